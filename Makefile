@@ -8,8 +8,9 @@
 # make golden - redraw the rasteriser's golden images in tests/host/golden, the demo movie's
 #               draw log in tests/fyt/golden, and the demo race's pinned frames (their digests in
 #               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden),
-#               and the frame dump's pinned frames and car crop in tests/cars/golden
-#               (look at them before committing)
+#               and the frame dump's pinned frames and car crop in tests/cars/golden, and its
+#               HUD moments and race result in tests/race/golden, and the HUD's race-over picture
+#               there too (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -78,7 +79,9 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_frontend --gtest_filter='FrontEndRoadRun.*'
-	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*:DemoRaceDump.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceDump.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceHud.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

@@ -13,6 +13,7 @@
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEGroup.h"
+#include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEString.h"
 #include "host/os/OSReport.h"
@@ -142,6 +143,9 @@ bool RenderObjectDisconnect::Callback(FEObject* obj)
 bool ObjectDirtySetter::Callback(FEObject* obj)
 {
     obj->Flags |= FF_DirtyFlags;
+    // Packs came or go: an image binds its texture again when next drawn.
+    if (obj->Type == FE_Image || obj->Type == FE_MultiImage || obj->Type == FE_AnimImage)
+        if (FEImage* image = dynamic_cast<FEImage*>(obj)) image->ForgetTexture();
     if (cFEngRender::mInstance != nullptr) cFEngRender::mInstance->RemoveCachedRender(obj);
     return true;
 }

@@ -54,7 +54,8 @@ public:
     cFEngRender* pFEngRenderer;
 };
 
-// Marks each object changed and drops its cached render, so that it is drawn anew.
+// Marks each object changed and drops its cached render, so that it is drawn
+// anew; an image looks its texture up again then (the loaded packs changed).
 class ObjectDirtySetter : public FEObjectCallback {
 public:
     bool Callback(FEObject* obj) override;

@@ -63,7 +63,7 @@ void cFEngRender::RenderImage(FEObject* object)
     FEImage* image = FEObjectAs<FEImage>(object, FE_Image);
     if (image == nullptr || object->DataSize < sizeof(FEImageData)) return;
     const FEImageData* data = reinterpret_cast<const FEImageData*>(object->pData);
-    TextureInfo* texture = image->pTextureInfo;
+    TextureInfo* texture = image->BoundTexture();
     FEColor colour;
     FERenderObject* cached = BeginImageQuad(object, texture, colour);
     const UVScales s = ScalesOf(texture);
@@ -104,8 +104,11 @@ void cFEngRender::RenderMultiImage(FEObject* object)
     FEMultiImage* image = FEObjectAs<FEMultiImage>(object, FE_MultiImage);
     if (image == nullptr || object->DataSize < sizeof(FEMultiImageData)) return;
     const FEMultiImageData* data = reinterpret_cast<const FEMultiImageData*>(object->pData);
-    TextureInfo* texture = image->pTextureInfo;
-    TextureInfo* mask = GetTextureInfo(static_cast<unsigned int>(image->GetTexture(0)), 1, 0);
+    TextureInfo* texture = image->BoundTexture();
+    // A layered image without a mask layer is drawn through none: the
+    // placeholder texture as its mask would hide it.
+    const unsigned long maskHandle = image->GetTexture(0);
+    TextureInfo* mask = maskHandle != 0 ? GetTextureInfo(static_cast<unsigned int>(maskHandle), 1, 0) : nullptr;
     FEColor colour;
     FERenderObject* cached = BeginImageQuad(object, texture, colour);
     const UVScales s = ScalesOf(texture);

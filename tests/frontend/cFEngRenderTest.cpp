@@ -23,6 +23,7 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
 #include "render/TextureInfo.h"
+#include "render/TexturePack.h"
 #include "render/TexturePlatform.h"
 #include "render/Vantor.h"
 #include "host/gx/GXHostLog.h"
@@ -268,6 +269,42 @@ TEST_F(FEngDrawFixture, AMultiImageCarriesItsMaskLayerRotated)
     EXPECT_NEAR(p[0].vertices[0].uvMask.x, 100.0f / 128, 1e-3f);
     EXPECT_NEAR(p[0].vertices[0].uvMask.y, 60.0f / 64, 1e-3f);
     EXPECT_NEAR(p[0].vertices[2].uvMask.x, 0.0f, 1e-3f);
+}
+
+// An image whose package was pushed before its texture pack arrived shows
+// the placeholder until the packages are marked dirty (as the pack's
+// arrival does), then its texture; marked dirty before the pack leaves, it
+// shows the placeholder again once it has gone. A layered image without a
+// mask layer draws through no mask.
+TEST_F(FEngDrawFixture, ImagesBindTheirTextureAgainWhenThePackagesAreMadeDirty)
+{
+    constexpr unsigned int kArriving = 0x3333;
+    TextureInfo* placeholder = GetTextureInfo(0, 1, 0);
+    ASSERT_NE(placeholder, nullptr);
+    FEImage plain;
+    MakeImageData(plain, nullptr, FEVector3(0, 0, 0), FEVector3(10, 10, 1));
+    FEMultiImage layered;
+    MakeObjData<FEMultiImageData>(layered, FEVector3(0, 0, 0)).LowerRight = FEVector2(1, 1);
+    cFEngRender* saved = cFEngRender::mInstance;
+    cFEngRender::mInstance = &render;
+    for (FEImage* image : {static_cast<FEImage*>(&plain), static_cast<FEImage*>(&layered)}) {
+        SCOPED_TRACE(image->Type);
+        image->setHandle(kArriving);
+        ASSERT_EQ(Draw(*image).at(0).texture, placeholder);
+        ObjectDirtySetter dirty;
+        {
+            RegisteredTexture arrived(kArriving, 32, 32);
+            dirty.Callback(image);
+            const std::vector<PacketFEng> p = Draw(*image);
+            ASSERT_EQ(p.size(), 1u);
+            EXPECT_EQ(p[0].texture, &arrived.info);
+            EXPECT_EQ(p[0].mask, nullptr);
+            EXPECT_EQ(p[0].vtxFmtAndDesc, 0x0A00);
+            dirty.Callback(image);
+        }
+        EXPECT_EQ(Draw(*image).at(0).texture, placeholder);
+    }
+    cFEngRender::mInstance = saved;
 }
 
 TEST_F(FEngDrawFixture, BlurObjectsHiddenObjectsAndObjectsDrawnElsewhere)

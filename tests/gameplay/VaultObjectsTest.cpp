@@ -323,7 +323,7 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
 TEST_F(DemoPack, EveryHandlerScriptDefinesItsFunction)
 {
     int handlers = 0;
-    for (const char* name : {"demo_initial_enter", "demo_initial_nisdone", "demo_countdown_enter", "demo_countdown_timer",
+    for (const char* name : {"demo_initial_enter", "demo_initial_nisdone", "demo_countdown_enter", "demo_countdown_done",
                              "demo_racing_trigger", "demo_racing_timeout"}) {
         const Attrib::Gen::gameplay handler(Key(name), 0);
         Attrib::Blob blob;

@@ -33,6 +33,7 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXTexFormat.h"
+#include "render/DisplayFrame.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
@@ -562,6 +563,10 @@ protected:
         RemoveTestGameplayManager();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_car_looks", true);
         OSHostUseVirtualClock(true);
+        // The cars are looked at where they show: the HUD is left out of the
+        // pictures (its countdown covers the player's car, and its panels
+        // are as grey as the road the shadows are measured on).
+        DrawFEng = false;
         HostRunStats stats;
         StartDemoRaceUntil(LooksFrame, LooksDone, kLooksMaxFrames, &stats);
     }
@@ -569,6 +574,7 @@ protected:
     {
         if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
         SkipFE = 0;
+        DrawFEng = true;
         std::filesystem::remove_all(sRoot);
     }
     void SetUp() override { ASSERT_TRUE(LooksDone()) << "the run took " << sLooks.frames << " frames"; }

@@ -39,7 +39,9 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/IVehicle.h"
 #include "support/Sha256.h"
+#include "tests/race/DemoRaceHud.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "tests/race/ZylRun.h"
 
@@ -60,6 +62,15 @@ constexpr long kFramesAtMost = 20000;
 
 enum { kIntroPin, kCountdownPin, kTurnPin, kFinishPin, kPins };
 constexpr const char* kPinNames[kPins] = {"intro", "countdown", "turn", "finish"};
+
+// The HUD's moments: half a second into each countdown step, and the
+// player's top speed between the countdown's end and the finish. (zyl leaves
+// in the finish frame, before the race-over message shows: the HUD's own
+// suite draws that.)
+enum { kHudThree, kHudTwo, kHudOne, kHudGo, kHudSpeed, kHudPins };
+constexpr const char* kHudPinNames[kHudPins] = {"three", "two", "one", "go", "speed"};
+constexpr const char* kHudFramesName = "demo-race-hud.txt";
+constexpr long kHudStepPictureAfter = 30;
 
 // A pinned moment: the frames zyl ran before it (its --frames) and the dump
 // file that shows the picture then.
@@ -93,6 +104,40 @@ bool ReadPins(Pin (&pins)[kPins])
             if (fields && name == kPinNames[i]) pins[i] = pin, ++read;
     }
     return read == kPins;
+}
+
+// The HUD's golden file: a line "hud NAME FRAME FILE SHA256" for each HUD
+// moment and "result LINE" for each line of the race's printed result.
+bool ReadHudPins(Pin (&pins)[kHudPins], std::string* result)
+{
+    std::ifstream in(std::string(ZYL_GOLDEN_DIR) + "/" + kHudFramesName);
+    std::string line;
+    int read = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("result ", 0) == 0) *result += line.substr(7) + "\n";
+        if (line.rfind("hud ", 0) != 0) continue;
+        std::istringstream fields(line.substr(4));
+        std::string name;
+        Pin pin;
+        fields >> name >> pin.frame >> pin.file >> pin.sha256;
+        for (int i = 0; i < kHudPins; ++i)
+            if (fields && name == kHudPinNames[i]) pins[i] = pin, ++read;
+    }
+    return read == kHudPins;
+}
+
+bool WriteHudPins(const Pin (&pins)[kHudPins], const std::string& result)
+{
+    std::ofstream out(std::string(ZYL_GOLDEN_DIR) + "/" + kHudFramesName, std::ios::trunc);
+    out << "# The player's HUD in the demo race's frame dump (zyl --skip-fe --virtual-clock --input demo-race.txt\n"
+           "# --frame-dump): \"hud\", the moment, the frames run before it, the dump file that shows it, the\n"
+           "# SHA-256 of its RGB rows; then the race's printed result. make golden rewrites this file.\n";
+    for (int i = 0; i < kHudPins; ++i)
+        out << "hud " << kHudPinNames[i] << ' ' << pins[i].frame << ' ' << pins[i].file << ' ' << pins[i].sha256 << '\n';
+    std::istringstream lines(result);
+    std::string line;
+    while (std::getline(lines, line)) out << "result " << line << '\n';
+    return static_cast<bool>(out);
 }
 
 bool WritePins(const Pin (&pins)[kPins])
@@ -156,7 +201,9 @@ struct Moments {
     long frames = 0;
     long introFirst = -1, introLast = -1;  // frames with the intro's scene playing
     long pins[kPins] = {-1, -1, -1, -1};
+    long hudPins[kHudPins] = {-1, -1, -1, -1, -1};
     float turnSteer = 0.0f;  // the player's largest front-wheel angle while racing
+    float topSpeed = 0.0f;   // the player's, before the finish (m/s)
     std::vector<long> flips;  // the display's flips after each frame
     bool ended = false;
 
@@ -167,16 +214,6 @@ struct Moments {
     }
 };
 Moments sMoments;
-
-const GRacerInfo* PlayerRacer()
-{
-    const IPlayer* player = IPlayer::First(PLAYER_LOCAL);
-    const GRaceStatus* race = GRaceStatus::fObj;
-    if (player == nullptr || race == nullptr) return nullptr;
-    for (int i = 0; i < race->GetNumRacers(); ++i)
-        if (race->mRacerInfo[i].GetSimable() == player->GetSimable()) return &race->mRacerInfo[i];
-    return nullptr;
-}
 
 void MomentsFrame()
 {
@@ -192,13 +229,22 @@ void MomentsFrame()
     const char* state = RaceActivityState();
     const std::string now = state != nullptr ? state : "";
     if (now == "countdown" && m.pins[kCountdownPin] < 0) m.pins[kCountdownPin] = frame;
-    const GRacerInfo* player = PlayerRacer();
+    const GRacerInfo* player = demo_race_hud::PlayerRacerInfo();
     if (now == "racing" && player != nullptr) {
         const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(player->GetSimable());
         const float steer = suspension != nullptr ? std::fabs(suspension->GetWheelSteer(0)) : 0.0f;
         if (steer > m.turnSteer) m.turnSteer = steer, m.pins[kTurnPin] = frame;
     }
     if (player != nullptr && player->GetFinishReason() != 0 && m.pins[kFinishPin] < 0) m.pins[kFinishPin] = frame;
+    const demo_race_hud::HudLook hud = demo_race_hud::LookAtHud();
+    for (int step = 3; step >= 0; --step)
+        if (hud.countdown == step && m.hudPins[kHudGo - step] < 0) m.hudPins[kHudGo - step] = frame;
+    // The top speed once the countdown is over (GO's picture gone), before the finish.
+    if (now == "racing" && hud.countdown == -1 && player != nullptr && player->GetFinishReason() == 0) {
+        const IVehicle* car = UCOM::QueryInterface<IVehicle>(player->GetSimable());
+        const float speed = car != nullptr ? std::fabs(car->GetSpeed()) : 0.0f;
+        if (speed > m.topSpeed) m.topSpeed = speed, m.hudPins[kHudSpeed] = frame;
+    }
     m.ended = RaceResultPostRaceFlowEntered();
 }
 
@@ -220,6 +266,7 @@ protected:
         sRoot = PrepareHeadlessDemoRace("demo_race_dump", false);
         OSHostUseVirtualClock(true);
         sHavePins = ReadPins(sPins);
+        sHaveHudPins = ReadHudPins(sHudPins, &sHudResult);
         // Checking, the runs start at once beside this process's race;
         // updating, they wait for the frames it finds.
         std::vector<std::thread> runs;
@@ -227,6 +274,8 @@ protected:
         FindMoments();
         if (Updating()) {
             for (int i = 0; i < kPins; ++i) sPins[i] = sFound[i];
+            for (int i = 0; i < kHudPins; ++i) sHudPins[i] = sHudFound[i];
+            sHaveHudPins = true;
             sHavePins = sPins[kTurnPin].frame > 0;
             if (sHavePins) StartRuns(&runs, sPins[kTurnPin].frame);
         }
@@ -250,6 +299,10 @@ protected:
         Moments& m = sMoments;
         if (m.introFirst >= 0) m.pins[kIntroPin] = (m.introFirst + m.introLast) / 2;
         for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.FileAfter(m.pins[i]), ""};
+        // Half a second into each countdown step: its picture has faded in.
+        for (int step = kHudThree; step <= kHudGo; ++step)
+            if (m.hudPins[step] > 0) m.hudPins[step] += kHudStepPictureAfter;
+        for (int i = 0; i < kHudPins; ++i) sHudFound[i] = Pin{m.hudPins[i], m.FileAfter(m.hudPins[i]), ""};
     }
 
     // The four runs side by side: each a child on the disc made above.
@@ -286,12 +339,19 @@ protected:
     static bool sHavePins;
     static Pin sPins[kPins];   // the golden file's
     static Pin sFound[kPins];  // the race's here
+    static bool sHaveHudPins;
+    static Pin sHudPins[kHudPins], sHudFound[kHudPins];
+    static std::string sHudResult;  // the golden file's race result
     static DumpRun sFull, sAgain, sOneWorker, sUndrawn;
 };
 fs::path DemoRaceDump::sRoot;
 bool DemoRaceDump::sHavePins = false;
 Pin DemoRaceDump::sPins[kPins];
 Pin DemoRaceDump::sFound[kPins];
+bool DemoRaceDump::sHaveHudPins = false;
+Pin DemoRaceDump::sHudPins[kHudPins];
+Pin DemoRaceDump::sHudFound[kHudPins];
+std::string DemoRaceDump::sHudResult;
 DumpRun DemoRaceDump::sFull, DemoRaceDump::sAgain, DemoRaceDump::sOneWorker, DemoRaceDump::sUndrawn;
 
 // The whole run ends as the race does, with one file for each frame the
@@ -389,6 +449,47 @@ TEST_F(DemoRaceDump, TheCarAtTheTurnIsTheGoldenCrop)
     for (size_t i = 0; i < golden.rgb.size(); i += 3)
         differ += !std::equal(&golden.rgb[i], &golden.rgb[i] + 3, &crop.rgb[i]);
     EXPECT_EQ(differ, 0) << "pixels that differ from " << path << ": look at the frames, then make golden";
+}
+
+}  // namespace demo_race_dump
+
+namespace demo_race_dump {
+
+// The HUD's moments in the dump: the countdown's steps a second apart and
+// the player's top speed, each the picture its digest
+// names (or, updating, becomes it); and the race's result, which the HUD only
+// reads, is the golden file's.
+TEST_F(DemoRaceDump, TheHudsMomentsShowTheirPicturesAndTheRaceEndsWithTheGoldenResult)
+{
+    ASSERT_TRUE(sHaveHudPins) << "no HUD moments in " << ZYL_GOLDEN_DIR << "/" << kHudFramesName;
+    const Pin* found = sHudFound;
+    // A second of world time: 60 frames, or 61 when the simulation clock's
+    // single-precision sum falls short (the HUD's own suite checks the clock).
+    for (int step = kHudTwo; step <= kHudGo; ++step) {
+        EXPECT_GE(found[step].frame - found[step - 1].frame, 60) << kHudPinNames[step];
+        EXPECT_LE(found[step].frame - found[step - 1].frame, 61) << kHudPinNames[step];
+    }
+    EXPECT_GT(found[kHudSpeed].frame, found[kHudGo].frame);
+    EXPECT_LT(found[kHudSpeed].frame, sFound[kFinishPin].frame);
+    for (int i = 0; i < kHudPins; ++i) {
+        SCOPED_TRACE(kHudPinNames[i]);
+        EXPECT_EQ(sHudPins[i].frame, found[i].frame) << "the moment moved: look at the frames, then make golden";
+        EXPECT_EQ(sHudPins[i].file, found[i].file);
+        ASSERT_GE(sHudPins[i].file, 0);
+        ASSERT_LT(sHudPins[i].file, sFull.files);
+        const Picture picture = ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sHudPins[i].file)));
+        EXPECT_EQ(picture.width, 640u);
+        if (Updating()) sHudPins[i].sha256 = Sha256Of(picture);
+        EXPECT_EQ(Sha256Of(picture), sHudPins[i].sha256)
+            << GXHostFrameDumpName(static_cast<u32>(sHudPins[i].file)) << " changed: look at the frames, then make golden";
+    }
+    const std::string result = demo_race_hud::RaceResultLines(sFull.out);
+    ASSERT_NE(result, "") << sFull.out;
+    if (Updating()) {
+        EXPECT_TRUE(WriteHudPins(sHudPins, result));
+        return;
+    }
+    EXPECT_EQ(result, sHudResult);
 }
 
 }  // namespace demo_race_dump

@@ -57,9 +57,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 203, "4545a1391b03d04dd7e062cdc27186f6"},
-    {"start", 379, "ba2822b04c2334b55d651f6fc4466562"},
-    {"last", 439, "718f8555b733881f4c7b9e46047ef97d"},
+    {"countdown", 202, "ead3cff51a43a8c20da12fd692ac9df5"},
+    {"start", 380, "07d6f4d07b48691b2c52386a9b27239b"},
+    {"last", 440, "f6e240b5c7ea98693a752679b3539189"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -1,4 +1,5 @@
--- Three seconds on the grid before the start.
+-- The HUD counts 3, 2, 1 and GO over the cars standing on the grid; its
+-- GO sends MCountdownDone.
 function h_705BE7C2(activity, msg, vars)
-    Game.SetTimer("countdown", 3.0)
+    EShowRaceCountdown(0)
 end

@@ -18,6 +18,12 @@ void FEImage::setHandle(unsigned long handle)
     pTextureInfo = GetTextureInfo(static_cast<unsigned int>(handle), 1, 0);
 }
 
+TextureInfo* FEImage::BoundTexture()
+{
+    if (pTextureInfo == nullptr) pTextureInfo = GetTextureInfo(static_cast<unsigned int>(Handle), 1, 0);
+    return pTextureInfo;
+}
+
 FEObject* FEImage::Clone(bool reference) { return FECloneAs(*this, reference); }
 FEObject* FEColoredImage::Clone(bool reference) { return FECloneAs(*this, reference); }
 FEObject* FEAnimImage::Clone(bool reference) { return FECloneAs(*this, reference); }

@@ -12,6 +12,11 @@ public:
     // Stores the handle and looks its texture up (a placeholder when it is not loaded).
     void setHandle(unsigned long handle) override;
     FEObject* Clone(bool reference) override;
+    // The loaded textures changed: the next draw looks the handle up again,
+    // so a package pushed before its textures arrived shows them once they do.
+    void ForgetTexture() { pTextureInfo = nullptr; }
+    // The texture to draw, looked up again when it was forgotten.
+    TextureInfo* BoundTexture();
 
     unsigned long ImageFlags;
     TextureInfo* pTextureInfo;  // the game's texture record; not copied

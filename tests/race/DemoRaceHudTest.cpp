@@ -1,0 +1,366 @@
+// The player's HUD over the demo race, run in this process as zyl --skip-fe
+// --virtual-clock --input runs it, drawing nothing, and looked at after every
+// frame: nothing of it during the warning screen and the loads; the
+// countdown's "3", "2", "1" and GO a second apart, GO releasing the race in
+// its own frame and idle two seconds later; from GO to the player's finish
+// the sprint's elements (no race information: the sprint has no laps) and
+// the speed digits of the player's car, in miles an hour and, for a stretch
+// with the metric option on, kilometres an hour; after the finish only the
+// messages, the race-over message with the finished text (the demo race
+// has a time limit, so no time follows it), drawn and pinned by its digest
+// (tests/race/golden/demo-race-hud-over.txt). The units change nothing of
+// the race: it ends with the result the frame dump's run pins
+// (tests/race/golden/demo-race-hud.txt). `make golden` rewrites both.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Timer.h"
+#include "host/gx/GX.h"
+#include "host/gx/GXHostFrameOutput.h"
+#include "host/gx/GXRaster.h"
+#include "host/os/OSTime.h"
+#include "main/TimeManager.h"
+#include "core/hash/bStringHash.h"
+#include "database/DALManager.h"
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "events/messages/Messages.h"
+#include "frontend/localization/Localization.h"
+#include "gameplay/GRacerInfo.h"
+#include "main/RaceResult.h"
+#include "sim/interfaces/ISimable.h"
+#include "support/Sha256.h"
+#include "sim/interfaces/IVehicle.h"
+#include "tests/race/DemoRaceHud.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace fs = std::filesystem;
+
+namespace demo_race_hud {
+namespace {
+
+constexpr long kHudFramesAtMost = 20000;
+// Frames looked at after the race hands over to its post-race flow: the
+// race-over message waits for the driving camera.
+constexpr int kFramesAfterTheEnd = 120;
+// zyl leaves in the finish frame, before the race-over message shows: this
+// run draws every frame from the end on (the race before drawn not at all,
+// so what the post effects carry over differs from zyl's pictures), and pins
+// the picture shown this many frames after the end, the message faded in.
+constexpr int kDrawnFramesAfterTheEnd = 60;
+constexpr const char* kRaceOverShotName = "demo-race-hud-over.txt";
+// The stretch of racing with the metric option on, from GO.
+constexpr long kMetricFrom = 240, kMetricTo = 300;
+constexpr float kMph = 2.23699f, kKmh = 3.6f;
+constexpr unsigned int kRaceFinishedText = 0x76BF0A11u;
+// The data ids of the event's time limit (for the event's hash) and whether it has one.
+constexpr int kTimeLimitId = 3004, kTimeLimitedId = 3016, kRunningEventHashId = 3018;
+
+struct HudFrameSeen {
+    HudLook hud;
+    bool racingFlow = false;  // the game flow is in its racing state
+    bool minimapLoaded = false;
+    bool finished = false;  // the player's racer has finished
+    bool metric = false;
+    float speed = 0.0f;  // the player's car, m/s
+    s64 worldTicks = 0;  // the world clock, which the HUD's next update reads
+    std::string state;   // the race activity's
+};
+
+struct HudRun {
+    std::vector<HudFrameSeen> frames;  // frames[i] is the look after frame i + 1
+    long countdownDone = -1;    // the frame MCountdownDone reached "Gameplay" in
+    long go = -1;               // the first frame of GO
+    long ended = -1;            // the frame the race entered its post-race flow
+    float playerTime = 0.0f;
+    int eventHash = 0;
+    std::string result;  // as zyl prints it
+    std::vector<u8> raceOverShot;  // the picture shown kDrawnFramesAfterTheEnd frames after the end
+    u32 shotWidth = 0, shotHeight = 0;
+};
+HudRun sRun;
+
+void OnCountdownDone(const MCountdownDone&)
+{
+    if (sRun.countdownDone < 0) sRun.countdownDone = static_cast<long>(sRun.frames.size()) + 1;
+}
+
+void HudFrame()
+{
+    HudRun& r = sRun;
+    // The metric stretch: set before the frame, so the HUD's update sees it.
+    const long frame = static_cast<long>(r.frames.size()) + 1;
+    const bool metric = r.go > 0 && frame >= r.go + kMetricFrom && frame < r.go + kMetricTo;
+    gTheDALManager.SetInt(DALManager::kMetricUnits, metric ? 1 : 0);
+    MainRunFrame();
+    HudFrameSeen f;
+    f.hud = LookAtHud();
+    f.metric = metric;
+    f.racingFlow = TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING;
+    f.worldTicks = TimeManager::WorldTimer.mOSTime;
+    f.minimapLoaded = TheHudResourceManager.IsMinimapLoaded();
+    const GRacerInfo* racer = PlayerRacerInfo();
+    f.finished = racer != nullptr && racer->GetFinishReason() != 0;
+    if (racer != nullptr) {
+        if (const IVehicle* car = UCOM::QueryInterface<IVehicle>(racer->GetSimable())) f.speed = car->GetSpeed();
+        r.playerTime = racer->mRaceTimer.GetTime();
+        gTheDALManager.GetInt(kRunningEventHashId, r.eventHash);
+    }
+    const char* state = RaceActivityState();
+    f.state = state != nullptr ? state : "";
+    if (r.go < 0 && f.hud.countdown == 0) r.go = frame;
+    r.frames.push_back(f);
+    if (r.ended > 0 && frame == r.ended + kDrawnFramesAfterTheEnd) {
+        GXDrawDone();
+        GXHostShownPicture(&r.raceOverShot, &r.shotWidth, &r.shotHeight);
+    }
+    if (r.ended < 0 && RaceResultPostRaceFlowEntered()) {
+        r.ended = frame;
+        GXHostSetDrawing(true);
+        GXHostSetHeadless(false);
+        std::FILE* out = std::tmpfile();
+        PrintRaceResult(out, frame);
+        std::rewind(out);
+        char line[256];
+        std::string printed;
+        while (std::fgets(line, sizeof(line), out) != nullptr) printed += line;
+        std::fclose(out);
+        r.result = RaceResultLines(printed);
+    }
+}
+
+bool HudRunDone()
+{
+    return sRun.ended > 0 && static_cast<long>(sRun.frames.size()) >= sRun.ended + kFramesAfterTheEnd;
+}
+
+// The race result lines of the golden file ("result " and the line).
+std::string GoldenResult()
+{
+    std::ifstream in(std::string(ZYL_GOLDEN_DIR) + "/demo-race-hud.txt");
+    std::string line, result;
+    while (std::getline(in, line))
+        if (line.rfind("result ", 0) == 0) result += line.substr(7) + "\n";
+    return result;
+}
+
+bool Updating()
+{
+    const char* update = std::getenv("ZYL_GOLDEN_UPDATE");
+    return update != nullptr && *update != '\0' && *update != '0';
+}
+
+std::string RaceOverShotPath() { return std::string(ZYL_GOLDEN_DIR) + "/" + kRaceOverShotName; }
+
+// The golden line "race-over FRAMES-AFTER-THE-END SHA256".
+std::string GoldenRaceOverShot()
+{
+    std::ifstream in(RaceOverShotPath());
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("race-over ", 0) == 0) return line;
+    return "";
+}
+
+// The first frame at or after `from` whose countdown step is `step`; -1 if none.
+long FirstStep(int step, long from = 1)
+{
+    for (long i = from; i <= static_cast<long>(sRun.frames.size()); ++i)
+        if (sRun.frames[static_cast<size_t>(i - 1)].hud.countdown == step) return i;
+    return -1;
+}
+
+const HudFrameSeen& SeenAfter(long frame) { return sRun.frames[static_cast<size_t>(frame - 1)]; }
+
+long FirstFinished()
+{
+    for (long i = 1; i <= static_cast<long>(sRun.frames.size()); ++i)
+        if (SeenAfter(i).finished) return i;
+    return -1;
+}
+
+class DemoRaceHud : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoveTestGameplayManager();  // start-up makes the game's own
+        sRoot = PrepareHeadlessDemoRace("demo_race_hud", false);
+        OSHostUseVirtualClock(true);
+        SkipFE = 1;
+        MainStartup(0, nullptr);
+        RaceResultListen();
+        Dudaza::Handler::Create(&OnCountdownDone, EventSys::Hash32("Gameplay"), 0);
+        HostRunStats stats;
+        HostRunFrames(HudFrame, HudRunDone, kHudFramesAtMost, &stats);
+        gTheDALManager.SetInt(DALManager::kMetricUnits, 0);
+    }
+    static void TearDownTestSuite()
+    {
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        SkipFE = 0;
+        fs::remove_all(sRoot);
+    }
+    void SetUp() override
+    {
+        ASSERT_GT(sRun.ended, 0) << "the race did not end in " << sRun.frames.size() << " frames";
+        ASSERT_GT(sRun.go, 0) << "no GO";
+    }
+    static fs::path sRoot;
+};
+fs::path DemoRaceHud::sRoot;
+
+TEST_F(DemoRaceHud, NothingOfTheHudIsDrawnDuringTheWarningScreenAndTheLoads)
+{
+    long loads = 0;
+    for (long i = 1; i <= static_cast<long>(sRun.frames.size()) && !SeenAfter(i).racingFlow; ++i, ++loads)
+        EXPECT_EQ(SeenAfter(i).hud.shownObjects, 0) << "frame " << i << ", mask 0x" << std::hex << SeenAfter(i).hud.mask;
+    EXPECT_GT(loads, 0);
+    EXPECT_LT(loads, sRun.go);
+}
+
+// The seconds of world time between the clock the HUD read in frame `from`
+// and the one it read in frame `to` (each set by the frame before).
+double WorldSecondsBetween(long from, long to)
+{
+    return static_cast<double>(SeenAfter(to - 1).worldTicks - SeenAfter(from - 1).worldTicks) / OS_TIMER_CLOCK;
+}
+
+// "3", "2", "1" a second apart, GO a second after "1" in the frame that
+// releases the race, idle two seconds later. A second is 60 frames of world
+// time, which the simulation's clock sums in single precision: a step comes
+// in the first frame at least a second after the last, the 60th or the 61st.
+TEST_F(DemoRaceHud, TheCountdownShowsThreeTwoOneAndGoASecondApartAndGoReleasesTheRace)
+{
+    const long three = FirstStep(3), two = FirstStep(2), one = FirstStep(1), go = sRun.go, idle = FirstStep(-1, go);
+    ASSERT_GT(three, 0);
+    ASSERT_GT(idle, go);
+    struct Gap {
+        long from, to;
+        double seconds;
+    };
+    for (const Gap& g : {Gap{three, two, 1.0}, Gap{two, one, 1.0}, Gap{one, go, 1.0}, Gap{go, idle, 2.0}}) {
+        SCOPED_TRACE("frames " + std::to_string(g.from) + " to " + std::to_string(g.to));
+        EXPECT_GE(WorldSecondsBetween(g.from, g.to), g.seconds);
+        EXPECT_LT(WorldSecondsBetween(g.from, g.to - 1), g.seconds) << "the step came a frame late";
+        EXPECT_GE(g.to - g.from, static_cast<long>(60 * g.seconds));
+        EXPECT_LE(g.to - g.from, static_cast<long>(60 * g.seconds) + 1);
+    }
+    EXPECT_EQ(sRun.countdownDone, go) << "MCountdownDone reaches Gameplay in the GO frame";
+    EXPECT_EQ(SeenAfter(go).state, "racing");
+    EXPECT_EQ(SeenAfter(go - 1).state, "countdown");
+    EXPECT_EQ(SeenAfter(three - 1).hud.countdown, -1) << "the countdown starts at 3";
+    struct Step {
+        long frame;
+        const char* text;
+        const char* texture;
+    };
+    // GO keeps the last number printed and shows its own picture.
+    for (const Step& s : {Step{three, "3", "COUNTDOWN_3"}, Step{two, "2", "COUNTDOWN_2"}, Step{one, "1", "COUNTDOWN_1"},
+                          Step{go, "1", "COUNTDOWN_GO"}}) {
+        SCOPED_TRACE(s.texture);
+        EXPECT_EQ(SeenAfter(s.frame).hud.countdownText, s.text);
+        EXPECT_EQ(SeenAfter(s.frame).hud.countdownIcon, bStringHash(s.texture));
+        EXPECT_NE(SeenAfter(s.frame).hud.mask & 0x10, 0u) << "the countdown is shown";
+    }
+}
+
+// From GO to the finish: the sprint's elements, no race information, and the
+// player's speed truncated in the units of the option.
+TEST_F(DemoRaceHud, FromGoToTheFinishTheSprintsElementsShowTheSpeedInTheChosenUnits)
+{
+    const long finish = FirstFinished();
+    ASSERT_GT(finish, sRun.go + kMetricTo) << "the metric stretch lies in the racing";
+    long minimapFrames = 0, metricFrames = 0, wrongMask = 0, wrongSpeed = 0, raceInformation = 0;
+    std::string firstWrong;
+    for (long i = sRun.go; i < finish; ++i) {
+        const HudFrameSeen& f = SeenAfter(i);
+        const unsigned long long want = f.minimapLoaded ? kRacingMask : kRacingMaskNoMinimap;
+        minimapFrames += f.minimapLoaded;
+        if (f.hud.mask != want && wrongMask++ == 0)
+            firstWrong = "frame " + std::to_string(i) + " mask " + std::to_string(f.hud.mask);
+        raceInformation += f.hud.raceInformationShown;
+        const int digits = static_cast<int>(std::fabs(f.speed * (f.metric ? kKmh : kMph)));
+        if (f.hud.speed != std::to_string(digits) && wrongSpeed++ == 0)
+            firstWrong += " frame " + std::to_string(i) + " shows " + f.hud.speed + " for " + std::to_string(f.speed) + " m/s";
+        if (f.metric) {
+            ++metricFrames;
+            EXPECT_EQ(f.hud.units, "KM/H") << "frame " << i;
+        } else {
+            EXPECT_EQ(f.hud.units, "MPH") << "frame " << i;
+        }
+    }
+    EXPECT_EQ(wrongMask, 0) << firstWrong;
+    EXPECT_EQ(wrongSpeed, 0) << firstWrong;
+    EXPECT_EQ(raceInformation, 0) << "frames with the race information drawn";
+    EXPECT_GT(minimapFrames, 0) << "the minimap's texture loads before the finish";
+    EXPECT_EQ(metricFrames, kMetricTo - kMetricFrom);
+    EXPECT_GT(std::stoi(SeenAfter(finish - 1).hud.speed), 20) << "the player drives at speed to the line";
+}
+
+// After the finish only the messages; the race-over message of the demo
+// race, which has a time limit, is the finished text alone (the exceeded
+// text only for a time beyond the limit).
+TEST_F(DemoRaceHud, AfterTheFinishTheRaceOverMessageShowsTheFinishedText)
+{
+    const long finish = FirstFinished();
+    ASSERT_GT(finish, 0);
+    for (long i = finish; i <= static_cast<long>(sRun.frames.size()); ++i)
+        ASSERT_EQ(SeenAfter(i).hud.mask, kFinishedMask) << "frame " << i;
+    EXPECT_NE(SeenAfter(finish - 1).hud.mask, kFinishedMask);
+    long shown = -1;
+    for (long i = finish; i <= static_cast<long>(sRun.frames.size()) && shown < 0; ++i)
+        if (SeenAfter(i).hud.messageShown && SeenAfter(i).hud.header == GetLocalizedString(kRaceFinishedText)) shown = i;
+    EXPECT_EQ(shown, finish) << "the race-over message shows in the frame of the finish";
+    EXPECT_EQ(std::string(GetLocalizedString(kRaceFinishedText)), "Race finished!");
+    int limited = 0;
+    float limit = 0.0f;
+    ASSERT_TRUE(gTheDALManager.GetInt(kTimeLimitedId, limited));
+    EXPECT_EQ(limited, 1);
+    ASSERT_TRUE(gTheDALManager.GetFloat(kTimeLimitId, limit, static_cast<int>(sRun.eventHash)));
+    EXPECT_LT(sRun.playerTime, limit);
+    const HudFrameSeen& last = SeenAfter(static_cast<long>(sRun.frames.size()));
+    EXPECT_EQ(last.hud.header, "Race finished!") << "the message loops on";
+    EXPECT_EQ(last.hud.body, "");
+    EXPECT_TRUE(last.hud.messageShown);
+    EXPECT_EQ(sRun.ended, finish) << "the race hands over to its post-race flow in the finish frame";
+}
+
+// The race-over message drawn over the race, as pinned (updating, the pin
+// is rewritten; the picture is left in the test's temporary folder to look at).
+TEST_F(DemoRaceHud, TheRaceOverMessageDrawnOverTheRaceIsThePinnedPicture)
+{
+    ASSERT_EQ(sRun.shotWidth, 640u);
+    ASSERT_EQ(sRun.shotHeight, 480u);
+    const std::string line = "race-over " + std::to_string(kDrawnFramesAfterTheEnd) + " " +
+                             Sha256Hex(std::string(sRun.raceOverShot.begin(), sRun.raceOverShot.end()));
+    if (Updating()) {
+        const std::string png = testing::TempDir() + "demo-race-hud-over.png";
+        GXHostWritePng(png.c_str(), sRun.raceOverShot.data(), sRun.shotWidth, sRun.shotHeight);
+        std::ofstream out(RaceOverShotPath(), std::ios::trunc);
+        out << "# The demo race's last frames drawn in the test's process: the frames after the race's end\n"
+               "# and the SHA-256 of the RGB rows of the picture shown then. make golden rewrites this file.\n"
+            << line << "\n";
+        EXPECT_TRUE(static_cast<bool>(out)) << RaceOverShotPath();
+        std::printf("the race-over picture: %s\n", png.c_str());
+        return;
+    }
+    EXPECT_EQ(line, GoldenRaceOverShot()) << "the picture changed: look at it, then make golden";
+}
+
+// The HUD reads the race and never changes it, the metric stretch included.
+TEST_F(DemoRaceHud, TheRaceEndsWithTheResultOfZylsRun)
+{
+    const std::string golden = GoldenResult();
+    ASSERT_NE(golden, "") << "no result in the golden file";
+    EXPECT_EQ(sRun.result, golden);
+}
+
+}  // namespace
+}  // namespace demo_race_hud
