@@ -22,10 +22,18 @@ std::atomic<int> gBusyWorkers{0};
 // settling begins: a look at the queues that saw it unchanged saw them at once.
 std::atomic<unsigned> gGeneration{0};
 
-// The workers' waiting room, a host lock no game thread takes.
-std::mutex gGateMutex;
-std::condition_variable gGate;
-int gParked = 0;  // workers waiting in it
+// The workers' waiting room, a host lock no game thread takes. It is never
+// destroyed: the workers still wait in it while the program's statics go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable open;
+    int parked = 0;  // workers waiting in it
+};
+Gate& TheGate()
+{
+    static Gate* gate = new Gate;
+    return *gate;
+}
 
 template <typename F>
 void ForEachWorker(F f)
@@ -38,8 +46,9 @@ void ForEachWorker(F f)
 
 void OpenGate()
 {
-    std::lock_guard<std::mutex> lock(gGateMutex);
-    gGate.notify_all();
+    Gate& gate = TheGate();
+    std::lock_guard<std::mutex> lock(gate.mutex);
+    gate.open.notify_all();
 }
 
 // Every worker waits in the room and no queued operation is one a worker may
@@ -59,8 +68,9 @@ bool Quiet()
     });
     int parked = 0;
     {
-        std::lock_guard<std::mutex> lock(gGateMutex);
-        parked = gParked;
+        Gate& gate = TheGate();
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        parked = gate.parked;
     }
     return !runnable && parked >= workers && gBusyWorkers.load() == 0 && gGeneration.load() == generation;
 }
@@ -84,13 +94,14 @@ bool FILE_workersheld() { return OSHostIsVirtualClock() && !gSettling.load(); }
 
 void FILE_parkworker(const volatile s32* terminate, unsigned* seen)
 {
-    std::unique_lock<std::mutex> lock(gGateMutex);
-    ++gParked;
+    Gate& gate = TheGate();
+    std::unique_lock<std::mutex> lock(gate.mutex);
+    ++gate.parked;
     // The time limit only brings a worker round to see the clock switched
     // back to real time or its device ending; it decides nothing a run shows.
     while (!*terminate && OSHostIsVirtualClock() && !(gSettling.load() && gGeneration.load() != *seen))
-        gGate.wait_for(lock, std::chrono::milliseconds(20));
-    --gParked;
+        gate.open.wait_for(lock, std::chrono::milliseconds(20));
+    --gate.parked;
     *seen = gGeneration.load();
 }
 
