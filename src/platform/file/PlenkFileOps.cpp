@@ -244,10 +244,11 @@ int Submit(FILEOPERATION* op)
     if (!target->running) target->Start();
     FILEDEVICE* owner = FILE_queueowner(op->id);
     if (!owner->running) owner->Start();
-    FILE_opqueued();
     owner->mutex.Lock();
     InsertPending(owner, op);
     owner->mutex.Unlock();
+    // Told once it is in the queue: a worker that looks then finds it.
+    FILE_opqueued();
     SIGNAL_set(&owner->signal);
     return static_cast<int>(op->id);
 }
