@@ -59,6 +59,9 @@ void RunFrame()
 {
     std::lock_guard<std::mutex> run(sRunLock);
     s16 out[AX_FRAME_SAMPLES * 2];
+    // The reads queued so far are in before the frame, and those its
+    // callbacks queue are in before anything else looks.
+    if (!sThreaded) OSHostIOFence();
     const BOOL level = OSDisableInterrupts();
     // The audio thread outranked the game: a thread the callbacks wake runs
     // until it sleeps again before the frame goes on.
@@ -67,6 +70,7 @@ void RunFrame()
     OSHostSetWakeupHandoff(false);
     std::memcpy(sLastFrame, out, sizeof(out));
     OSRestoreInterrupts(level);
+    if (!sThreaded) OSHostIOFence();
     SinkWrite(out);
     ++sFramesRun;
 }

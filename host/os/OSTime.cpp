@@ -33,6 +33,18 @@ void OSHostUseVirtualClock(bool on, OSTime start)
 
 bool OSHostIsVirtualClock() { return sVirtual.load(std::memory_order_acquire); }
 
+namespace {
+std::atomic<void (*)()> sIOFence{nullptr};
+}
+
+void OSHostSetIOFence(void (*fence)()) { sIOFence.store(fence); }
+
+void OSHostIOFence()
+{
+    if (!OSHostIsVirtualClock()) return;
+    if (void (*fence)() = sIOFence.load()) fence();
+}
+
 namespace oshost {
 void SetVirtualNow(OSTime t) { sVirtualNow.store(t, std::memory_order_release); }
 

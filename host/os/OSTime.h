@@ -32,3 +32,10 @@ void OSTicksToCalendarTime(OSTime ticks, OSCalendarTime* td);
 void OSHostUseVirtualClock(bool on, OSTime start = 0);
 bool OSHostIsVirtualClock();
 void OSHostAdvanceClock(OSTime ticks);
+// The I/O fence: on the virtual clock the disc's readers run only when it is
+// called, and it is called at every retrace and before and after every audio
+// frame mixed on the caller, so that what the game finds read never depends
+// on how the host schedules their threads. The file system installs it; null
+// removes it. OSHostIOFence does nothing off the virtual clock.
+void OSHostSetIOFence(void (*fence)());
+void OSHostIOFence();

@@ -125,6 +125,7 @@ VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback) {
 }
 
 void VIHostRetrace() {
+    OSHostIOFence();
     const BOOL level = OSDisableInterrupts();
     const bool flipped = sFlushPending;
     if (sFlushPending) {

@@ -6,6 +6,7 @@
 #include "host/os/OSTime.h"
 #include "platform/PlenkSignal.h"
 #include "platform/PlenkSyncTask.h"
+#include "platform/file/PlenkFileSys.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ void THREAD_yield64(long long ticks)
     // move time on: a sleep there would never end, so it lets the others run
     // instead.
     if (ticks == 0 || (OSHostIsVirtualClock() && THREAD_iscurrent(nullptr))) {
+        // What the main thread waits for may be a read: the file system's
+        // workers run on the virtual clock only when it lets them.
+        if (THREAD_iscurrent(nullptr)) FILE_settle();
         OSYieldThread();
         return;
     }

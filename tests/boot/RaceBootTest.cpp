@@ -275,8 +275,9 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     ASSERT_NE(before, nullptr);
     const unsigned int firstKey = before->GetAttributes().GetCollection();
     // The race's sound: its banks in (the two splice banks of the demo
-    // disc, its in-game sound-module bank and the player car's exhaust
-    // table), every manager in the world and the mix map built over them.
+    // disc, its in-game sound-module bank, the player car's exhaust table
+    // and the demo track's music map), every manager in the world and the
+    // mix map built over them.
     ZubSound* const sound = g_pZubSound;
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetSndGameMode(), SND_STREETRACE);
@@ -284,7 +285,7 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     EXPECT_TRUE(sound->mbHasStartNewGameOccured);
     for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) EXPECT_TRUE(sound->m_pStateMgr[slot]->bIsInitialized) << slot;
     EXPECT_NE(ZubSound::m_pMixMap, nullptr);
-    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 4);
+    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 5);
     EXPECT_FALSE(sound->AreResourceLoadsPending());
 
     // A reload unloads the track and the region and loads them again; the

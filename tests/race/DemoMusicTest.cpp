@@ -1,7 +1,7 @@
-// The demo race's music with the demo track switched on: the music state
+// The demo race's music, from the demo disc's playlist: the music state
 // loads its solo map and stream, the intro cinematic's end starts the music
-// (the intro event, then the race start), and the music voices play on at
-// the volume of the music state's master channel.
+// (the intro event, then the race start), and the music voices play from
+// then to the race's end at the volume of the music state's master channel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/musicsys/MusicSys.h"
+#include "main/RaceResult.h"
 #include "main/Startup.h"
 #include "sim/interfaces/INIS.h"
 #include "sound/STATEMGR_Base.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr long kMusicMaxFrames = 6000;
-// Frames of racing watched once the music has started.
-constexpr int kMusicFramesToWatch = 600;
 
 struct MusicWatch {
     bool loaded = false;
@@ -70,22 +69,26 @@ void MusicFrame()
     }
 }
 
-bool MusicWatched() { return sMusic.framesPlaying >= kMusicFramesToWatch; }
+bool MusicRaceEnded() { return RaceResultPostRaceFlowEntered(); }
 
 class DemoMusic : public HeadlessDemoRaceTest {
 protected:
     DemoMusic() : HeadlessDemoRaceTest("demo_music") {}
 };
 
-TEST_F(DemoMusic, TheIntrosEndStartsTheSoloMusicAndItsVoicesPlayOn)
+TEST_F(DemoMusic, TheIntrosEndStartsTheSoloMusicAndItsVoicesPlayToTheRacesEnd)
 {
-    // The demo's playlist is empty (see the README); the track is switched
-    // on here as the options screen would, before start-up reads the list.
-    MusicTracksManager& tracks = MusicTracksManager::Get();
-    ASSERT_EQ(tracks.mNumTracks, 0);
-    tracks.AddTrack("demo", "Demo Drive", 1.0f, true);
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    RaceResultListen();
     HostRunStats stats;
-    StartDemoRaceUntil(MusicFrame, MusicWatched, kMusicMaxFrames, &stats);
+    HostRunFrames(MusicFrame, MusicRaceEnded, kMusicMaxFrames, &stats);
+    ASSERT_TRUE(MusicRaceEnded()) << "the race did not end in " << stats.frames << " frames";
+    // The disc's playlist holds the one demo track.
+    const MusicTracksManager& tracks = MusicTracksManager::Get();
+    ASSERT_EQ(tracks.mNumTracks, 1);
+    EXPECT_STREQ(tracks.mTracks[0].Name, "demo");
+    EXPECT_TRUE(tracks.mTracks[0].IsEnable);
     const MusicWatch& w = sMusic;
     ASSERT_TRUE(w.loaded) << "the demo track was never loaded";
     EXPECT_EQ(w.mapFile, "zly_sing.mpf");
@@ -97,8 +100,10 @@ TEST_F(DemoMusic, TheIntrosEndStartsTheSoloMusicAndItsVoicesPlayOn)
     EXPECT_EQ(w.states[0], 1u);
     EXPECT_EQ(w.states[1], 2u);
     EXPECT_FALSE(w.startedDuringIntro) << "the music waits for the intro's end";
-    EXPECT_GE(w.framesPlaying, kMusicFramesToWatch) << "after " << stats.frames << " frames";
-    // The stream's head takes a few frames to come in; then the voices play on.
+    // The racing lasts over 40 s.
+    EXPECT_GT(w.framesPlaying, 2400) << "after " << stats.frames << " frames";
+    // The stream's head takes a few frames to come in; then the voices play
+    // on to the end.
     EXPECT_GE(w.firstVoiceFrame, 0) << "no music voice ever played";
     EXPECT_LT(w.firstVoiceFrame, 60);
     EXPECT_EQ(w.silentFrames, 0) << "the music voices stop";

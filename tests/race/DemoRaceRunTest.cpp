@@ -3,7 +3,9 @@
 // presses the throttle (on a copy of the disc whose race has half the time
 // limit, which the AI racers still beat). Each leaves with the race's result,
 // and the first, with the game's debug output on, reports no overflow of the
-// renderer (what overflows is filled before anything is drawn).
+// renderer (what overflows is filled before anything is drawn). A second
+// run with the demo input, side by side with the first, mixes the same sound
+// to the sample, the demo track's music with it.
 // The race's first frames (the loads, the countdown, the start and the race
 // under way) are run once drawing every frame and once drawing nothing: the
 // two stop in the same state to the bit, as no picture feeds the race. (The
@@ -73,12 +75,13 @@ protected:
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
         ASSERT_TRUE(BuildShortRaceDisc());
         const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
-        // The runs share nothing: they run side by side. The first and the
-        // third race to the end; the second and fourth run the beginning.
-        const char* inputs[kRuns] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt", "demo-race.txt"};
-        const char* discs[kRuns] = {"disc", "disc", "short-disc", "disc"};
-        const bool drawn[kRuns] = {false, true, false, false};
-        const int frames[kRuns] = {20000, kBeginningFrames, 20000, kBeginningFrames};
+        // The runs share nothing: they run side by side. The first, third and
+        // fifth race to the end; the second and fourth run the beginning.
+        const char* inputs[kRuns] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt", "demo-race.txt",
+                                     "demo-race.txt"};
+        const char* discs[kRuns] = {"disc", "disc", "short-disc", "disc", "disc"};
+        const bool drawn[kRuns] = {false, true, false, false, false};
+        const int frames[kRuns] = {20000, kBeginningFrames, 20000, kBeginningFrames, 20000};
         std::vector<std::thread> runs;
         for (int i = 0; i < kRuns; ++i)
             runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawn[i], frames[i], i); });
@@ -110,13 +113,16 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
     // zyl on the made disc for at most `frames`; the first run reports the
-    // game's debug output (--verbose) on standard error, which is kept.
+    // game's debug output (--verbose) on standard error, which is kept. The
+    // first and the last write their sound (SoundOf).
     static RaceRun Race(const std::string& input, const char* disc, bool drawn, int frames, int n)
     {
+        const bool sound = n == 0 || n == kRuns - 1;
         const std::string arguments = "--disc " + (sRoot / disc).string() + " --out " +
                                       (sRoot / ("out" + std::to_string(n))).string() +
                                       " --skip-fe --virtual-clock --frames " + std::to_string(frames) + " --input " +
-                                      input + (drawn ? "" : " --no-draw") + (n == 0 ? " --verbose" : "");
+                                      input + (drawn ? "" : " --no-draw") + (n == 0 ? " --verbose" : "") +
+                                      (sound ? " --audio-out " + SoundOf(n).string() : "");
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
         const fs::path errors = n == 0 ? sRoot / "stderr0.txt" : fs::path();
         RaceRun run{RunZyl(arguments, out, errors), {}};
@@ -125,7 +131,9 @@ protected:
         return run;
     }
 
-    static constexpr int kRuns = 4;
+    static fs::path SoundOf(int n) { return sRoot / ("sound" + std::to_string(n) + ".wav"); }
+
+    static constexpr int kRuns = 5;
     static fs::path sRoot;
     static RaceRun sRuns[kRuns];
 };
@@ -195,6 +203,28 @@ TEST_F(DemoRaceRun, TheDemoInputBringsEveryoneHome)
     }
     // A driver who never moves ends elsewhere.
     EXPECT_NE(sRuns[0].result, sRuns[2].result);
+}
+
+// The sound does not hang on how the host schedules the threads that read
+// the disc (the music's stream among them): two runs of the whole race mix
+// the same samples.
+TEST_F(DemoRaceRun, TwoRunsOfTheWholeRaceMixTheSameSound)
+{
+    const RaceRun& again = sRuns[kRuns - 1];
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.result, sRuns[0].result);
+    auto read = [](const fs::path& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    const std::string first = read(SoundOf(0)), second = read(SoundOf(kRuns - 1));
+    // The header, then 40 s of racing and more in frames of 96 stereo samples.
+    ASSERT_GT(first.size(), 44u + 40u * 32000u * 4u);
+    ASSERT_EQ(first.size(), second.size());
+    const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin());
+    EXPECT_TRUE(a == first.end()) << "the sound parts at audio frame " << (a - first.begin() - 44) / 384;
 }
 
 TEST_F(DemoRaceRun, WithoutThrottleTheTimeLimitEndsTheRaceAndThePlayerDoesNotFinish)

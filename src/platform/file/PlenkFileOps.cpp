@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/Korb.hpp"
+#include "host/os/OSTime.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/file/PlenkFileDriver.h"
 #include "platform/file/PlenkFileRecords.h"
@@ -246,6 +247,8 @@ int Submit(FILEOPERATION* op)
     owner->mutex.Lock();
     InsertPending(owner, op);
     owner->mutex.Unlock();
+    // Told once it is in the queue: a worker that looks then finds it.
+    FILE_opqueued();
     SIGNAL_set(&owner->signal);
     return static_cast<int>(op->id);
 }
@@ -390,15 +393,23 @@ int FILEDEVICE::ThreadProc(void* param)
     FILEDEVICE* device = static_cast<FILEDEVICE*>(param);
     device->running = 1;
     SIGNAL_set(&device->attention);
+    unsigned seen = 0;
     while (!device->terminate) {
+        // On the virtual clock the worker waits off the device's mutex and
+        // signal for the file system to be settled.
+        if (OSHostIsVirtualClock()) FILE_parkworker(&device->terminate, &seen);
+        if (device->terminate) break;
         device->mutex.Lock();
         device->current = nullptr;
         FILEOPERATION* op = device->pending.head;
-        if (op && op->priority <= device->minpriority) device->current = device->pending.Pop();
+        if (op && op->priority <= device->minpriority && !FILE_workersheld()) {
+            device->current = device->pending.Pop();
+            FILE_workertook();
+        }
         op = device->current;
         device->mutex.Unlock();
         if (!op) {
-            SIGNAL_wait(&device->signal);
+            if (!OSHostIsVirtualClock()) SIGNAL_wait(&device->signal);
             continue;
         }
         if (!op->cancelled) op->Exec();
@@ -412,7 +423,10 @@ int FILEDEVICE::ThreadProc(void* param)
             FILESYSCALLBACK callback = op->callback;
             device->mutex.Unlock();
             if (callback) callback(static_cast<int>(id), status, userdata);
+            FILE_workerdone();
             SIGNAL_set(&device->attention);
+        } else {
+            FILE_workerdone();  // re-queued for its next step
         }
     }
     device->running = 0;

@@ -121,6 +121,19 @@ FILESYSHANDLE* FILE_openfile(const char* name, int flags, FILEDEVICE* target, bo
 // Closes a handle's driver file and returns the handle to the free list.
 void FILE_releasehandle(FILESYSHANDLE* handle);
 
+// The workers' part in settling: an operation queued, a worker taking one
+// (under its device's mutex) and done with it, its callback returned.
+void FILE_opqueued();
+void FILE_workertook();
+void FILE_workerdone();
+// True while the workers may take no operation (on the virtual clock, but
+// while FILE_settle runs).
+bool FILE_workersheld();
+// On the virtual clock, a worker's wait for work: until the file system is
+// settled and something was queued since the worker last looked (`seen`),
+// or until it is to end.
+void FILE_parkworker(const volatile s32* terminate, unsigned* seen);
+
 // Longest path the opening operations build (search entry + "/" + name),
 // terminator included; longer ones are refused.
 constexpr int FILE_MAXPATH = 512;

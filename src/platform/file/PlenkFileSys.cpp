@@ -7,6 +7,7 @@
 
 #include "core/Korb.hpp"
 #include "core/qx/QxAllocator.h"
+#include "host/os/OSTime.h"
 #include "platform/PlenkExit.h"
 #include "platform/file/PlenkFileDriver.h"
 #include "platform/file/PlenkFileRecords.h"
@@ -216,6 +217,7 @@ int FILE_init(void* memory, int size)
         if (FILEDEVICE* first = DeviceOfPrefix(info->psearchpaths[0])) first->Start();
     }
     SYSTEM_addexit(FILE_restore);
+    OSHostSetIOFence(FILE_settle);
     gInitialised = true;
     return 1;
 }
@@ -223,6 +225,7 @@ int FILE_init(void* memory, int size)
 void FILE_restore()
 {
     if (!gInitialised) return;
+    OSHostSetIOFence(nullptr);
     FILESYSINFO* info = gpFileSysInfo;
     for (int i = 0; i < gFileSysOpts.MaxDevices; ++i) PlenkFile::RemoveDevice(i);
     // Operations never collected still own their name copies: every record

@@ -78,3 +78,10 @@ void FILESYS_priorityop(int id, int priority);
 // Runs function(priority, context) while the device's worker only takes
 // operations of that priority or more urgent ones; the function's result.
 int FILESYS_atomic(FILESYSATOMICFUNC function, FILEDEVICE* device, int priority, void* context);
+
+// On the virtual clock the workers take no operation but while the main
+// thread settles the file system: every operation queued so far runs, its
+// callback returns, and so do those the callbacks queue. The host calls it
+// at the retraces and around the audio frames, the main thread in its
+// waits. Off the virtual clock the workers run freely and it does nothing.
+void FILE_settle();
