@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/Korb.hpp"
+#include "host/os/OSThread.h"
 #include "host/os/OSTime.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/file/PlenkFileDriver.h"
@@ -518,6 +519,12 @@ int FILESYS_waitop(int id)
             // among them) alive while it waits.
             SYNCTASK_run();
             THREAD_yield(1);
+        } else if (OSHostIsVirtualClock() && !FILE_onworker()) {
+            // The workers run only while the file system is settled, and the
+            // main thread may be waiting for a lock this thread holds (the
+            // audio thread closing a stream in its frame): settle it here.
+            FILE_settle();
+            if (FILESYS_opstatus(id) == 0) OSYieldThread();
         } else {
             SIGNAL_wait(&device->attention);
         }

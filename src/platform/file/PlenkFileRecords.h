@@ -129,6 +129,8 @@ void FILE_workerdone();
 // True while the workers may take no operation (on the virtual clock, but
 // while FILE_settle runs).
 bool FILE_workersheld();
+// The calling thread is one of the file devices' workers.
+bool FILE_onworker();
 // On the virtual clock, a worker's wait for work: until the file system is
 // settled and something was queued since the worker last looked (`seen`),
 // or until it is to end.

@@ -16,11 +16,15 @@
 #include "platform/file/PlenkFileSys.h"
 
 namespace {
-std::atomic<bool> gSettling{false};
+// How many threads settle the file system now: the main thread, the audio
+// host around its frames, and any other thread waiting for an operation.
+std::atomic<int> gSettling{0};
 std::atomic<int> gBusyWorkers{0};
 // Moves on whenever an operation is queued, a worker is done with one or a
 // settling begins: a look at the queues that saw it unchanged saw them at once.
 std::atomic<unsigned> gGeneration{0};
+// Set on the file devices' own threads.
+thread_local bool tOnWorker = false;
 
 // The workers' waiting room, a host lock no game thread takes. It is never
 // destroyed: the workers still wait in it while the program's statics go.
@@ -79,7 +83,7 @@ bool Quiet()
 void FILE_opqueued()
 {
     gGeneration.fetch_add(1);
-    if (gSettling.load()) OpenGate();
+    if (gSettling.load() > 0) OpenGate();
 }
 
 void FILE_workertook() { gBusyWorkers.fetch_add(1); }
@@ -90,16 +94,19 @@ void FILE_workerdone()
     gGeneration.fetch_add(1);
 }
 
-bool FILE_workersheld() { return OSHostIsVirtualClock() && !gSettling.load(); }
+bool FILE_onworker() { return tOnWorker; }
+
+bool FILE_workersheld() { return OSHostIsVirtualClock() && gSettling.load() == 0; }
 
 void FILE_parkworker(const volatile s32* terminate, unsigned* seen)
 {
+    tOnWorker = true;
     Gate& gate = TheGate();
     std::unique_lock<std::mutex> lock(gate.mutex);
     ++gate.parked;
     // The time limit only brings a worker round to see the clock switched
     // back to real time or its device ending; it decides nothing a run shows.
-    while (!*terminate && OSHostIsVirtualClock() && !(gSettling.load() && gGeneration.load() != *seen))
+    while (!*terminate && OSHostIsVirtualClock() && !(gSettling.load() > 0 && gGeneration.load() != *seen))
         gate.open.wait_for(lock, std::chrono::milliseconds(20));
     --gate.parked;
     *seen = gGeneration.load();
@@ -108,7 +115,7 @@ void FILE_parkworker(const volatile s32* terminate, unsigned* seen)
 void FILE_settle()
 {
     if (!OSHostIsVirtualClock() || !gpFileSysInfo) return;
-    gSettling.store(true);
+    gSettling.fetch_add(1);
     gGeneration.fetch_add(1);
     // A worker still waiting on its signal from the real clock comes round.
     ForEachWorker([](FILEDEVICE* d) { SIGNAL_set(&d->signal); });
@@ -118,5 +125,5 @@ void FILE_settle()
     // completes nothing until the game has shown the error. The host's yield,
     // not the OS's: that one runs the graphics on the main thread.
     while (!Quiet() && DVDHostCanCompleteReads()) std::this_thread::yield();
-    gSettling.store(false);
+    gSettling.fetch_sub(1);
 }
