@@ -177,10 +177,15 @@ int CarRenderInfo::Render(eView* view, const bVector3* position, const bMatrix4*
         if (d > 0.0f) {
             const float factor = (d - b) / d;
             biased_local_world.v3.z += 0.02f;
-            biasedIdentity.v3 = bVector4(position->x, position->y, position->z, 1.0f);
-            view->BiasMatrixForZSorting(&biasedIdentity, factor);
-            biasedIdentity.v3 = bVector4(biasedIdentity.v3.x - position->x, biasedIdentity.v3.y - position->y,
-                                         biasedIdentity.v3.z - position->z, 1.0f);
+            // The shadow's points are in the world: each is taken to the car
+            // first, then through the biased matrix at the car, which scales
+            // about the camera as well as moving.
+            bMatrix4 atCar;
+            eIdentity(&atCar);
+            atCar.v3 = bVector4(position->x, position->y, position->z, 1.0f);
+            view->BiasMatrixForZSorting(&atCar, factor);
+            biasedIdentity.v3 = bVector4(-position->x, -position->y, -position->z, 1.0f);
+            eMulMatrix(&biasedIdentity, &biasedIdentity, &atCar);
             if (CarDraw::InFrontEnd()) view->BiasMatrixForZSorting(&biased_local_world, factor);
         }
     }

@@ -331,6 +331,40 @@ TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
     Rendering::LayerManager::purgeAll();
 }
 
+// The shadow's depth bias pulls every point of it towards the camera by the
+// car's bias factor, wherever the car stands in the world: the patch stays
+// where it lies on screen.
+TEST_F(CarRenderPassTest, TheShadowsDepthBiasScalesAboutTheCamera)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* shadows = Rendering::LayerManager::get<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
+    TextureInfo texture{};
+    info->ShadowTexture = &texture;
+    const bMatrix4 savedWorldView = view->PlatInfo->WorldViewMatrix;
+    eIdentity(&view->PlatInfo->WorldViewMatrix);
+    const bVector3 eye(-1.0f, 0.5f, 0.25f);
+    camera.CurrentKey.Position = eye;
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    Draw(8.0f);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    const Rendering::PacketCarContactShadow& packet = *shadows->packet(0, 0);
+    const float d = std::sqrt(9.0f * 9.0f + 0.5f * 0.5f + 0.25f * 0.25f);
+    const float f = (d - 0.333f) / d;
+    const auto& m = packet.modelViewMtx;
+    for (int i = 0; i < 9; ++i) {
+        const bVector3& p = packet.pos[i];
+        const float want[3] = {eye.x + (p.x - eye.x) * f, eye.y + (p.y - eye.y) * f, eye.z + (p.z - eye.z) * f};
+        for (int r = 0; r < 3; ++r)
+            EXPECT_NEAR(m[r][0] * p.x + m[r][1] * p.y + m[r][2] * p.z + m[r][3], want[r], 1e-4f)
+                << "point " << i << ", axis " << r;
+    }
+    camera.CurrentKey.Position = bVector3(0.0f, 0.0f, 0.0f);
+    view->PlatInfo->WorldViewMatrix = savedWorldView;
+    info->ShadowTexture = nullptr;
+    Rendering::LayerManager::purgeAll();
+}
+
 // The shadow's two mid-side points lie on the ground the car's collider
 // finds (here a road falling 0.1 m a metre to the car's left); a car whose
 // ground lies 20 m or more below it keeps them at its own height.

@@ -57,9 +57,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 203, "ead3cff51a43a8c20da12fd692ac9df5"},
+    {"countdown", 203, "f05f4ec8a3e09428f1dcc196028a4146"},
     {"start", 381, "07d6f4d07b48691b2c52386a9b27239b"},
-    {"last", 441, "49ceffaf1cd0a1a0c666bb538f1aa170"},
+    {"last", 441, "fa0dd5023bc5da99a83f4000d2386877"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
