@@ -17,7 +17,7 @@ const char* HostUsage()
            "           [--audio-out FILE] [--devlink PORT]\n"
            "           [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
-           "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
+           "  --save DIR        folder for save files (default: save/ beside the disc)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
            "  --frames N        run N frames, then leave with status 0\n"
            "  --input FILE      play an input script (host/input/README.md) instead of SDL2's devices\n"
