@@ -56,7 +56,6 @@ ZYLExtension& ZYLExtension::Instance()
 
 void ZYLExtension::GetReadyToReboot()
 {
-    // Interim: the sound system only counts the restore until game audio is built.
     if (g_pZubSound != nullptr) g_pZubSound->RestoreDriver();
 }
 

@@ -42,6 +42,7 @@ public:
     // Makes the one sound system, reachable through g_pZubSound, and starts its driver.
     static void Create();
     void InitializeDriver();
+    // The developer link's restart asks for it; the driver needs nothing put back.
     void RestoreDriver() {}
     void CloseSound();
 

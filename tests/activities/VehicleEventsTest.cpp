@@ -2,6 +2,8 @@
 // collision mass, forced stops, shift and launch feedback, wrecked cars and
 // their texts, the hand-over of the suspension to AI physics and nitrous.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IRBVehicle.h"
 #include "sound/NIS_RevManager.h"
+#include "support/DiscFolder.h"
+#include "support/ScratchFolder.h"
 #include "support/TestSound.h"
+#include "tools/lib/RevTrackWriter.h"
 #include "support/UiSounds.h"
 #include "sound/Zub_CarState.h"
 #include "tests/activities/RaceFixture.h"
@@ -369,6 +374,35 @@ TEST_F(VehicleEventsTest, RevRequestsWithoutACinematicRevManagerAreIgnored)
     Make<EPlayRevvingFile>(7u, "revs", 2L);
     RunQueue();
     EXPECT_FALSE(revs.IsInitialized) << "the request reached the manager, which found no such rev file";
+}
+
+// A cinematic's rev request loads its track for the scene slot when the
+// event runs; the track is the manager's own, so nothing of the event's
+// name or of the queue it ran in is needed afterwards.
+TEST_F(VehicleEventsTest, ARevRequestLoadsItsTrackForTheSceneSlotAtOnce)
+{
+    ScratchFolder disc;
+    std::filesystem::create_directories(disc.File("sound/NISRevData"));
+    const std::vector<unsigned char> track = RevTrackWriter::Write(
+        {{0.1f, 2000.0f, 20.0f, false, 2.0f, 20.0f}, {0.2f, 4000.0f, 40.0f, true, 3.0f, 40.0f}});
+    std::ofstream(disc.File("sound/NISRevData/intro.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+    ASSERT_TRUE(MountDiscFolder(disc.File("").c_str()));
+
+    NIS_RevManager revs;
+    char name[16] = "intro";
+    Make<EPlayRevvingFile>(7u, static_cast<const char*>(name), 2L);
+    RunQueue();
+    std::memset(name, 'x', sizeof name - 1);
+    Make<EPlayRevvingFile>(7u, "missing", 5L);  // the queue's memory again
+    RunQueue();
+    EXPECT_FALSE(revs.IsInitialized) << "the last request found no file";
+    EXPECT_TRUE(revs.mIsNewRevData[2]);
+    ASSERT_EQ(revs.mEngineDataSet[2].NumPoints, 2);
+    EXPECT_FLOAT_EQ(revs.mEngineDataSet[2].DataPoints[1].RPM, 4000.0f);
+    EXPECT_TRUE(revs.mEngineDataSet[2].DataPoints[1].IsAccel);
+    EXPECT_EQ(revs.mEngineDataSet[5].NumPoints, 0);
+    UnmountDiscFolder();
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // A human racer's rocket sounds: the target-lock tone while its heat-opponents
 // pick-up has a car in its cone, louder the closer the car; the warning while a
-// rocket homes on its own car; both go when the racer's race ends.
+// rocket homes on its own car; both go when the racer's race ends. Played
+// through the sound system's own pick-up states too.
 #include <string>
 #include <vector>
 
 #include "ArcadeCar.h"
 #include "attrib/AttribHash.h"
 #include "gameplay/GPickUpManager.h"
+#include "sound/PickupEvent.h"
+#include "sound/SoundStates.h"
+#include "sound/StateManagers.h"
 #include "support/GameplayFakes.h"
+#include "support/TestSound.h"
 
 namespace {
 
@@ -21,13 +26,14 @@ struct TargetedCar : ArcadeCar {
     bool mTargeted = false;
 };
 
-class RacerSoundsTest : public RaceStatusTest {
+// One human racer, a car to aim at and a heat-opponents pick-up to carry.
+class RocketRace : public RaceStatusTest {
 protected:
     void SetUp() override
     {
         RaceStatusTest::SetUp();
         // The rocket looks within a cone of 100 degrees ahead; its lock tone
-        // is full at 10 m and silent from 50 m.
+        // is full at 10 m and silent from 50 m. Both sounds are held.
         mParms.mCharacters.push_back(
             {"rocket", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Float(c, "TargetingRange", 100.0f); },
              "pickups"});
@@ -35,8 +41,12 @@ protected:
                                       [](VaultWriter::CollectionBuilder& c) {
                                           RaceRecords::Float(c, "target_min_dist", 10.0f);
                                           RaceRecords::Float(c, "target_max_dist", 50.0f);
+                                          RaceRecords::Int(c, "EventType", 1);
                                       },
                                       "audio_pickup"});
+        mParms.mCharacters.push_back(
+            {"rocket_homing", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "EventType", 1); },
+             "audio_pickup"});
         Race().mRaceParms = mParms.Bind(true);
         mTarget.AddToList(VEHICLE_ALL);
         mTarget.AddToList(VEHICLE_RACERS);
@@ -45,11 +55,21 @@ protected:
     }
     void TearDown() override
     {
-        Racer(0).ClearAll();  // its sounds go before the audio fake
+        Racer(0).ClearAll();  // its sounds go before the sound system
         mHuman.UnList();
         mTarget.UnList();
         RaceStatusTest::TearDown();
     }
+
+    TargetedCar mHuman{true};
+    ArcadeCar mTarget{false};
+    GPickUpManager mPickUps;
+    GFixedPickUpSpawner mSpawner;
+    GPickUpHeatOpponents mHeat{mPickUps, mSpawner};
+};
+
+class RacerSoundsTest : public RocketRace {
+protected:
     // The looping sounds of that collection still playing.
     static int Playing(const char* collection)
     {
@@ -60,11 +80,6 @@ protected:
     }
 
     Audio mAudio;
-    TargetedCar mHuman{true};
-    ArcadeCar mTarget{false};
-    GPickUpManager mPickUps;
-    GFixedPickUpSpawner mSpawner;
-    GPickUpHeatOpponents mHeat{mPickUps, mSpawner};
 };
 
 TEST_F(RacerSoundsTest, TheLockToneFollowsTheClosestCarInTheConeOfAHeatPickUp)
@@ -115,6 +130,70 @@ TEST_F(RacerSoundsTest, TheWarningPlaysWhileTargetedAndBothEndWithTheRace)
     mHuman.mHuman = false;
     Racer(0).UpdateAudio();
     EXPECT_EQ(Audio::Loops().size(), made);
+}
+
+// The sound system's pick-up states: each sound the racer holds is a state's
+// event, which the racer's release stops and the state then lets go.
+class RacerSoundStatesTest : public RocketRace {
+protected:
+    void SetUp() override
+    {
+        mClasses = CSTATEMGR_Base::m_STATEClassList;
+        CSTATEMGR_Base::ClearClassLists();
+        CSTATEMGR_Base::RegisterSTATE(&zyl::Audio::CSTATE_Pickup::s_StateInfo);
+        mStates.Initialize(eMM_PICKUP);
+        for (int i = 0; i < 2; ++i) mStates.CreateState(0, 0);
+        mStates.CSTATEMGR_Base::EnterWorld(SND_STREETRACE);
+        mSound->m_pStateMgr[eMM_PICKUP] = &mStates;
+        RocketRace::SetUp();
+    }
+    void TearDown() override
+    {
+        RocketRace::TearDown();
+        mStates.ExitWorld();
+        mSound->m_pStateMgr[eMM_PICKUP] = nullptr;
+        CSTATEMGR_Base::ClearClassLists();
+        CSTATEMGR_Base::m_STATEClassList = mClasses;
+    }
+    // The event of that collection a state plays, or null.
+    const zyl::Audio::PickupEvent* Held(const char* collection) const
+    {
+        for (int i = 0; i < 2; ++i) {
+            const auto* state = static_cast<const zyl::Audio::CSTATE_Pickup*>(mStates.GetStateObj(i));
+            if (state != nullptr && state->bIsAttached && state->mpEvent != nullptr &&
+                state->mpEvent->mParams.attribKey == Attrib::StringHash32(collection))
+                return state->mpEvent;
+        }
+        return nullptr;
+    }
+
+    CSTATEMGR_Base::StateClassList mClasses;
+    TestSound mSound;
+    zyl::Audio::CSTATEMGR_Pickup mStates;
+};
+
+TEST_F(RacerSoundStatesTest, TheRocketSoundsArePickUpStatesTheRacerStops)
+{
+    mHuman.mTargeted = true;
+    Racer(0).mPickUp = &mHeat;
+    mTarget.mPosition = {30.0f, 0.0f, 0.0f};
+    Racer(0).UpdateAudio();
+    Racer(0).UpdateAudio();
+    const zyl::Audio::PickupEvent* warning = Held("rocket_homing");
+    const zyl::Audio::PickupEvent* tone = Held("rocket_target");
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(warning->mRefCount, 2) << "the racer's and the state's, made once";
+    EXPECT_FALSE(warning->mbStopped);
+    EXPECT_FALSE(tone->mbStopped);
+    EXPECT_FLOAT_EQ(tone->mParams.magnitude, 0.5f) << "30 m away";
+
+    mHuman.mTargeted = false;
+    Racer(0).mPickUp = nullptr;
+    Racer(0).UpdateAudio();
+    EXPECT_TRUE(warning->mbStopped);
+    EXPECT_TRUE(tone->mbStopped);
+    EXPECT_EQ(warning->mRefCount, 1) << "the state's, until its sound ends";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The drive-by manager: which requests get a whoosh state (one per spot, one
 // per object and kind, the replacement of busy states by kind, nothing while
 // paused), and what it detects itself around the player's car: whoosh
-// triggers by the car's speed and props standing by the road or flying past
-// the camera.
+// triggers by the car's speed, sound triggers of the road section under it
+// and props standing by the road or flying past the camera.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "gameplay/GWorldSoundTags.h"
 #include "database/DALEvent.h"
@@ -12,7 +15,12 @@
 #include "sound/SoundPause.h"
 #include "sound/SoundStates.h"
 #include "sound/world/STATEMGR_DriveBy.h"
+#include "tools/lib/ChunkWriter.h"
+#include "tools/lib/EventTriggerPackWriter.h"
+#include "tools/lib/VisibleSectionWriter.h"
 #include "world/EventManager.h"
+#include "world/VisibleSectionManager.h"
+#include "world/WorldChunkLoaders.h"
 #include "support/PropScene.h"
 #include "support/TestSound.h"
 #include "tests/sound/CarSoundFixture.h"
@@ -284,6 +292,101 @@ TEST_F(DriveByTest, AStandingPropWhooshesByItsKindAFlyingOneByTheCamera)
     EXPECT_EQ(Attached(), 0);
     SndCamera::m_CurCamPos[0] = bVector3(0.0f, 0.0f, 0.0f);
     SndCamera::m_CurCamDir[0] = bVector3(0.0f, 0.0f, 0.0f);
+}
+
+// Two road sections side by side, A (x below 50) and B, and the trigger
+// packs given, loaded as a track loads them and unloaded with the scope.
+class DriveByRoad {
+public:
+    static constexpr int kA = 201, kB = 202;
+    explicit DriveByRoad(const std::vector<EventTriggerPackWriter>& packs)
+    {
+        VisibleSectionWriter road;
+        road.regionSections = {kA, kB};
+        road.boundaries = {{kA, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}},
+                           {kB, {{50, -50}, {150, -50}, {150, 50}, {50, 50}}}};
+        road.drivables = {{kA, {kA, kB}}, {kB, {kA, kB}}};
+        ChunkWriter sections;
+        road.WriteContainer(sections);
+        mSections = Keep(sections);
+        EXPECT_EQ(LoaderVisibleSections(mSections), 1);
+        for (const EventTriggerPackWriter& pack : packs) {
+            ChunkWriter writer;
+            pack.WriteContainer(writer);
+            mPacks.push_back(Keep(writer));
+            EXPECT_EQ(LoaderEventManager(mPacks.back()), 1);
+        }
+    }
+    ~DriveByRoad()
+    {
+        for (bChunk* pack : mPacks) UnloaderEventManager(pack);
+        UnloaderVisibleSections(mSections);
+        emProcessAllEvents();  // the trigger events the lookups raised go back to the pool
+    }
+    DriveByRoad(const DriveByRoad&) = delete;
+    DriveByRoad& operator=(const DriveByRoad&) = delete;
+
+    // A pack for that section: one leaf over the whole road naming every trigger.
+    static EventTriggerPackWriter Pack(int section, const std::vector<EventTrigger>& triggers)
+    {
+        EventTriggerPackWriter pack;
+        pack.section = section;
+        pack.triggers = triggers;
+        const int root = pack.tree.AddNode(-1, 50, 0, 0, 200, 200, 200);
+        const int leaf = pack.tree.AddNode(root, 50, 0, 0, 150, 150, 150);
+        std::vector<int> all;
+        for (size_t i = 0; i < triggers.size(); ++i) all.push_back(static_cast<int>(i));
+        pack.tree.SetLeafItems(leaf, all);
+        return pack;
+    }
+
+private:
+    struct alignas(16) Block {
+        unsigned char bytes[16];
+    };
+    bChunk* Keep(const ChunkWriter& writer)
+    {
+        const std::vector<unsigned char>& bytes = writer.GetBuffer();
+        std::vector<Block>& memory = mMemory.emplace_back((bytes.size() + 15) / 16);
+        std::memcpy(memory.data(), bytes.data(), bytes.size());
+        return reinterpret_cast<bChunk*>(memory.data());
+    }
+    std::vector<std::vector<Block>> mMemory;
+    bChunk* mSections = nullptr;
+    std::vector<bChunk*> mPacks;
+};
+
+// The world's lookups find the section under the point the car will reach
+// and that section's sound triggers around it; a trigger of the section
+// beside it is not heard there.
+TEST_F(DriveByTest, TheSoundTriggersOfTheSectionUnderTheCarArePassed)
+{
+    const EventTrigger lamppost{0xF40A48EF, TRIGGER_EVENT_SOUND, 0, 0, 3.5f, 0.0f, 0.0f, 2.0f};
+    const EventTrigger beside{0x001D5D4F, TRIGGER_EVENT_SOUND, 0, 0, 51.0f, 0.0f, 0.0f, 2.0f};
+    DriveByRoad road({DriveByRoad::Pack(DriveByRoad::kA, {lamppost}), DriveByRoad::Pack(DriveByRoad::kB, {beside})});
+    // At 20 m/s the probe is 3 m ahead: in A, inside the lamppost's sphere.
+    SetCar(bVector3(0.0f, 0.0f, 0.0f), bVector3(20.0f, 0.0f, 0.0f));
+    mManager.UpdateParams(0.016f);
+    ASSERT_EQ(Attached(), 1);
+    EXPECT_EQ(Playing(0).eDriveByType, DRIVE_BY_LAMPPOST);
+    EXPECT_FLOAT_EQ(Playing(0).vLocation.x, 3.5f);
+    EXPECT_FLOAT_EQ(Playing(0).ClosingVelocity, 20.0f);
+    mManager.GetStateObj(0)->Detach();
+
+    // B's tree reaches over the line at 50: a probe on A's side of it hears nothing, one on B's side does.
+    const struct {
+        float probeX;
+        int heard;
+    } cases[] = {{49.5f, 0}, {52.0f, 1}};
+    for (const auto& c : cases) {
+        SetCar(bVector3(c.probeX - 3.0f, 0.0f, 0.0f), bVector3(20.0f, 0.0f, 0.0f));
+        mManager.UpdateParams(0.016f);
+        EXPECT_EQ(Attached(), c.heard) << c.probeX;
+        if (Attached() > 0) {
+            EXPECT_EQ(Playing(0).eDriveByType, DRIVE_BY_TREE);
+            mManager.GetStateObj(0)->Detach();
+        }
+    }
 }
 
 }  // namespace

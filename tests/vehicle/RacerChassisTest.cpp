@@ -17,6 +17,7 @@
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/ScreenPrintfLines.h"
+#include "support/TestSound.h"
 #include "vehicle/SuspensionRacer.h"
 #include "world/WCollider.h"
 
@@ -478,6 +479,35 @@ TEST_F(RacerChassisTest, RoadSurfacesArePrintedForALonePlayerWhenAsked)
     Tweak_ShowSplineInfo = false;
     ClearScreenPrintf();
     SimSurface::mUnknown = unknownBefore;
+    GRaceStatus::Shutdown();
+}
+
+// The sound system's road-noise display prints them too, with two local
+// players and nothing else asking; its debug switches off, nothing is printed.
+TEST_F(RacerChassisTest, TheSoundSystemsRoadNoiseDisplayPrintsTheRoadSurfaces)
+{
+    GRaceStatus::Init();
+    GRaceStatus::fObj->PrintSurfaceInfo = false;
+    PlacedPlayer first, second;
+    TestSound sound;
+    const struct {
+        const char* debug;  // the sound system's debug switches
+        bool shown;
+    } cases[] = {{"test_road_noise_debug", true}, {"debug", false}};
+    for (const auto& c : cases) {
+        delete sound->mpDebugAttrib;
+        sound->mpDebugAttrib =
+            new (kMemCategory_Audio, "AudioDebugAttrib", 1) Attrib::Gen::audiosystem(Attrib::StringToKey(c.debug), 0);
+        ASSERT_TRUE(sound->mpDebugAttrib->IsValid()) << c.debug;
+        ClearScreenPrintf();
+        mRacer->ShowRoadSurfaces();
+        const std::vector<ShownScreenLine> lines = ShownScreenLines();
+        ASSERT_EQ(lines.size(), c.shown ? 1u : 0u) << c.debug;
+        if (c.shown) {
+            EXPECT_EQ(lines[0].text.rfind("Road surfaces: ", 0), 0u) << lines[0].text;
+        }
+    }
+    ClearScreenPrintf();
     GRaceStatus::Shutdown();
 }
 

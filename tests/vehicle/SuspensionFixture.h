@@ -334,6 +334,11 @@ protected:
         VaultWriter::CollectionBuilder* ice = extra.AddCollection("simsurface", "test_ice");
         ice->SetFloat("LATERAL_GRIP", 0.5f);
         ice->SetFloat("DRIVE_GRIP", 0.25f);
+        // The sound system's debug switches with its road-noise display on.
+        extra.AddClass("audiosystem");
+        VaultWriter::Element on;
+        on.bytes = {1};
+        extra.AddCollection("audiosystem", "test_road_noise_debug")->Set("PrintRoadNoiseInfo", 0, on);
         return VaultWriter::BuildVaultPack({&extra});
     }
 
