@@ -24,6 +24,7 @@
 #include "sim/Sim.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "support/PickupSounds.h"
+#include "support/PickupStates.h"
 #include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
@@ -430,6 +431,38 @@ TEST_F(AIPerpTest, HitsOnCopsAndTrafficShowTheHeatAndTheCopsOwnPursuitTellsTheAt
     me->Detach(static_cast<IAttachable*>(pursuit));
     static_cast<Sim::IActivity*>(pursuit)->Release();
     Sim::Activity::Garbage::_mCollector.Collect();
+}
+
+// The hit's sound reaches the sound system: a pick-up state takes the demo
+// disc's one-shot for the player's car.
+TEST_F(AIPerpTest, AHitsSoundIsTakenByAPickUpStateOfTheSoundSystem)
+{
+    PickupStates states;
+    PickupSounds served{&zyl::Audio::PickupEvent::Play};  // heard first, then played by the sound system
+    SetCops(1);
+    PerpUnderTest* perp = MakeRacer(2, DRIVER_HUMAN);
+    ASSERT_NE(perp, nullptr);
+    const struct {
+        DriverClass other;
+        const char* sound;
+        int qums;  // the demo disc's sound-module id
+    } cases[] = {{DRIVER_COP, "hit_cop", 38}, {DRIVER_TRAFFIC, "hit_traffic", 39}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        PVehicle* other = mCars.Make({68, 0.5f, 18}, {-1, 0, 0}, c.other);
+        ASSERT_NE(other, nullptr);
+        perp->SetVehicleHeatPenaltyTimer(0.0f);
+        DamageOf(mCar).DoVehicularDamage(&DamageOf(other), false, false, 100.0f, {64, 0.5f, 18});
+        const zyl::Audio::PickupEvent* sound = states.Held(c.sound);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->mParams.pPickupOwner, static_cast<ISimable*>(mCar));
+        EXPECT_EQ(sound->mType, zyl::Audio::eAudioPickupEventType_SingleShot);
+        EXPECT_EQ(sound->mQumsId, c.qums);
+        EXPECT_EQ(sound->mRefCount, 1) << "the state's alone";
+        states.EndAll();
+        EventSys::ClearQueues(-1);
+        delete other;
+    }
 }
 
 TEST_F(AIPerpTest, SkillCatchUpAndThinkOffsets)

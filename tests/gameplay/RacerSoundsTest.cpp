@@ -8,11 +8,8 @@
 #include "ArcadeCar.h"
 #include "attrib/AttribHash.h"
 #include "gameplay/GPickUpManager.h"
-#include "sound/PickupEvent.h"
-#include "sound/SoundStates.h"
-#include "sound/StateManagers.h"
 #include "support/GameplayFakes.h"
-#include "support/TestSound.h"
+#include "support/PickupStates.h"
 
 namespace {
 
@@ -136,40 +133,7 @@ TEST_F(RacerSoundsTest, TheWarningPlaysWhileTargetedAndBothEndWithTheRace)
 // event, which the racer's release stops and the state then lets go.
 class RacerSoundStatesTest : public RocketRace {
 protected:
-    void SetUp() override
-    {
-        mClasses = CSTATEMGR_Base::m_STATEClassList;
-        CSTATEMGR_Base::ClearClassLists();
-        CSTATEMGR_Base::RegisterSTATE(&zyl::Audio::CSTATE_Pickup::s_StateInfo);
-        mStates.Initialize(eMM_PICKUP);
-        for (int i = 0; i < 2; ++i) mStates.CreateState(0, 0);
-        mStates.CSTATEMGR_Base::EnterWorld(SND_STREETRACE);
-        mSound->m_pStateMgr[eMM_PICKUP] = &mStates;
-        RocketRace::SetUp();
-    }
-    void TearDown() override
-    {
-        RocketRace::TearDown();
-        mStates.ExitWorld();
-        mSound->m_pStateMgr[eMM_PICKUP] = nullptr;
-        CSTATEMGR_Base::ClearClassLists();
-        CSTATEMGR_Base::m_STATEClassList = mClasses;
-    }
-    // The event of that collection a state plays, or null.
-    const zyl::Audio::PickupEvent* Held(const char* collection) const
-    {
-        for (int i = 0; i < 2; ++i) {
-            const auto* state = static_cast<const zyl::Audio::CSTATE_Pickup*>(mStates.GetStateObj(i));
-            if (state != nullptr && state->bIsAttached && state->mpEvent != nullptr &&
-                state->mpEvent->mParams.attribKey == Attrib::StringHash32(collection))
-                return state->mpEvent;
-        }
-        return nullptr;
-    }
-
-    CSTATEMGR_Base::StateClassList mClasses;
-    TestSound mSound;
-    zyl::Audio::CSTATEMGR_Pickup mStates;
+    PickupStates mStates;
 };
 
 TEST_F(RacerSoundStatesTest, TheRocketSoundsArePickUpStatesTheRacerStops)
@@ -179,8 +143,8 @@ TEST_F(RacerSoundStatesTest, TheRocketSoundsArePickUpStatesTheRacerStops)
     mTarget.mPosition = {30.0f, 0.0f, 0.0f};
     Racer(0).UpdateAudio();
     Racer(0).UpdateAudio();
-    const zyl::Audio::PickupEvent* warning = Held("rocket_homing");
-    const zyl::Audio::PickupEvent* tone = Held("rocket_target");
+    const zyl::Audio::PickupEvent* warning = mStates.Held("rocket_homing");
+    const zyl::Audio::PickupEvent* tone = mStates.Held("rocket_target");
     ASSERT_NE(warning, nullptr);
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(warning->mRefCount, 2) << "the racer's and the state's, made once";
