@@ -1,7 +1,7 @@
 // Collision sounds: who is near enough to hear, how the strength picks the
 // loudness level and the splice, what stays silent, the mixer slots of each
-// kind of hit, a scrape's tail after the world lets go, and the reflection
-// cue of a car's hit.
+// kind of hit, a scrape's tail after the world lets go, the reflection cue
+// of a car's hit, and a world effect's impact reaching a collision state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,7 @@
 #include "tests/sim/InterfaceStubs.h"
 #include "tests/sound/SpliceBankFixture.h"
 #include "world/WorldConn.h"
+#include "world/WorldConnPackets.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
   "classes": ["audioimpact", "audioscrape", "effects"],
   "collections": [
     {"class": "effects", "name": "carglass", "fields": {"AudioFX_FRONT": ["audioimpact", "car_front"]}},
+    {"class": "effects", "name": "crash",
+     "fields": {"AudioFX_DEFAULT": ["audioimpact", "car_front"], "AudioQuadratic": [0.0, 0.5, 0.0, 0.0],
+                "AudioCullDist": 50.0}},
     {"class": "audioimpact", "name": "car_front",
      "fields": {"DESCRIPTION": ["CAR", "FRONT"], "STITCH_LEVEL_0": [10, 11, 12], "Volume0": 30000}},
     {"class": "audioimpact", "name": "gap",
@@ -382,6 +386,30 @@ TEST_F(CollisionSoundTest, ACrackedWindscreenPlaysTheCarGlassFrontImpactAtFullSt
     // Render axes: the simulation's (x, y, z) is (z, -x, y).
     EXPECT_FLOAT_EQ(e.InitialContactPoint.x, 1.0f);
     EXPECT_FLOAT_EQ(e.ImpulseNormal.z, 1.0f);
+}
+
+// A one-shot effect the world fires at a hit is heard as the effect's impact,
+// as strong as the effect's sound curve makes it, and not beyond its hearing
+// distance.
+TEST_F(CollisionSoundTest, AWorldEffectsImpactIsPlayedByACollisionState)
+{
+    const Attrib::Collection* crash = Attrib::FindCollection(Attrib::StringHash32("effects"), Attrib::StringHash32("crash"));
+    ASSERT_NE(crash, nullptr);
+    // Simulation (x, y, z) is render (z, -x, y): this hit is 2 m from the camera, the far one 60 m.
+    WorldConn::Pkt_Effect_Send hit(crash, UMath::Vector3{0.0f, 0.0f, 2.0f}, UMath::Vector3{0.0f, 2.0f, 0.0f}, kCar, nullptr,
+                        nullptr, kOtherCar, 0);
+    WorldConn::Pkt_Effect_Send far(crash, UMath::Vector3{0.0f, 0.0f, 60.0f}, UMath::Vector3{0.0f, 2.0f, 0.0f}, kCar, nullptr,
+                        nullptr, kOtherCar, 0);
+    EXPECT_EQ(WorldConn::World_OneShotEffect(&far), 0);
+    EXPECT_EQ(Attached(), 0);
+    EXPECT_EQ(WorldConn::World_OneShotEffect(&hit), 0);
+    ASSERT_EQ(Attached(), 1);
+    const CollisionEvent& e = *Object(0).m_pCollisionEvent;
+    EXPECT_EQ(e.mAudioFX, Attrib::StringHash32("car_front"));
+    EXPECT_EQ(e.Intensity, 127) << "a strength of 2 on the curve 0.5 x: full";
+    EXPECT_EQ(e.mActor, kCar);
+    EXPECT_EQ(e.mActee, kOtherCar);
+    EXPECT_FLOAT_EQ(e.InitialContactPoint.x, 2.0f);
 }
 
 }  // namespace
