@@ -45,6 +45,7 @@ struct NandHost {
     bool missing = false;
     NANDHostQuotas quotas = NANDHostDefaultQuotas();
     NANDHostCallHook hook = nullptr;
+    u32 changes = 0;  // calls that changed the folder
 };
 
 NandHost& Host()
@@ -375,6 +376,7 @@ s32 NANDSetStatus(const char* path, const NANDStatus* status)
     const HostName& n = c.name;
     struct stat st;
     if (lstat(n.path.c_str(), &st) != 0) return ErrnoResult(errno);
+    ++c.h.changes;
     return WriteSide(n.path, status->permission, status->attribute) ? NAND_RESULT_OK : NAND_RESULT_UNKNOWN;
 }
 
@@ -385,6 +387,7 @@ s32 NANDCreateDir(const char* path, u8 permission, u8 attribute)
     const HostName& n = c.name;
     if (n.parts.empty()) return NAND_RESULT_EXISTS;
     if (mkdir(n.path.c_str(), 0755) != 0) return ErrnoResult(errno);
+    ++c.h.changes;
     WriteSide(n.path, permission, attribute);
     SyncFolder(n.path);
     return NAND_RESULT_OK;
@@ -398,6 +401,7 @@ s32 NANDCreate(const char* path, u8 permission, u8 attribute)
     if (n.parts.empty()) return NAND_RESULT_EXISTS;
     const int fd = open(n.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (fd < 0) return ErrnoResult(errno);
+    ++c.h.changes;
     fsync(fd);
     close(fd);
     WriteSide(n.path, permission, attribute);
@@ -429,6 +433,7 @@ s32 NANDOpen(const char* path, NANDFileInfo* info, u8 access)
         f.fd = open(n.path.c_str(), O_RDONLY | O_NOFOLLOW);
     }
     if (f.fd < 0) return ErrnoResult(errno);
+    if (f.writing) ++h.changes;
     f.used = true;
     info->handle = slot;
     return NAND_RESULT_OK;
@@ -442,7 +447,10 @@ s32 NANDClose(NANDFileInfo* info)
         // A failed close leaves the entry as it was.
         if (f) {
             close(f->fd);
-            if (f->writing) unlink(f->tempPath.c_str());
+            if (f->writing) {
+                unlink(f->tempPath.c_str());
+                ++c.h.changes;
+            }
             *f = OpenFile();
             info->handle = -1;
         }
@@ -451,6 +459,7 @@ s32 NANDClose(NANDFileInfo* info)
     if (!f) return NAND_RESULT_INVALID;
     s32 result = NAND_RESULT_OK;
     if (f->writing) {
+        ++c.h.changes;
         if (f->failed || fsync(f->fd) != 0) result = NAND_RESULT_UNKNOWN;
         close(f->fd);
         if (result == NAND_RESULT_OK && rename(f->tempPath.c_str(), f->entryPath.c_str()) != 0) {
@@ -526,6 +535,7 @@ s32 Transfer(NANDHostCall call, NANDFileInfo* info, u32 length, Op op)
         if (n == 0) break;
         done += static_cast<u32>(n);
     }
+    if (call == NAND_CALL_WRITE && done > 0) ++c.h.changes;
     return static_cast<s32>(done);
 }
 
@@ -555,6 +565,7 @@ s32 NANDDelete(const char* path)
     if (lstat(n.path.c_str(), &st) != 0) return ErrnoResult(errno);
     if (S_ISDIR(st.st_mode)) RemoveTree(n.path);
     else if (unlink(n.path.c_str()) != 0) return ErrnoResult(errno);
+    ++c.h.changes;
     unlink(SideName(n.path, kStatusPrefix).c_str());
     SyncFolder(n.path);
     return NAND_RESULT_OK;
@@ -664,6 +675,13 @@ void NANDHostSetCallHook(NANDHostCallHook hook)
     h.hook = hook;
 }
 
+u32 NANDHostFolderChanges()
+{
+    NandHost& h = Host();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.changes;
+}
+
 u32 NANDHostCallCount(NANDHostCall call)
 {
     NandHost& h = Host();
@@ -682,6 +700,7 @@ void NANDHostReset()
         f = OpenFile();
     }
     for (int i = 0; i < NAND_CALL_COUNT; ++i) h.forced[i] = 0, h.forcedTimes[i] = 0, h.counts[i] = 0;
+    h.changes = 0;
     h.missing = false;
     h.quotas = NANDHostDefaultQuotas();
     h.hook = nullptr;

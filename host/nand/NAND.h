@@ -134,5 +134,10 @@ void NANDHostSetCallHook(NANDHostCallHook hook);
 // Counts of each kind of call since the last reset.
 u32 NANDHostCallCount(NANDHostCall call);
 
+// Calls that changed the folder since the last reset: entries and folders
+// made or deleted, status records set, written files opened, written to and
+// closed (committed or dropped).
+u32 NANDHostFolderChanges();
+
 // Forgets forced results, quotas, the hook, the counts and open files.
 void NANDHostReset();

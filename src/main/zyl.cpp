@@ -9,8 +9,10 @@
 #include "host/dvd/DVD.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
+#include "host/nand/NAND.h"
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
+#include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "devlink/MoskInterface.h"
 #include "main/GameFlowManager.h"
@@ -107,6 +109,17 @@ bool PrintJoylog(const HostOptions& options)
 // that could not be written; standard output that cannot be written too.
 constexpr int kUnwrittenOutputStatus = 1;
 
+// A run stopped in any frame that names the save folder's changes (with
+// --verbose) shows where a killed save would leave it.
+long sFrame = 0;
+void RunFrameNotingSaves()
+{
+    const u32 before = NANDHostFolderChanges();
+    MainRunFrame();
+    if (NANDHostFolderChanges() != before) OSReport("zyl: frame %ld changes the save folder\n", sFrame);
+    ++sFrame;
+}
+
 bool GameAsksToExit() { return ExitTheGameFlag != 0; }
 
 // A direct start runs its race to the end: the frame in which the race hands
@@ -177,7 +190,7 @@ int main(int argc, char** argv)
     HostRunStats stats;
     // An output asked for that could not be written leaves a non-zero status.
     bool written =
-        HostRunFrames(MainRunFrame, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
+        HostRunFrames(RunFrameNotingSaves, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     if (!options.audioOut.empty())

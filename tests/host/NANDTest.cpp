@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,48 @@ TEST_F(NANDTest, StartingOverRemovesWhatAKilledRunLeft)
     EXPECT_FALSE(fs::exists(root / ".st.GPR_ZYLP.new"));
     EXPECT_EQ(Contents("GPR_ZYLP"), "old");
     EXPECT_EQ(List("."), (std::vector<std::string>{"GPR_ZYLP", "sub"}));
+}
+
+// The calls that change the folder are counted, one each; reads, listings
+// and refused calls are not.
+TEST_F(NANDTest, TheFolderChangesAreCounted)
+{
+    NANDFileInfo f;
+    NANDStatus status{};
+    char buf[4];
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        u32 changes;
+    } cases[] = {
+        {"create", [] { NANDCreate("GPR_ZYLP", 0x30, 0); }, 1},
+        {"create again (exists)", [] { NANDCreate("GPR_ZYLP", 0x30, 0); }, 0},
+        {"create a folder", [] { NANDCreateDir("sub", 0x30, 0); }, 1},
+        {"open to write", [&] { NANDOpen("GPR_ZYLP", &f, NAND_ACCESS_RW); }, 1},
+        {"write", [&] { NANDWrite(&f, "abc", 3); }, 1},
+        {"close, committed", [&] { NANDClose(&f); }, 1},
+        {"open to read", [&] { NANDOpen("GPR_ZYLP", &f, NAND_ACCESS_READ); }, 0},
+        {"read", [&] { NANDRead(&f, buf, 3); }, 0},
+        {"close a read", [&] { NANDClose(&f); }, 0},
+        {"open to write, a failed write, close", [&] {
+             NANDOpen("GPR_ZYLP", &f, NAND_ACCESS_RW);
+             NANDHostForceResult(NAND_CALL_WRITE, NAND_RESULT_CORRUPT);
+             NANDWrite(&f, "x", 1);
+             NANDClose(&f);
+         }, 2},
+        {"status read", [&] { NANDGetStatus("GPR_ZYLP", &status); }, 0},
+        {"status set", [&] { NANDSetStatus("GPR_ZYLP", &status); }, 1},
+        {"list", [&] { List("."); }, 0},
+        {"delete", [] { NANDDelete("GPR_ZYLP"); }, 1},
+        {"delete a missing entry", [] { NANDDelete("GPR_ZYLP"); }, 0},
+    };
+    for (const auto& c : cases) {
+        const u32 before = NANDHostFolderChanges();
+        c.call();
+        EXPECT_EQ(NANDHostFolderChanges() - before, c.changes) << c.what;
+    }
+    NANDHostReset();
+    EXPECT_EQ(NANDHostFolderChanges(), 0u);
 }
 
 TEST_F(NANDTest, SpaceComesFromTheQuotas)

@@ -9,6 +9,7 @@
 #include "core/Korb.hpp"
 #include "database/memcard/MemcardManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
+#include "host/os/OSReport.h"
 #include "main/Joylog.h"
 #include "platform/startup/ConsoleShell.h"
 
@@ -238,7 +239,7 @@ void MemcardManager::Failed(TaskResult result, CardStatus status)
     if (mOperationSaveType != SAVETYPE_NONE && mpFilename != nullptr) {
         std::snprintf(mLoadError, sizeof mLoadError, "Save entry %s failed (result %d, status %d)", mpFilename,
                       static_cast<int>(result), static_cast<int>(status));
-        bReleasePrintf("%s\n", mLoadError);
+        OSReport("%s\n", mLoadError);
     }
     ResetOperation();
     if (FEMemcardStateManager* flow = Flow()) flow->OnFailed(result, status);

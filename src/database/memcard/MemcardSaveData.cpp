@@ -10,6 +10,7 @@
 #include "core/script/VeldScript.h"
 #include "database/MemcardSavable.h"
 #include "database/memcard/MemcardManager.h"
+#include "host/os/OSReport.h"
 #include "platform/MainServices.h"
 
 namespace {
@@ -80,7 +81,7 @@ int MemcardManager::CheckLoadedBody(const char* body)
 void MemcardManager::RefuseLoad(const char* why)
 {
     std::snprintf(mLoadError, sizeof mLoadError, "Save entry %s refused: %s", mpFilename ? mpFilename : "?", why);
-    bReleasePrintf("%s\n", mLoadError);
+    OSReport("%s\n", mLoadError);
 }
 
 // Walks the record frames without reading them: every frame and every
