@@ -10,7 +10,8 @@
 #               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden),
 #               and the frame dump's pinned frames and car crop in tests/cars/golden, and its
 #               HUD moments and race result in tests/race/golden, and the HUD's race-over picture
-#               there too (look at them before committing)
+#               there too, and the damaged save's dialog in tests/boot/golden (look at them
+#               before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -75,13 +76,14 @@ damage: build
 	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend test_boot
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_frontend --gtest_filter='FrontEndRoadRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceDump.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceHud.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='SaveInPlay.ADamagedSave*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

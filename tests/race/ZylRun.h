@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,19 +18,23 @@ struct ZylRun {
     std::string errors;  // standard error, when it was kept
 };
 
-// build/zyl through build/run32 with `arguments`; its standard output goes
-// through the file `out`, its standard error through `errors` (nowhere when
-// empty).
-inline ZylRun RunZyl(const std::string& arguments, const std::filesystem::path& out,
-                     const std::filesystem::path& errors = {})
+// The shell command that runs build/zyl through build/run32 with
+// `arguments`, its standard output into the file `out` and its standard error
+// into `errors` (nowhere when empty).
+inline std::string ZylCommand(const std::string& arguments, const std::filesystem::path& out,
+                              const std::filesystem::path& errors)
 {
     namespace fs = std::filesystem;
     // The test programs are build/tests/test_<folder>.
     const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " " + arguments + " > " +
-                                out.string() + " 2> " + (errors.empty() ? std::string("/dev/null") : errors.string());
+    return (build / "run32").string() + " " + (build / "zyl").string() + " " + arguments + " > " + out.string() +
+           " 2> " + (errors.empty() ? std::string("/dev/null") : errors.string());
+}
+
+// The run's outputs once it has left with the wait status `status`.
+inline ZylRun ZylRunOutputs(int status, const std::filesystem::path& out, const std::filesystem::path& errors)
+{
     ZylRun run;
-    const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     for (auto [path, text] : {std::pair{out, &run.out}, std::pair{errors, &run.errors}}) {
         if (path.empty()) continue;
@@ -39,6 +44,36 @@ inline ZylRun RunZyl(const std::string& arguments, const std::filesystem::path& 
         *text = s.str();
     }
     return run;
+}
+
+// build/zyl run to its end: see ZylCommand.
+inline ZylRun RunZyl(const std::string& arguments, const std::filesystem::path& out,
+                     const std::filesystem::path& errors = {})
+{
+    return ZylRunOutputs(std::system(ZylCommand(arguments, out, errors).c_str()), out, errors);
+}
+
+// build/zyl started in the background; the shell hands its process over to
+// the program (run32 and the shell both exec), so the id returned is the
+// program's own and a signal sent to it reaches the game. 0 when it could not start.
+inline pid_t StartZyl(const std::string& arguments, const std::filesystem::path& out,
+                      const std::filesystem::path& errors = {})
+{
+    const std::string command = "exec " + ZylCommand(arguments, out, errors);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid < 0 ? 0 : pid;
+}
+
+// A run started by StartZyl, waited for.
+inline ZylRun FinishZyl(pid_t pid, const std::filesystem::path& out, const std::filesystem::path& errors = {})
+{
+    int status = 0;
+    if (pid == 0 || waitpid(pid, &status, 0) != pid) status = -1;
+    return ZylRunOutputs(status, out, errors);
 }
 
 // The lines a run that stops before the race's end prints of where it stands:
