@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/hash/bStringHash.h"
+#include "database/CareerSettings.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
 #include "lib/SaveEntryFile.h"
@@ -38,12 +40,22 @@ namespace save_in_play {
 // frame 2001.
 constexpr const char* kSaveScript = "fe-to-race.txt";
 constexpr long kSaveFrames = 2050;
+// Profile 0's career in the save the road writes: a new career's cash and
+// no stars (a raced career adds the race's reward and stars).
+constexpr long kSavedCash = CareerSettings::kStartingCash;
+constexpr long kSavedStars = 0;
 // A start on a folder that holds the save: A on the notice and the title,
 // then the main menu; on an empty folder the same presses reach the save
 // question, and on a damaged save the memory-card flow's dialog.
 constexpr const char* kBootScript = "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n";
 constexpr long kBootFrames = 600;
 constexpr long kBootPicture = kBootFrames - 1;
+// On the damaged save's dialog, RIGHT to "Delete all" and A; once the entries
+// are deleted (by frame 2400), A on the save question's Yes, and the new
+// save is written by frame 4300.
+constexpr const char* kDeleteAllScript = "640 remote0 buttons=RIGHT\n642 remote0\n700 remote0 buttons=A\n702 remote0\n"
+                                         "2500 remote0 buttons=A\n2502 remote0\n";
+constexpr long kDeleteAllFrames = 4500;
 
 constexpr const char* kProfiles = "GBP_ZYLP";
 constexpr const char* kGoldenName = "save-in-play.txt";
@@ -120,6 +132,29 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& w
     return found;
 }
 
+// The fields of profile `slot`'s career line in a profiles entry ("Career0":
+// six tutorial flags, the career flags, cash, stars, ...), empty without one.
+std::vector<std::string> CareerFields(const std::string& file, int slot)
+{
+    writer::SaveEntryFileParts parts;
+    writer::SaveEntry entry;
+    std::string error;
+    if (!writer::ReadSaveEntryFile(std::vector<char>(file.begin(), file.end()), parts, error) ||
+        !writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error))
+        return {};
+    const unsigned key = bStringHash(("Career" + std::to_string(slot)).c_str());
+    std::vector<std::string> fields;
+    for (const writer::SaveEntryLine& line : entry.lines) {
+        if (line.key != key) continue;
+        std::istringstream in(line.fields);
+        std::string field;
+        while (std::getline(in, field, '\t'))
+            if (!field.empty()) fields.push_back(field);
+    }
+    return fields;
+}
+constexpr size_t kCareerCash = 7, kCareerStars = 8;
+
 bool Updating()
 {
     const char* update = std::getenv("ZYL_GOLDEN_UPDATE");
@@ -178,14 +213,14 @@ protected:
     }
 
     // A start on the folder `name` holds (its save folder as it is), with the
-    // picture shown after its last frame.
-    static SaveRun Boot(const std::string& name)
+    // picture shown after frame kBootPicture; `more` goes on with the script.
+    static SaveRun Boot(const std::string& name, const std::string& more = "", long frames = kBootFrames)
     {
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
-        std::ofstream(dir / "boot.txt") << kBootScript;
+        std::ofstream(dir / "boot.txt") << kBootScript << more;
         const std::string arguments = Arguments(dir, true) + " --input " + (dir / "boot.txt").string() +
-                                      " --frames " + std::to_string(kBootFrames) + " --frame-dump " +
+                                      " --frames " + std::to_string(frames) + " --frame-dump " +
                                       (dir / "dump").string() + " --dump-frames " + std::to_string(kBootPicture);
         SaveRun run = Timed(dir, [&] { return RunZyl(arguments, dir / "boot_stdout.txt", dir / "boot_stderr.txt"); });
         std::vector<u8> rgb;
@@ -289,6 +324,10 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
                kBlockSize - 1) / kBlockSize, 22u);
     entry.bodySize = parts.bodySize;
     EXPECT_TRUE(writer::BuildSaveBody(entry) == parts.bodyPart) << "the signature does not match the body";
+    const std::vector<std::string> career = CareerFields(file, 0);
+    ASSERT_GT(career.size(), kCareerStars);
+    EXPECT_EQ(career[kCareerCash], std::to_string(kSavedCash));
+    EXPECT_EQ(career[kCareerStars], std::to_string(kSavedStars));
 
     // The next start: no refusal, the versions and sizes checked on loading
     // pass, and an unchanged profile is not written again.
@@ -416,16 +455,37 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
     EXPECT_GT(loaded, 0u);
 }
 
-// The profiles' body with one byte flipped: the load is refused before any
-// of it is read, one report names the entry, the memory-card flow puts it to
-// the player, and nothing is written over it.
+// The profiles entry rewritten (signed) with other cash, then one byte of
+// its body flipped: the load is refused before any of it is read, one report
+// names the entry, and the memory-card flow puts it to the player. Nothing is
+// written while the dialog waits; "Delete all" and a new save then write
+// the save of a new game to the byte: nothing of the damaged file reached
+// the profiles.
 TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
 {
     const SaveRun saved = Save("damaged", kSaveFrames, false);
     ASSERT_EQ(saved.status, 0) << saved.out << saved.errors;
     Report("save road, quiet", saved);
+    const Folder fresh = ReadFolder(saved.save);
     const fs::path profiles = saved.save / kProfiles;
     ASSERT_TRUE(fs::exists(profiles));
+    {
+        const std::string bytes = Bytes(profiles);
+        const std::vector<char> file(bytes.begin(), bytes.end());
+        writer::SaveEntryFileParts parts;
+        writer::SaveEntry entry;
+        std::string error;
+        ASSERT_TRUE(writer::ReadSaveEntryFile(file, parts, error)) << error;
+        ASSERT_TRUE(writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error)) << error;
+        entry.bodySize = parts.bodySize;
+        const unsigned key = bStringHash("Career0");
+        for (writer::SaveEntryLine& line : entry.lines)
+            if (line.key == key) line.fields.replace(line.fields.find("\t10000\t"), 7, "\t54321\t");
+        const std::vector<char> out = writer::ReplaceSaveEntryParts(file, entry);
+        ASSERT_EQ(out.size(), file.size());
+        std::ofstream(profiles, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+        ASSERT_EQ(CareerFields(Bytes(profiles), 0).at(kCareerCash), "54321");
+    }
     {
         std::fstream f(profiles, std::ios::in | std::ios::out | std::ios::binary);
         const std::streamoff at = kDriverHeader + kFileHeader + kHeaderPart + 300;
@@ -435,16 +495,23 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
         f.seekp(at);
         f.put(static_cast<char>(c ^ 0x04));
     }
-    const Folder damaged = ReadFolder(saved.save);
 
-    const SaveRun boot = Boot("damaged");
-    Report("start on the damaged save", boot);
+    const SaveRun boot = Boot("damaged", kDeleteAllScript, kDeleteAllFrames);
+    Report("start on the damaged save, deleted and saved anew", boot);
     EXPECT_EQ(boot.status, 0) << boot.out << boot.errors;
     EXPECT_EQ(LinesWith(boot.errors, kProfiles),
               std::vector<std::string>{"Save entry GBP_ZYLP refused: its signature does not match its data"})
         << boot.errors;
-    EXPECT_EQ(FolderChangeFrames(boot.errors), std::vector<long>{});
-    EXPECT_TRUE(ReadFolder(boot.save) == damaged) << "the damaged folder was written to";
+    const std::vector<long> changes = FolderChangeFrames(boot.errors);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_GT(changes.front(), 640) << "the folder changed before the player answered";
+    const Folder after = ReadFolder(boot.save);
+    EXPECT_TRUE(after == fresh) << "the new save is not a new game's";
+    ASSERT_EQ(after.count(kProfiles), 1u);
+    const std::vector<std::string> career = CareerFields(after.at(kProfiles), 0);
+    ASSERT_GT(career.size(), kCareerStars);
+    EXPECT_EQ(career[kCareerCash], "10000");
+    EXPECT_EQ(career[kCareerStars], "0");
 
     ASSERT_FALSE(boot.picture.empty()) << "no picture after frame " << kBootPicture;
     if (Updating()) {
