@@ -75,10 +75,11 @@ damage: build
 	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend test_boot
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_frontend --gtest_filter='FrontEndRoadRun.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='CareerRoad.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceDump.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceHud.*'
