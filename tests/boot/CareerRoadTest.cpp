@@ -34,7 +34,7 @@ namespace career_road {
 
 constexpr const char* kFramesName = "career-road-frames.txt";
 // Run 1: the career screen is up from frame 2102 and takes A at 2160; the
-// race's loads end and its countdown runs by frame 2700.
+// game flow is racing by frame 2700.
 constexpr long kCareerScreenFrame = 2150;
 constexpr long kRacingFrame = 2700;
 // Run 2: A on the main menu's Career at frame 700.
