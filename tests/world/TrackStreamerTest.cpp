@@ -22,6 +22,7 @@
 #include "tools/lib/StreamingTableWriter.h"
 #include "tools/lib/TrackDataWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
+#include "world/SceneryCulling.h"
 #include "world/TrackChunkLoaders.h"
 #include "world/TrackPathManager.h"
 #include "world/TrackStreamer.h"
@@ -196,6 +197,39 @@ TEST_F(TrackStreamerTest, WithoutAPositionTheFirstZoneSwitchStreamsOnlyTheFixedS
     LoadUntilIdle();
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
     EXPECT_EQ(Current(), (Numbers{2500, 2400, 2600}));
+}
+
+// The section-blinking tool streams the blinked section with the fixed ones;
+// without the tool, or with nothing to blink, the list stays as it was.
+TEST_F(TrackStreamerTest, TheBlinkingToolStreamsItsSectionWithTheFixedOnes)
+{
+    struct Case {
+        bool tool;
+        int blink;
+        Numbers current;
+    };
+    const Case cases[] = {
+        {true, 201, {2500, 2400, 2600, 201}},
+        {false, 201, {2500, 2400, 2600}},
+        {true, 0, {2500, 2400, 2600}},
+    };
+    for (const Case& c : cases) {
+        mTables = StreamingTableWriter();
+        Build();
+        PlombitorToolActive = c.tool;
+        ScenerySectionToBlink = c.blink;
+        TheTrackStreamer.InitRegion("TRACKS\\STREAMT.BUN", false);
+        TheTrackStreamer.ServiceGameState();
+        LoadUntilIdle();
+        PlombitorToolActive = false;
+        ScenerySectionToBlink = 0;
+        EXPECT_EQ(Current(), c.current) << c.tool << " " << c.blink;
+        if (c.current.size() == 4) EXPECT_EQ(Status(201), TrackStreamingSection::ACTIVATED);
+        TheTrackStreamer.CloseRegion();
+        mRegion.Unload();
+        mVisible.Unload();
+        mZones.Unload();
+    }
 }
 
 TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt)
