@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/ThrowingAsserts.h"
+#include "core/CallLog.h"
 #include "core/chunk/bChunkLoader.h"
 #include "main/BlockingTask.h"
 #include "main/ChunkLoaders.h"
@@ -276,8 +277,12 @@ TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt
                                                  "load A2", "load A3"}));
 
     gEvents.clear();
+    CallLog::Clear();
     TheTrackStreamer.CloseRegion();
     EXPECT_EQ(gEvents.size(), 8u);
+    int waits = 0;
+    for (int i = 0; i < CallLog::Count(); ++i) waits += std::strcmp(CallLog::Get(i), "eWaitUntilRenderingDone") == 0;
+    EXPECT_EQ(waits, 1) << "one wait before the blocks are freed, none as each section's chunks go";
     EXPECT_EQ(TheTrackStreamer.NumSectionsLoaded, 0);
     EXPECT_EQ(Status(101), TrackStreamingSection::UNLOADED);
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 0);
