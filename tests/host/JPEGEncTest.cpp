@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
+#include "support/DecodeJpeg.h"
 
 namespace {
 
@@ -25,28 +25,6 @@ std::vector<u8> Frame(int width, int height)
             p[3] = 0;  // ignored
         }
     return rgba;
-}
-
-std::vector<u8> Decode(const std::vector<u8>& file, int* width, int* height)
-{
-    jpeg_decompress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    *width = static_cast<int>(info.output_width);
-    *height = static_cast<int>(info.output_height);
-    std::vector<u8> rgb(static_cast<size_t>(*width) * *height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * *width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return rgb;
 }
 
 TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
@@ -69,7 +47,7 @@ TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
     EXPECT_EQ(out[encoded - 1], 0xD9);
 
     int dw = 0, dh = 0;
-    const std::vector<u8> rgb = Decode(out, &dw, &dh);
+    const std::vector<u8> rgb = DecodeJpeg(out.data(), out.size(), &dw, &dh);
     ASSERT_EQ(dw, w);
     ASSERT_EQ(dh, h);
     int worst = 0;

@@ -11,11 +11,8 @@
 #include <cstring>
 #include <signal.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 #include <set>
 #include <iterator>
 #include <string>
@@ -34,6 +31,7 @@
 #include "host/hio/HIO2.h"
 #include "main/GameFlowManager.h"
 #include "sim/interfaces/IHumanAI.h"
+#include "support/DecodeJpeg.h"
 #include "support/DiscFileLayer.h"
 #include "tests/render/EfbPattern.h"
 #include "tests/sim/InterfaceStubs.h"
@@ -335,29 +333,6 @@ TEST_F(WorldTakeoverTest, ThirteenScreenshotsThenTheDoneFile)
     EXPECT_NE(gReports.find("Good job encoding the jpeg!\n"), std::string::npos);
 }
 
-// The pictures of the JPEG file image, as RGB rows.
-std::vector<unsigned char> DecodeJpeg(const std::string& file, int* width, int* height)
-{
-    jpeg_decompress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    *width = static_cast<int>(info.output_width);
-    *height = static_cast<int>(info.output_height);
-    std::vector<unsigned char> rgb(static_cast<size_t>(*width) * *height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * *width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return rgb;
-}
-
 // A shot is the frame as the copy holds it: a frame of smooth colours, each
 // channel its own, decodes to the copy's texels.
 TEST_F(WorldTakeoverTest, AShotShowsTheFrameItCopied)
@@ -373,7 +348,9 @@ TEST_F(WorldTakeoverTest, AShotShowsTheFrameItCopied)
     const Rendering::RenderTexture& copy = mTester->renderTexture;
     ASSERT_NE(copy.PeekARGB(u16(0), u16(0)), copy.PeekARGB(u16(639), u16(479))) << "the copy holds the frame";
     int w = 0, h = 0;
-    const std::vector<unsigned char> rgb = DecodeJpeg(ReadOutput(mOut / "Kestrel-0-back.jpg"), &w, &h);
+    const std::string jpeg = ReadOutput(mOut / "Kestrel-0-back.jpg");
+    const std::vector<unsigned char> rgb =
+        DecodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h);
     ASSERT_EQ(w, 640);
     ASSERT_EQ(h, 480);
     int worst = 0;
