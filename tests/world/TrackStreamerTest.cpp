@@ -13,10 +13,13 @@
 #include "core/chunk/bChunkLoader.h"
 #include "main/BlockingTask.h"
 #include "main/ChunkLoaders.h"
+#include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "tests/platform/GameFileFixture.h"
 #include "render/DisplayFrame.h"
 #include "render/SkyDome.h"
+#include "render/TextureAux.h"
+#include "render/eSolid.h"
 #include "render/eModel.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/SolidWriter.h"
@@ -37,9 +40,13 @@ using Numbers = std::vector<int>;
 // The payload chunk of every test section: it records its section's loads.
 constexpr unsigned int kTagChunk = 0x00AB0E01u;
 std::vector<std::string> gEvents;
+// The renderer's loading switches as the last section's chunks came in.
+int gDuplicateSolidsWhileLoading = -1, gTextureWarningWhileLoading = -1;
 int LoadTag(bChunk* c)
 {
     gEvents.push_back("load " + std::string(c->GetData()));
+    gDuplicateSolidsWhileLoading = AllowDuplicateSolids;
+    gTextureWarningWhileLoading = DuplicateTextureWarningEnabled;
     return 1;
 }
 int UnloadTag(bChunk* c)
@@ -275,9 +282,17 @@ TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt
     // Texture and fixed sections first, then geometry, then the rest; by priority within a phase.
     EXPECT_EQ(gEvents, (std::vector<std::string>{"load W1", "load X0", "load Y0", "load Z0", "load U1", "load A1",
                                                  "load A2", "load A3"}));
+    // A section may bring solids and textures another holds too: duplicates are
+    // let in and not warned about while it activates, and only then.
+    EXPECT_EQ(gDuplicateSolidsWhileLoading, 2);
+    EXPECT_EQ(gTextureWarningWhileLoading, 0);
+    EXPECT_EQ(AllowDuplicateSolids, 1);
+    EXPECT_EQ(DuplicateTextureWarningEnabled, 1);
 
     gEvents.clear();
     CallLog::Clear();
+    // The streamer has not waited for the drawing in this frame yet.
+    TheTrackStreamer.LastWaitUntilRenderingDoneFrameCount = static_cast<unsigned int>(RealLoopCounter) + 1;
     TheTrackStreamer.CloseRegion();
     EXPECT_EQ(gEvents.size(), 8u);
     int waits = 0;
