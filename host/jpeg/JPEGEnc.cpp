@@ -63,13 +63,38 @@ void TermSink(j_compress_ptr info)
     sink->written += capacity - static_cast<u32>(sink->manager.free_in_buffer);
 }
 
-bool ValidImage(const u8* rgba, int width, int height, int quality)
+bool ValidImage(const u8* rgba, int width, int height, int pixels, int quality)
 {
-    return rgba && width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF && quality >= 1 && quality <= 1000;
+    return rgba && width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF &&
+           (pixels == JPEG_ENC_PIXELS_RGBA_ROWS || pixels == JPEG_ENC_PIXELS_RGBA8_TILES) && quality >= 1 &&
+           quality <= 1000;
+}
+
+// Row y of the frame as RGB.
+void ReadRow(const u8* rgba, int width, int pixels, size_t y, JSAMPLE* row)
+{
+    if (pixels == JPEG_ENC_PIXELS_RGBA_ROWS) {
+        const u8* source = rgba + y * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            row[x * 3 + 0] = source[x * 4 + 0];
+            row[x * 3 + 1] = source[x * 4 + 1];
+            row[x * 3 + 2] = source[x * 4 + 2];
+        }
+        return;
+    }
+    const size_t tilesPerRow = (static_cast<size_t>(width) + 3) / 4;
+    const u8* tileRow = rgba + (y / 4) * tilesPerRow * 64;
+    for (int x = 0; x < width; ++x) {
+        const u8* tile = tileRow + static_cast<size_t>(x / 4) * 64;
+        const size_t at = 2 * ((y % 4) * 4 + static_cast<size_t>(x % 4));
+        row[x * 3 + 0] = tile[at + 1];
+        row[x * 3 + 1] = tile[at + 32];
+        row[x * 3 + 2] = tile[at + 33];
+    }
 }
 
 // Encodes into the sink; 0 or a negative error. Rows are widened to RGB one at a time.
-s32 Run(const u8* rgba, int width, int height, int quality, Sink* sink)
+s32 Run(const u8* rgba, int width, int height, int pixels, int quality, Sink* sink)
 {
     jpeg_compress_struct info;
     ErrorJump error;
@@ -97,12 +122,7 @@ s32 Run(const u8* rgba, int width, int height, int quality, Sink* sink)
                                                 static_cast<JDIMENSION>(width) * 3, 1);
     JSAMPLE* row = rows[0];
     while (info.next_scanline < info.image_height) {
-        const u8* source = rgba + static_cast<size_t>(info.next_scanline) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            row[x * 3 + 0] = source[x * 4 + 0];
-            row[x * 3 + 1] = source[x * 4 + 1];
-            row[x * 3 + 2] = source[x * 4 + 2];
-        }
+        ReadRow(rgba, width, pixels, info.next_scanline, row);
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -112,23 +132,24 @@ s32 Run(const u8* rgba, int width, int height, int quality, Sink* sink)
 
 }  // namespace
 
-s32 JPEGEncGetOutputSize(const u8* rgba, int width, int height, int quality)
+s32 JPEGEncGetOutputSize(const u8* rgba, int width, int height, int pixels, int quality)
 {
-    if (!ValidImage(rgba, width, height, quality)) return JPEG_ENC_ERROR_ARGUMENT;
+    if (!ValidImage(rgba, width, height, pixels, quality)) return JPEG_ENC_ERROR_ARGUMENT;
     Sink sink{};
-    const s32 result = Run(rgba, width, height, quality, &sink);
+    const s32 result = Run(rgba, width, height, pixels, quality, &sink);
     if (result < 0) return result;
     return sink.written > 0x7FFFFFFFu ? JPEG_ENC_ERROR_ENCODER : static_cast<s32>(sink.written);
 }
 
-s32 JPEGEncEncode(const u8* rgba, int width, int height, int quality, u8* out, u32 outSize, u32* encodedSize)
+s32 JPEGEncEncode(const u8* rgba, int width, int height, int pixels, int quality, u8* out, u32 outSize,
+                  u32* encodedSize)
 {
     if (encodedSize) *encodedSize = 0;
-    if (!ValidImage(rgba, width, height, quality) || !out || outSize == 0) return JPEG_ENC_ERROR_ARGUMENT;
+    if (!ValidImage(rgba, width, height, pixels, quality) || !out || outSize == 0) return JPEG_ENC_ERROR_ARGUMENT;
     Sink sink{};
     sink.out = out;
     sink.outSize = outSize;
-    const s32 result = Run(rgba, width, height, quality, &sink);
+    const s32 result = Run(rgba, width, height, pixels, quality, &sink);
     if (result < 0) return result;
     if (encodedSize) *encodedSize = sink.written;
     return 0;

@@ -158,7 +158,9 @@ void CTKTester::takeScreenshot(char* fileName)
     u8* out = nullptr;
     u32 outSize = 0;
     u32 encodedSize = 0;
-    const s32 size = JPEGEncGetOutputSize(pixels, mOutputWidth, mOutputHeight, mJpegQualityLevel);
+    // The copy is the graphics processor's RGBA8 texture: the encoder reads its tiles.
+    const s32 size =
+        JPEGEncGetOutputSize(pixels, mOutputWidth, mOutputHeight, JPEG_ENC_PIXELS_RGBA8_TILES, mJpegQualityLevel);
     if (size < 0) {
         OSReport("JPEG size dectection error: 0x%X\n", static_cast<unsigned>(size));
     } else {
@@ -168,8 +170,8 @@ void CTKTester::takeScreenshot(char* fileName)
     }
     if (out) {
         std::memset(out, 0, outSize);
-        const s32 result = JPEGEncEncode(pixels, mOutputWidth, mOutputHeight, mJpegQualityLevel, out, outSize,
-                                         &encodedSize);
+        const s32 result = JPEGEncEncode(pixels, mOutputWidth, mOutputHeight, JPEG_ENC_PIXELS_RGBA8_TILES,
+                                         mJpegQualityLevel, out, outSize, &encodedSize);
         if (result < 0)
             OSReport("JPEG encoding error: %d\n", result);
         else

@@ -12,12 +12,14 @@
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "main/TimeManager.h"
+#include "world/SceneryCulling.h"
 #include "world/ScenerySectionNumbers.h"
 #include "world/TrackPathManager.h"
 #include "world/VisibleSectionManager.h"
 
 TrackStreamer TheTrackStreamer;
 int bStreamingPositionFromKIV = 0;
+bool PlombitorToolActive = false;
 
 namespace {
 
@@ -321,9 +323,11 @@ void TrackStreamer::SwitchZones(short* zones)
 void TrackStreamer::DetermineStreamingSections()
 {
     RemoveCurrentStreamingSections();
-    short fixed[3 + 4];
+    short fixed[3 + 1 + 4];
     int num_fixed = 0;
     for (short number : FixedSections) fixed[num_fixed++] = number;
+    if (PlombitorToolActive && ScenerySectionToBlink != 0)
+        fixed[num_fixed++] = static_cast<short>(ScenerySectionToBlink);
     for (short keep : KeepSectionTable)
         if (keep != 0) fixed[num_fixed++] = keep;
     AddCurrentStreamingSections(fixed, num_fixed, 0);

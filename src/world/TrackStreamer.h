@@ -252,5 +252,9 @@ extern TrackStreamer TheTrackStreamer;
 // Set by the cinematic while it loads, cleared when it plays.
 extern int bStreamingPositionFromKIV;
 
+// The developer's section-blinking tool: while it is on, the blinked section
+// (`ScenerySectionToBlink`) streams with the fixed sections so that it can be drawn.
+extern bool PlombitorToolActive;
+
 // Asks the streamer to re-read the visible sections.
 void RefreshTrackStreamer();

@@ -290,8 +290,11 @@ void TrackStreamer::ActivateSection(TrackStreamingSection* section)
 void TrackStreamer::UnactivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::ACTIVATED);
+    // The block stays until UnloadSection, which waits for the drawing before it frees it.
+    ++WaitUntilRenderingDoneDisabled;
     section->UnactivatedFrameCount = static_cast<unsigned int>(RealLoopCounter);
     UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, SectionFile(*this, section));
+    --WaitUntilRenderingDoneDisabled;
     NumSectionsActivated--;
     section->Status = TrackStreamingSection::LOADED;
     NotifySectionActivation(section->SectionNumber, false);

@@ -24,6 +24,7 @@
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
+#include "support/LoadedSolids.h"
 #include "support/OpenViewScope.h"
 #include "support/ScreenPrintfLines.h"
 #include "world/FlatGround.h"
@@ -294,6 +295,29 @@ TEST_F(CarRenderPassTest, EachPartReachesTheCarLayerWithItsSolidMatrixLevelAndBl
     EXPECT_FLOAT_EQ(parts->packet(0, 0)->localToWorld.v3.z, 0.02f) << "the body at the car's, raised for the depth bias";
     EXPECT_FLOAT_EQ(parts->packet(0, 1)->localToWorld.v3.z, 0.5f) << "the engine at its own";
     Rendering::LayerManager::purgeAll();
+}
+
+// A part without its model draws the standard debug cube in its place.
+TEST_F(CarRenderPassTest, APartWithoutItsModelDrawsTheDebugCube)
+{
+    LoadedSolidList cube(OneSolidList(MakeBoxSolid("DEBUG_LOD_CUBE", 0.5f, 0.5f, 0.5f, "DEBUG_CUBE")));
+    InitStandardModels();
+    ASSERT_NE(StandardDebugModel.Solid, nullptr);
+    EXPECT_EQ(StandardCubeModel.Solid, StandardDebugModel.Solid);
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* parts = Rendering::LayerManager::get<Rendering::LayerCar>(Rendering::LAYER_CAR);
+    bMatrix4 at;
+    eIdentity(&at);
+    at.v3 = bVector4(10.0f, 0.0f, 0.0f, 1.0f);
+    bInLayerCar = true;
+    info->RenderPart(view, 0, &at, 0, CARPART_LOD_A, 1.0f, nullptr, nullptr);
+    bInLayerCar = false;
+    ASSERT_EQ(parts->packetCount(0), 1u);
+    EXPECT_EQ(parts->packet(0, 0)->solid, StandardDebugModel.Solid);
+    Rendering::LayerManager::purgeAll();
+    StandardCubeModel.UnInit();
+    StandardDebugModel.UnInit();
 }
 
 TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
+#include "support/DecodeJpeg.h"
 
 namespace {
 
@@ -27,37 +27,17 @@ std::vector<u8> Frame(int width, int height)
     return rgba;
 }
 
-std::vector<u8> Decode(const std::vector<u8>& file, int* width, int* height)
-{
-    jpeg_decompress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    *width = static_cast<int>(info.output_width);
-    *height = static_cast<int>(info.output_height);
-    std::vector<u8> rgb(static_cast<size_t>(*width) * *height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * *width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return rgb;
-}
-
 TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
 {
     const int w = 32, h = 16;
     const std::vector<u8> rgba = Frame(w, h);
-    const s32 size = JPEGEncGetOutputSize(rgba.data(), w, h, 900);
+    const s32 size = JPEGEncGetOutputSize(rgba.data(), w, h, JPEG_ENC_PIXELS_RGBA_ROWS, 900);
     ASSERT_GT(size, 0);
     std::vector<u8> out(static_cast<size_t>(size) * 2, 0xEE);
     u32 encoded = 0;
-    ASSERT_EQ(JPEGEncEncode(rgba.data(), w, h, 900, out.data(), static_cast<u32>(out.size()), &encoded), 0);
+    ASSERT_EQ(JPEGEncEncode(rgba.data(), w, h, JPEG_ENC_PIXELS_RGBA_ROWS, 900, out.data(),
+                            static_cast<u32>(out.size()), &encoded),
+              0);
     EXPECT_EQ(encoded, static_cast<u32>(size));
     out.resize(encoded);
     ASSERT_GE(out.size(), 4u);
@@ -67,7 +47,7 @@ TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
     EXPECT_EQ(out[encoded - 1], 0xD9);
 
     int dw = 0, dh = 0;
-    const std::vector<u8> rgb = Decode(out, &dw, &dh);
+    const std::vector<u8> rgb = DecodeJpeg(out.data(), out.size(), &dw, &dh);
     ASSERT_EQ(dw, w);
     ASSERT_EQ(dh, h);
     int worst = 0;
@@ -76,21 +56,56 @@ TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
     EXPECT_LE(worst, 24) << "a smooth frame survives high quality";
 }
 
+// A frame laid out as the graphics processor's RGBA8 texture (4 x 4 tiles,
+// alpha-red pairs then green-blue pairs) encodes to the very file of the
+// same frame in rows.
+TEST(JPEGEncTest, AFrameInTextureTilesEncodesAsTheSameFrameInRows)
+{
+    const int w = 32, h = 16;
+    const std::vector<u8> rows = Frame(w, h);
+    std::vector<u8> tiles(rows.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u8* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
+            u8* tile = &tiles[((y / 4) * (w / 4) + x / 4) * 64];
+            const int at = 2 * ((y % 4) * 4 + x % 4);
+            tile[at] = 0xFF;
+            tile[at + 1] = p[0];
+            tile[at + 32] = p[1];
+            tile[at + 33] = p[2];
+        }
+    const s32 size = JPEGEncGetOutputSize(tiles.data(), w, h, JPEG_ENC_PIXELS_RGBA8_TILES, 900);
+    ASSERT_EQ(size, JPEGEncGetOutputSize(rows.data(), w, h, JPEG_ENC_PIXELS_RGBA_ROWS, 900));
+    // Twice the size, as the encoder wants room to spare.
+    std::vector<u8> fromTiles(static_cast<size_t>(size) * 2), fromRows(static_cast<size_t>(size) * 2);
+    const u32 room = static_cast<u32>(fromTiles.size());
+    u32 tilesSize = 0, rowsSize = 0;
+    ASSERT_EQ(JPEGEncEncode(tiles.data(), w, h, JPEG_ENC_PIXELS_RGBA8_TILES, 900, fromTiles.data(), room, &tilesSize),
+              0);
+    ASSERT_EQ(JPEGEncEncode(rows.data(), w, h, JPEG_ENC_PIXELS_RGBA_ROWS, 900, fromRows.data(), room, &rowsSize), 0);
+    ASSERT_EQ(tilesSize, static_cast<u32>(size));
+    ASSERT_EQ(rowsSize, static_cast<u32>(size));
+    EXPECT_EQ(fromTiles, fromRows);
+}
+
 TEST(JPEGEncTest, BadRequestsAreRefused)
 {
+    constexpr int kRows = JPEG_ENC_PIXELS_RGBA_ROWS;
     const std::vector<u8> rgba = Frame(16, 16);
     u8 out[4096];
     u32 encoded = 123;
-    EXPECT_EQ(JPEGEncGetOutputSize(nullptr, 16, 16, 500), JPEG_ENC_ERROR_ARGUMENT);
-    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 0, 16, 500), JPEG_ENC_ERROR_ARGUMENT);
-    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 0x10000, 500), JPEG_ENC_ERROR_ARGUMENT);
-    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, 0), JPEG_ENC_ERROR_ARGUMENT);
-    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, 1001), JPEG_ENC_ERROR_ARGUMENT);
-    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, 500, nullptr, sizeof(out), &encoded), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(nullptr, 16, 16, kRows, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 0, 16, kRows, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 0x10000, kRows, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, kRows, 0), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, kRows, 1001), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, 5, 500), JPEG_ENC_ERROR_ARGUMENT) << "no such layout";
+    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, kRows, 500, nullptr, sizeof(out), &encoded),
+              JPEG_ENC_ERROR_ARGUMENT);
     EXPECT_EQ(encoded, 0u);
     // A buffer too small for the file is reported, not overrun.
     out[100] = 0x5A;
-    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, 500, out, 100, &encoded), JPEG_ENC_ERROR_OUTPUT);
+    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, kRows, 500, out, 100, &encoded), JPEG_ENC_ERROR_OUTPUT);
     EXPECT_EQ(out[100], 0x5A);
     EXPECT_EQ(encoded, 0u);
 }

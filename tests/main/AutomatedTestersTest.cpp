@@ -10,6 +10,9 @@
 #include <fstream>
 #include <cstring>
 #include <signal.h>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <set>
 #include <iterator>
 #include <string>
@@ -17,6 +20,8 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/XAllocator.h"
 #include "host/dvd/DVD.h"
+#include "host/gx/GXHostState.h"
+#include "host/gx/GXRaster.h"
 #include "host/os/OSError.h"
 #include "main/AllocFailure.h"
 #include "host/os/OS.h"
@@ -26,7 +31,9 @@
 #include "host/hio/HIO2.h"
 #include "main/GameFlowManager.h"
 #include "sim/interfaces/IHumanAI.h"
+#include "support/DecodeJpeg.h"
 #include "support/DiscFileLayer.h"
+#include "tests/render/EfbPattern.h"
 #include "tests/sim/InterfaceStubs.h"
 
 namespace {
@@ -324,6 +331,37 @@ TEST_F(WorldTakeoverTest, ThirteenScreenshotsThenTheDoneFile)
     for (int frame = 0; frame < 300; ++frame) mTester->Service();
     EXPECT_EQ(FilesIn(mOut).size(), 13u + 2u) << "no more shots nor done files once the count has run out";
     EXPECT_NE(gReports.find("Good job encoding the jpeg!\n"), std::string::npos);
+}
+
+// A shot is the frame as the copy holds it: a frame of smooth colours, each
+// channel its own, decodes to the copy's texels.
+TEST_F(WorldTakeoverTest, AShotShowsTheFrameItCopied)
+{
+    mTester->mPresetCarName = "Kestrel";
+    PlayerCar car;
+    Player player(&car);
+    RunningRace race;
+    FillEfbWith([](u32 x, u32 y) { return GXColor{u8(x * 255 / 639), u8(y * 255 / 479), 0x60, 0xFF}; });
+    mTester->Service();
+    GXHostSetBackEnd(nullptr);
+
+    const Rendering::RenderTexture& copy = mTester->renderTexture;
+    ASSERT_NE(copy.PeekARGB(u16(0), u16(0)), copy.PeekARGB(u16(639), u16(479))) << "the copy holds the frame";
+    int w = 0, h = 0;
+    const std::string jpeg = ReadOutput(mOut / "Kestrel-0-back.jpg");
+    const std::vector<unsigned char> rgb =
+        DecodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u32 texel = copy.PeekARGB(u16(x), u16(y));
+            const unsigned char* pixel = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(pixel[c]) - int((texel >> (16 - 8 * c)) & 0xFF)));
+        }
+    EXPECT_LE(worst, 24);
 }
 
 // The preset car's name comes from data: a name that would leave the output

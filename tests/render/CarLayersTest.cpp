@@ -13,7 +13,11 @@
 #include "host/gx/GXHostState.h"
 #include "main/GameFlowManager.h"
 #include "menus/customize/CarCustomizeManager.h"
+#include "attrib/VaultTestSupport.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
 #include "render/DisplayFrame.h"
+#include "render/VisualLook.h"
 #include "render/PixelShaders.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
@@ -256,6 +260,31 @@ TEST_F(CarLayersTest, AWheelInTheBodyShopIsHighlightedWhateverItsMaterial)
         EXPECT_EQ(StageIn("GXSetTevKColorSel", 1).at(1), double(GX_TEV_KCSEL_1_4));
     }
     gCarCustomizeManager.mHighlightMaskId = saved;
+}
+
+// The shadow maps hold 255 minus each colour channel of the look's car
+// shadow colour, its alpha as it is.
+TEST_F(CarLayersTest, TheShadowColourIsTheLooksCarShadowColourTurned)
+{
+    const std::string json = R"({"vaults": [{"name": "db", "database": true, "classes": ["visuallook"],
+        "collections": [{"class": "visuallook", "name": "environment",
+                         "fields": {"CarShadowColour": "0x20406080"}}]}]})";
+    std::vector<unsigned char> pack;
+    std::string error;
+    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(json, pack, error)) << error;
+    Attrib::Vault* db =
+        LoadAttributeVaultFromPack("LOOKS.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(db, nullptr);
+    envVisLook = Attrib::Gen::visuallook(Attrib::StringToKey("environment"), 0);
+    auto* layer = LayerManager::get<LayerCarShadow>(LAYER_CAR_SHADOW);
+    layer->enterLayer();
+    const GXColor c = layer->mCarShadowColor;
+    EXPECT_EQ(c.r, 255 - 0x20);
+    EXPECT_EQ(c.g, 255 - 0x40);
+    EXPECT_EQ(c.b, 255 - 0x60);
+    EXPECT_EQ(c.a, 0x80);
+    envVisLook = Attrib::Gen::visuallook();
+    VaultTest::UnloadVault("db", db, true);
 }
 
 TEST_F(CarLayersTest, TheShadowColourFadesWithTheCar)

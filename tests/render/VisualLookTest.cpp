@@ -86,6 +86,10 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     // The car shadow maps multiply the car's shadow colour by this texture
     // over this area: without them the maps stay black.
     EXPECT_STREQ(eVisualLookText(envVisLook.TrackShadowTexture()), "TRACK_SHADOW");
+    EXPECT_EQ(envVisLook.CarShadowColour(), 0x000000FFu) << "black: the maps take the texture's full shadow";
+    unsigned int shadowColour;
+    std::memcpy(&shadowColour, static_cast<const char*>(envVisLook.GetLayoutPointer()) + 1484, 4);
+    EXPECT_EQ(shadowColour, 0x000000FFu) << "where the look's layout keeps it";
     EXPECT_LT(envVisLook.TrackShadowMin().x, envVisLook.TrackShadowMax().x);
     EXPECT_LT(envVisLook.TrackShadowMin().y, envVisLook.TrackShadowMax().y);
     EXPECT_EQ(envVisLook.EnvironmentDirection().z, -1.0f) << "reflections from straight down";

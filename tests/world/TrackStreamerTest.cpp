@@ -9,19 +9,24 @@
 #include <vector>
 
 #include "../support/ThrowingAsserts.h"
+#include "core/CallLog.h"
 #include "core/chunk/bChunkLoader.h"
 #include "main/BlockingTask.h"
 #include "main/ChunkLoaders.h"
+#include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "tests/platform/GameFileFixture.h"
 #include "render/DisplayFrame.h"
 #include "render/SkyDome.h"
+#include "render/TextureAux.h"
+#include "render/eSolid.h"
 #include "render/eModel.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/SolidWriter.h"
 #include "tools/lib/StreamingTableWriter.h"
 #include "tools/lib/TrackDataWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
+#include "world/SceneryCulling.h"
 #include "world/TrackChunkLoaders.h"
 #include "world/TrackPathManager.h"
 #include "world/TrackStreamer.h"
@@ -35,9 +40,13 @@ using Numbers = std::vector<int>;
 // The payload chunk of every test section: it records its section's loads.
 constexpr unsigned int kTagChunk = 0x00AB0E01u;
 std::vector<std::string> gEvents;
+// The renderer's loading switches as the last section's chunks came in.
+int gDuplicateSolidsWhileLoading = -1, gTextureWarningWhileLoading = -1;
 int LoadTag(bChunk* c)
 {
     gEvents.push_back("load " + std::string(c->GetData()));
+    gDuplicateSolidsWhileLoading = AllowDuplicateSolids;
+    gTextureWarningWhileLoading = DuplicateTextureWarningEnabled;
     return 1;
 }
 int UnloadTag(bChunk* c)
@@ -198,6 +207,39 @@ TEST_F(TrackStreamerTest, WithoutAPositionTheFirstZoneSwitchStreamsOnlyTheFixedS
     EXPECT_EQ(Current(), (Numbers{2500, 2400, 2600}));
 }
 
+// The section-blinking tool streams the blinked section with the fixed ones;
+// without the tool, or with nothing to blink, the list stays as it was.
+TEST_F(TrackStreamerTest, TheBlinkingToolStreamsItsSectionWithTheFixedOnes)
+{
+    struct Case {
+        bool tool;
+        int blink;
+        Numbers current;
+    };
+    const Case cases[] = {
+        {true, 201, {2500, 2400, 2600, 201}},
+        {false, 201, {2500, 2400, 2600}},
+        {true, 0, {2500, 2400, 2600}},
+    };
+    for (const Case& c : cases) {
+        mTables = StreamingTableWriter();
+        Build();
+        PlombitorToolActive = c.tool;
+        ScenerySectionToBlink = c.blink;
+        TheTrackStreamer.InitRegion("TRACKS\\STREAMT.BUN", false);
+        TheTrackStreamer.ServiceGameState();
+        LoadUntilIdle();
+        PlombitorToolActive = false;
+        ScenerySectionToBlink = 0;
+        EXPECT_EQ(Current(), c.current) << c.tool << " " << c.blink;
+        if (c.current.size() == 4) EXPECT_EQ(Status(201), TrackStreamingSection::ACTIVATED);
+        TheTrackStreamer.CloseRegion();
+        mRegion.Unload();
+        mVisible.Unload();
+        mZones.Unload();
+    }
+}
+
 TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt)
 {
     Build();
@@ -240,10 +282,22 @@ TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt
     // Texture and fixed sections first, then geometry, then the rest; by priority within a phase.
     EXPECT_EQ(gEvents, (std::vector<std::string>{"load W1", "load X0", "load Y0", "load Z0", "load U1", "load A1",
                                                  "load A2", "load A3"}));
+    // A section may bring solids and textures another holds too: duplicates are
+    // let in and not warned about while it activates, and only then.
+    EXPECT_EQ(gDuplicateSolidsWhileLoading, 2);
+    EXPECT_EQ(gTextureWarningWhileLoading, 0);
+    EXPECT_EQ(AllowDuplicateSolids, 1);
+    EXPECT_EQ(DuplicateTextureWarningEnabled, 1);
 
     gEvents.clear();
+    CallLog::Clear();
+    // The streamer has not waited for the drawing in this frame yet.
+    TheTrackStreamer.LastWaitUntilRenderingDoneFrameCount = static_cast<unsigned int>(RealLoopCounter) + 1;
     TheTrackStreamer.CloseRegion();
     EXPECT_EQ(gEvents.size(), 8u);
+    int waits = 0;
+    for (int i = 0; i < CallLog::Count(); ++i) waits += std::strcmp(CallLog::Get(i), "eWaitUntilRenderingDone") == 0;
+    EXPECT_EQ(waits, 1) << "one wait before the blocks are freed, none as each section's chunks go";
     EXPECT_EQ(TheTrackStreamer.NumSectionsLoaded, 0);
     EXPECT_EQ(Status(101), TrackStreamingSection::UNLOADED);
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 0);

@@ -26,9 +26,7 @@ namespace {
 
 constexpr u16 kPosTexFormat = 0x800;  // position and one texture coordinate pair, as floats
 
-// Environment look fields the car shadow layers read by their place in the
-// look's layout: the car shadow colour and the contact shadow intensity.
-constexpr unsigned int kLookCarShadowColour = 1484;
+// The contact shadow intensity, read by its place in the look's layout.
 constexpr unsigned int kLookContactShadowIntensity = 1516;
 
 template <typename T>
@@ -64,7 +62,7 @@ void LayerCarShadow::enterLayer()
     const auto& min = envVisLook.TrackShadowMin();
     const auto& max = envVisLook.TrackShadowMax();
     mMatScaleOffset = TrackShadowScaleOffset(bVector2(min.x, min.y), bVector2(max.x, max.y));
-    const GXColor shadow = Engine::colorFromTellux(LookField<unsigned int>(kLookCarShadowColour, 0));
+    const GXColor shadow = Engine::colorFromTellux(envVisLook.CarShadowColour());
     mCarShadowColor = GXColor{u8(255 - shadow.r), u8(255 - shadow.g), u8(255 - shadow.b), shadow.a};
 }
 
