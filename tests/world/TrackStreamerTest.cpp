@@ -232,7 +232,9 @@ TEST_F(TrackStreamerTest, TheBlinkingToolStreamsItsSectionWithTheFixedOnes)
         PlombitorToolActive = false;
         ScenerySectionToBlink = 0;
         EXPECT_EQ(Current(), c.current) << c.tool << " " << c.blink;
-        if (c.current.size() == 4) EXPECT_EQ(Status(201), TrackStreamingSection::ACTIVATED);
+        if (c.current.size() == 4) {
+            EXPECT_EQ(Status(201), TrackStreamingSection::ACTIVATED);
+        }
         TheTrackStreamer.CloseRegion();
         mRegion.Unload();
         mVisible.Unload();
