@@ -401,6 +401,16 @@ TEST_F(AXMixer, CountingTheCostCountsEveryFrameAndItsVoicesAndChangesNoByte)
     EXPECT_EQ(AXHostGetMixCost().frames, 0u);
     AXHostRunFrames(3);
     EXPECT_EQ(AXHostGetMixCost().frames, 3u);
+    // Two short unlooped voices beside the looped one: mixed in their first
+    // frame, stopped by the next.
+    const std::vector<u8> silence(16, 0);
+    const AXPBADPCM adpcm{};
+    Play(Place(silence), adpcm, 15);
+    Play(Place(silence), adpcm, 15);
+    AXHostRunFrames(1);
+    EXPECT_EQ(AXHostGetMixCost().voices, 3u);
+    AXHostRunFrames(1);
+    EXPECT_EQ(AXHostGetMixCost().voices, 1u);
     AXHostReset();
     AXHostRunFrames(3);
     EXPECT_EQ(AXHostGetMixCost().frames, 0u);
