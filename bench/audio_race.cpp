@@ -7,8 +7,10 @@
 // - the sound update: the game thread's ZubSound::Update, wall and processor;
 // each a mean and the worst of the frames, as a share of a 1/60 s frame,
 // over the race's frames (the game flow racing: intro, countdown and race)
-// and over the whole run, with the voices playing (the audio host's voices
-// mixed, the game's hardware and software voices).
+// and over every frame after start-up (the loads among them; the warning
+// screen passes inside start-up), with the voices playing (the audio host's
+// voices mixed, the game's hardware and software voices) and the machine's
+// load average, which the wall times follow.
 // Then zyl itself runs the same race as a child, without the counts: its
 // result lines and its WAV file must be those of the counted run, byte for
 // byte. Native or emulated as build/run32 starts programs (make bench starts
@@ -173,10 +175,10 @@ std::string ResultLines(const std::string& output)
 
 double Share(double nanos) { return 100.0 * nanos / kFrameNanos; }
 
-void Print(const char* mode, const char* name, const Window& w)
+void Print(const std::string& mode, const char* name, const Window& w)
 {
     const double n = w.frames ? static_cast<double>(w.frames) : 1.0;
-    std::printf("audio_race (%s, %s: %ld frames, %llu audio frames):\n", mode, name, w.frames,
+    std::printf("audio_race (%s; %s: %ld frames, %llu audio frames):\n", mode.c_str(), name, w.frames,
                 static_cast<unsigned long long>(w.audioFrames));
     const struct {
         const char* what;
@@ -215,10 +217,12 @@ int main(int argc, char** argv)
                      bench::RunZylRace(build, root, sources,
                                        "--headless --audio-out " + (root / "plain.wav").string(), "bench_audio_race",
                                        &plain);
-    const char* mode = bench::RunsEmulated(build) ? "emulated" : "native";
+    std::string load = bench::ReadText("/proc/loadavg");
+    load = load.substr(0, load.find(' '));
+    const std::string mode = std::string(bench::RunsEmulated(build) ? "emulated" : "native") + ", load average " + load;
     if (ran) {
         Print(mode, "the race", sRace);
-        Print(mode, "the whole run", sRun);
+        Print(mode, "every frame after start-up", sRun);
     }
     const std::string countedWav = bench::ReadText(root / "counted.wav"), plainWav = bench::ReadText(root / "plain.wav");
     const bool alike = ran && counted == ResultLines(plain.output) && countedWav == plainWav && !plainWav.empty();
