@@ -288,7 +288,9 @@ void OSWakeupThread(OSThreadQueue* queue)
         return true;
     });
     for (u32 i = 0; timed && i < count; ++i) {
-        const s64 now = woken[i].processorNanos < 0 ? -1 : ProcessorNanos(woken[i].thread);
+        // A thread that has ended may be joined and gone by now: not read.
+        const bool ended = woken[i].thread->state == OS_THREAD_STATE_MORIBUND;
+        const s64 now = woken[i].processorNanos < 0 || ended ? -1 : ProcessorNanos(woken[i].thread);
         if (now >= woken[i].processorNanos)
             sHandoffNanos.fetch_add(static_cast<u64>(now - woken[i].processorNanos), std::memory_order_relaxed);
     }
