@@ -1,6 +1,7 @@
 // What the benchmarks that run the demo race through zyl share: a file read
-// whole, whether build/run32 starts programs under an emulator, and one run of
-// zyl's direct start on the virtual clock as a child, timed from outside.
+// whole, the build folder, a scratch folder with the demo disc, whether
+// build/run32 starts programs under an emulator, and one run of zyl's direct
+// start on the virtual clock as a child, timed from outside.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "lib/DemoDisc.h"
+
 namespace bench {
 
 inline std::string ReadText(const std::filesystem::path& p)
@@ -19,6 +24,25 @@ inline std::string ReadText(const std::filesystem::path& p)
     std::ostringstream text;
     text << f.rdbuf();
     return text.str();
+}
+
+// The build folder: this program lives in its bench/.
+inline std::filesystem::path BuildFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// A fresh scratch folder `name`_<pid> in the temporary folder, with the demo
+// disc made from `sources` as its disc/; false (said by `who`) when the disc
+// cannot be made.
+inline bool MakeScratchDisc(const std::string& sources, const std::string& name, const char* who,
+                            std::filesystem::path* root)
+{
+    *root = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(*root);
+    if (BuildDemoDiscData(sources, (*root / "disc").string())) return true;
+    std::fprintf(stderr, "%s: cannot make the demo disc from %s\n", who, sources.c_str());
+    return false;
 }
 
 // build/run32 names the emulator, if any.

@@ -17,7 +17,6 @@
 // this one so too).
 // Usage: bench_audio_race [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +29,6 @@
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
-#include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
 #include "main/RaceResult.h"
 #include "main/Startup.h"
@@ -204,13 +202,9 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path root = fs::temp_directory_path() / ("bench_audio_race_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    if (!BuildDemoDiscData(sources, (root / "disc").string())) {
-        std::fprintf(stderr, "bench_audio_race: cannot make the demo disc from %s\n", sources.c_str());
-        return 1;
-    }
+    const fs::path build = bench::BuildFolder();
+    fs::path root;
+    if (!bench::MakeScratchDisc(sources, "bench_audio_race", "bench_audio_race", &root)) return 1;
     std::string counted;
     bench::ZylRace plain;
     const bool ran = CountedRace(root, sources, &counted) &&

@@ -11,7 +11,6 @@
 // wall-clock second from the start of racing, and the police it saw. It runs
 // natively or emulated as this program does (`qemu-i386 bench_race_headless`).
 // Usage: bench_race_headless [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,13 +171,9 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path root = fs::temp_directory_path() / ("bench_race_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    if (!BuildDemoDiscData(sources, (root / "disc").string())) {
-        std::fprintf(stderr, "bench_race_headless: cannot make the demo disc from %s\n", sources.c_str());
-        return 1;
-    }
+    const fs::path build = bench::BuildFolder();
+    fs::path root;
+    if (!bench::MakeScratchDisc(sources, "bench_race", "bench_race_headless", &root)) return 1;
     bench::ZylRace headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
     if (!ran) {
