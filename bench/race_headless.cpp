@@ -11,7 +11,6 @@
 // wall-clock second from the start of racing, and the police it saw. It runs
 // natively or emulated as this program does (`qemu-i386 bench_race_headless`).
 // Usage: bench_race_headless [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "DemoRaceRuns.h"
 #include "database/DALManager.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
@@ -44,39 +44,13 @@ namespace {
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
 
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
+using bench::ReadText;
 
 // One run of the race: its wall time, simulation ticks and frames; false
 // when it did not end.
-struct Run {
-    double wall = 0;
-    long ticks = 0, frames = 0;
-};
-bool Race(const fs::path& build, const fs::path& root, const std::string& sources, bool headless, Run* run)
+bool Race(const fs::path& build, const fs::path& root, const std::string& sources, bool headless, bench::ZylRace* run)
 {
-    const fs::path out = root / "stdout.txt";
-    const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
-                                (root / "disc").string() + " --out " + (root / "out").string() +
-                                " --skip-fe --virtual-clock --frames 20000 --input " + sources +
-                                "/input/demo-race.txt" + (headless ? " --headless" : "") + " > " + out.string() +
-                                " 2> /dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    run->wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string result = ReadText(out);
-    const size_t at = result.find("race: ");
-    if (status != 0 || at == std::string::npos ||
-        std::sscanf(result.c_str() + at, "race: %ld simulation ticks in %ld frames", &run->ticks, &run->frames) != 2) {
-        std::fprintf(stderr, "bench_race_headless: the race did not end\n%s", result.c_str());
-        return false;
-    }
-    return true;
+    return bench::RunZylRace(build, root, sources, headless ? "--headless" : "", "bench_race_headless", run);
 }
 
 // The heavy race's sources: the demo's, with its race changed in place.
@@ -197,20 +171,16 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path root = fs::temp_directory_path() / ("bench_race_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    if (!BuildDemoDiscData(sources, (root / "disc").string())) {
-        std::fprintf(stderr, "bench_race_headless: cannot make the demo disc from %s\n", sources.c_str());
-        return 1;
-    }
-    Run headless, drawn;
+    const fs::path build = bench::BuildFolder();
+    fs::path root;
+    if (!bench::MakeScratchDisc(sources, "bench_race", "bench_race_headless", &root)) return 1;
+    bench::ZylRace headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
     if (!ran) {
         fs::remove_all(root);
         return 1;
     }
-    const bool emulated = ReadText(build / "run32").find("qemu") != std::string::npos;
+    const bool emulated = bench::RunsEmulated(build);
     for (const auto& [name, run] : {std::pair{"headless", headless}, std::pair{"every frame drawn", drawn}}) {
         const double simulated = run.ticks / 60.0;
         std::printf("race_headless (%s, %s): %.1f s of race in %.1f s of wall time: %.2f x real time, %.0f frames/s "

@@ -29,6 +29,21 @@ OSTime AXHostTimingStart();
 // The last frame's output, 96 left/right pairs.
 const s16* AXHostLastFrame();
 
+// What mixing costs, for benchmarks. Off at start, when the mixer reads no
+// clock. While on, every frame mixed adds the wall time of its mix and its
+// processor time: the mixing thread's own plus, in the deterministic modes,
+// that of the threads its callbacks wake and wait for (the audio thread).
+struct AXHostMixCost {
+    u64 frames = 0;  // frames mixed while counting
+    u64 wallNanos = 0;
+    u64 processorNanos = 0;
+    u64 wokenNanos = 0;  // of it, the woken threads'
+    u32 voices = 0;      // voices the last frame mixed
+};
+// Turning it on starts the counts from zero.
+void AXHostCountMixCost(bool on);
+AXHostMixCost AXHostGetMixCost();
+
 // Sinks. Silent is the default. The WAV file (16-bit stereo, 32,000 Hz)
 // holds its sizes after every frame, so it is complete however the program
 // leaves. SDL2 plays on the real clock only; without a device it stays
@@ -40,5 +55,5 @@ void AXHostOpenSdl(bool verbose);
 void AXHostCloseSink();
 
 // Back to the state at start: voices free, callbacks gone, not initialised,
-// deterministic timing, silent sink (tests).
+// deterministic timing, no cost counted, silent sink (tests).
 void AXHostReset();

@@ -24,7 +24,8 @@ struct State {
 State& Ax();
 
 // Mixes one frame into `out` (96 left/right pairs); interrupt lock held.
-void MixFrame(s16* out);
+// Returns the voices it mixed.
+u32 MixFrame(s16* out);
 // Runs one frame and hands it to the sink.
 void RunFrame();
 // The voice's next input sample (advancing its addresses, looping or

@@ -1,6 +1,9 @@
 // When frames run: on the caller (deterministic), at the retraces of the
 // virtual clock, or on a mixer thread paced by the sink (real clock).
+#include <time.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -21,6 +24,35 @@ s16 sLastFrame[AX_FRAME_SAMPLES * 2];
 std::thread sThread;
 std::atomic<bool> sStop{false};
 std::mutex sRunLock;  // one frame at a time
+
+// The cost counts (AXHostCountMixCost), kept by the thread that mixes.
+std::atomic<bool> sCounting{false};
+std::atomic<u64> sCostFrames{0}, sCostWallNanos{0}, sCostProcessorNanos{0}, sCostWokenNanos{0};
+std::atomic<u32> sCostVoices{0};
+
+u64 ThreadProcessorNanos()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<u64>(now.tv_sec) * 1000000000 + static_cast<u64>(now.tv_nsec);
+}
+
+// One frame mixed, timed: the wall clock and the processor time of this
+// thread and of the threads woken meanwhile with the handoff.
+void MixTimed(s16* out)
+{
+    const u64 handoff = OSHostHandoffNanos();
+    const u64 processor = ThreadProcessorNanos();
+    const auto start = std::chrono::steady_clock::now();
+    const u32 voices = axhost::MixFrame(out);
+    const auto wall = std::chrono::steady_clock::now() - start;
+    const u64 woken = OSHostHandoffNanos() - handoff;
+    sCostProcessorNanos += ThreadProcessorNanos() - processor + woken;
+    sCostWokenNanos += woken;
+    sCostWallNanos += static_cast<u64>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count());
+    sCostVoices = voices;
+    ++sCostFrames;
+}
 
 void MixerThread()
 {
@@ -66,7 +98,10 @@ void RunFrame()
     // The audio thread outranked the game: a thread the callbacks wake runs
     // until it sleeps again before the frame goes on.
     OSHostSetWakeupHandoff(!sThreaded);
-    MixFrame(out);
+    if (sCounting.load(std::memory_order_relaxed))
+        MixTimed(out);
+    else
+        MixFrame(out);
     OSHostSetWakeupHandoff(false);
     std::memcpy(sLastFrame, out, sizeof(out));
     OSRestoreInterrupts(level);
@@ -94,6 +129,26 @@ void AXHostRunFrames(u32 count)
     for (u32 i = 0; i < count; ++i) axhost::RunFrame();
 }
 
+void AXHostCountMixCost(bool on)
+{
+    std::lock_guard<std::mutex> run(sRunLock);
+    sCostFrames = sCostWallNanos = sCostProcessorNanos = sCostWokenNanos = 0;
+    sCostVoices = 0;
+    OSHostCountHandoffTime(on);
+    sCounting = on;
+}
+
+AXHostMixCost AXHostGetMixCost()
+{
+    AXHostMixCost cost;
+    cost.frames = sCostFrames;
+    cost.wallNanos = sCostWallNanos;
+    cost.processorNanos = sCostProcessorNanos;
+    cost.wokenNanos = sCostWokenNanos;
+    cost.voices = sCostVoices;
+    return cost;
+}
+
 u64 AXHostFramesRun() { return sFramesRun.load(); }
 OSTime AXHostTimingStart() { return sOrigin; }
 const s16* AXHostLastFrame() { return sLastFrame; }
@@ -101,6 +156,7 @@ const s16* AXHostLastFrame() { return sLastFrame; }
 void AXHostReset()
 {
     AXHostSetTiming(AX_HOST_DETERMINISTIC);
+    AXHostCountMixCost(false);
     AXHostCloseSink();
     AXQuit();
     AIReset();

@@ -177,16 +177,19 @@ s16 DecodeNext(AXVPB* v, VoiceDsp& dsp)
     return s;
 }
 
-void MixFrame(s16* out)
+u32 MixFrame(s16* out)
 {
     std::memset(sBus, 0, sizeof(sBus));
     sMem1 = static_cast<const u8*>(OSPhysicalToCached(OS_MEM1_PHYSICAL));
     sMem2 = static_cast<const u8*>(OSPhysicalToCached(OS_MEM2_PHYSICAL));
     State& st = Ax();
+    u32 mixed = 0;
     for (u32 i = 0; i < AX_MAX_VOICES; ++i) {
         AXVPB* v = &st.voices[i];
         v->sync = 0;  // what was written is taken up now
-        if (v->pb.state == AX_PB_STATE_RUN) MixVoice(v, st.dsp[i]);
+        if (v->pb.state != AX_PB_STATE_RUN) continue;
+        MixVoice(v, st.dsp[i]);
+        ++mixed;
     }
     RunAux(1, st.auxA, st.auxAContext);
     RunAux(2, st.auxB, st.auxBContext);
@@ -202,6 +205,7 @@ void MixFrame(s16* out)
         out[2 * i] = Clamp16(sBus[2][0][i] + left);
         out[2 * i + 1] = Clamp16(sBus[2][1][i] + right);
     }
+    return mixed;
 }
 
 }  // namespace axhost

@@ -4,6 +4,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
+#include <atomic>
 #include <cstring>
 
 #include "host/os/OSKernel.h"
@@ -231,9 +233,31 @@ void OSSleepThread(OSThreadQueue* queue)
 
 namespace {
 thread_local bool tWakeupHandoff = false;
+std::atomic<bool> sCountHandoffTime{false};
+std::atomic<u64> sHandoffNanos{0};
+
+// The thread's processor time so far, or -1 once it can no longer be read
+// (the thread has ended).
+s64 ProcessorNanos(const OSThread* thread)
+{
+    clockid_t clock;
+    timespec now;
+    if (pthread_getcpuclockid(static_cast<pthread_t>(thread->hostThread), &clock) != 0 ||
+        clock_gettime(clock, &now) != 0)
+        return -1;
+    return static_cast<s64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+}  // namespace
 
 void OSHostSetWakeupHandoff(bool on) { tWakeupHandoff = on; }
+
+void OSHostCountHandoffTime(bool on)
+{
+    sHandoffNanos.store(0, std::memory_order_relaxed);
+    sCountHandoffTime.store(on, std::memory_order_relaxed);
+}
+
+u64 OSHostHandoffNanos() { return sHandoffNanos.load(std::memory_order_relaxed); }
 
 void OSWakeupThread(OSThreadQueue* queue)
 {
@@ -245,10 +269,13 @@ void OSWakeupThread(OSThreadQueue* queue)
     struct Woken {
         OSThread* thread;
         u32 sleeps;
+        s64 processorNanos;  // at the wake-up, when counted
     };
     Woken woken[16];
     u32 count = 0;
-    for (OSHostWaiter* w = queue->head; w && count < 16; w = w->next) woken[count++] = {w->thread, w->thread->hostSleeps};
+    const bool timed = sCountHandoffTime.load(std::memory_order_relaxed);
+    for (OSHostWaiter* w = queue->head; w && count < 16; w = w->next)
+        woken[count++] = {w->thread, w->thread->hostSleeps, timed ? ProcessorNanos(w->thread) : -1};
     oshost::WakeAll(queue);
     if (count == 0) return;
     // The interrupt lock is let go meanwhile, as by any wait.
@@ -260,5 +287,12 @@ void OSWakeupThread(OSThreadQueue* queue)
         }
         return true;
     });
+    for (u32 i = 0; timed && i < count; ++i) {
+        // A thread that has ended may be joined and gone by now: not read.
+        const bool ended = woken[i].thread->state == OS_THREAD_STATE_MORIBUND;
+        const s64 now = woken[i].processorNanos < 0 || ended ? -1 : ProcessorNanos(woken[i].thread);
+        if (now >= woken[i].processorNanos)
+            sHandoffNanos.fetch_add(static_cast<u64>(now - woken[i].processorNanos), std::memory_order_relaxed);
+    }
     oshost::RetakeInterruptsAfterWait(lock, had);
 }

@@ -80,6 +80,11 @@ void OSWakeupThread(OSThreadQueue* queue);
 // once every thread it woke has blocked again or ended (the deterministic
 // audio frames: the woken audio thread outranked its waker). Off at start.
 void OSHostSetWakeupHandoff(bool on);
+// Host control, for benchmarks: while on, the processor time that threads
+// woken with the handoff spend before they block again is added up (from
+// zero); off at start, when no clock is read.
+void OSHostCountHandoffTime(bool on);
+u64 OSHostHandoffNanos();
 
 // Recursive mutex with owner and lock count.
 struct OSMutex {

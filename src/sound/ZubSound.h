@@ -89,6 +89,9 @@ public:
     bool HasInteractiveMusic() const { return m_pMusicSys != nullptr; }
 
     void Update(float dt);
+    // Called on entering each update (true) and on leaving it (false), so a
+    // benchmark can time the game thread's sound work; null for none.
+    static inline void (*sUpdateProbe)(bool entering) = nullptr;
     void PrintVoiceStatistics() const;
     static void MixMapReadyCallback();
 
@@ -132,6 +135,7 @@ private:
     void ReleaseMixMap();
     void WaitForPendingLoads();
     void RebuildAfterRestart();
+    void UpdateServices(float dt);
 };
 
 extern ZubSound* g_pZubSound;

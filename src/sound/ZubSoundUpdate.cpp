@@ -22,6 +22,14 @@
 
 void ZubSound::Update(float dt)
 {
+    if (sUpdateProbe == nullptr) return UpdateServices(dt);
+    sUpdateProbe(true);
+    UpdateServices(dt);
+    sUpdateProbe(false);
+}
+
+void ZubSound::UpdateServices(float dt)
+{
     if (!IsSoundEnabled || dt < 0.0f) return;
     if (mbAttribsAccessible && AudioDebug::PrintVoiceStatsInfo()) PrintVoiceStatistics();
     // A front-end load skips the next two updates, a race start the next one.

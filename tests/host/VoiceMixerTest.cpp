@@ -4,6 +4,7 @@
 #include "host/ax/AX.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <cmath>
@@ -323,12 +324,14 @@ TEST_F(AXMixer, VoiceOutsideTheArenasPlaysSilenceReportedOnce)
     EXPECT_EQ(OSCachedToPhysical(&local), OS_PHYSICAL_NONE);
 }
 
-// A scripted run: a looped tone and an effect callback, into a WAV file.
-std::string MixToWav(const fs::path& path, u32 frames)
+// A scripted run: a looped tone and an effect callback, into a WAV file,
+// its cost counted when asked.
+std::string MixToWav(const fs::path& path, u32 frames, bool counted = false)
 {
     AXHostReset();
     OSHostResetArenas();
     AXInit();
+    AXHostCountMixCost(counted);
     std::string error;
     EXPECT_TRUE(AXHostOpenWav(path.string(), &error)) << error;
     std::vector<s16> pcm(700);
@@ -379,6 +382,40 @@ TEST_F(AXMixer, SameCallsGiveByteIdenticalWavFiles)
     EXPECT_TRUE(sound);
 }
 
+TEST_F(AXMixer, CountingTheCostCountsEveryFrameAndItsVoicesAndChangesNoByte)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("ax_cost_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string plain = MixToWav(dir / "plain.wav", 40);
+    EXPECT_EQ(AXHostGetMixCost().frames, 0u);  // off: nothing counted
+    const std::string counted = MixToWav(dir / "counted.wav", 40, true);
+    const AXHostMixCost cost = AXHostGetMixCost();
+    fs::remove_all(dir);
+    EXPECT_TRUE(plain == counted);
+    EXPECT_EQ(cost.frames, 40u);
+    EXPECT_EQ(cost.voices, 1u);
+    EXPECT_GT(cost.wallNanos, 0u);
+    EXPECT_GT(cost.processorNanos, 0u);
+    EXPECT_EQ(cost.wokenNanos, 0u);  // no callback woke a thread
+    AXHostCountMixCost(true);        // on again: from zero
+    EXPECT_EQ(AXHostGetMixCost().frames, 0u);
+    AXHostRunFrames(3);
+    EXPECT_EQ(AXHostGetMixCost().frames, 3u);
+    // Two short unlooped voices beside the looped one: mixed in their first
+    // frame, stopped by the next.
+    const std::vector<u8> silence(16, 0);
+    const AXPBADPCM adpcm{};
+    Play(Place(silence), adpcm, 15);
+    Play(Place(silence), adpcm, 15);
+    AXHostRunFrames(1);
+    EXPECT_EQ(AXHostGetMixCost().voices, 3u);
+    AXHostRunFrames(1);
+    EXPECT_EQ(AXHostGetMixCost().voices, 1u);
+    AXHostReset();
+    AXHostRunFrames(3);
+    EXPECT_EQ(AXHostGetMixCost().frames, 0u);
+}
+
 }  // namespace
 
 namespace {
@@ -412,14 +449,30 @@ TEST(AXTiming, OnTheVirtualClockRetracesRunTheFramesWhoseTimeHasCome)
     EXPECT_EQ(AXHostFramesRun(), 0u);
 }
 
+s64 ThreadProcessorNanos()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<s64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 OSThreadQueue gAudioQueue;
 std::atomic<int> gAudioWork{0};
 std::atomic<bool> gAudioQuit{false};
+std::atomic<s64> gAudioWorkNanos{0};
+// Each wake-up does work the waker must not outrun: a few yields, or
+// gAudioWorkNanos of its own processor time.
 void* AudioThread(void*)
 {
     while (!gAudioQuit) {
         OSSleepThread(&gAudioQueue);
-        for (int i = 0; i < 20; ++i) OSYieldThread();  // work the waker must not outrun
+        if (gAudioWorkNanos == 0) {
+            for (int i = 0; i < 20; ++i) OSYieldThread();
+        } else {
+            const s64 start = ThreadProcessorNanos();
+            while (ThreadProcessorNanos() - start < gAudioWorkNanos) {
+            }
+        }
         ++gAudioWork;
     }
     return nullptr;
@@ -432,27 +485,59 @@ void WakeAudio(void*, void*)
     OSRestoreInterrupts(level);
 }
 
+// The mixer with an audio thread asleep on its queue, which the aux-B
+// callback wakes every frame; ended and joined when it goes.
+struct AudioThreadRun {
+    explicit AudioThreadRun(s64 workNanos)
+    {
+        AXHostReset();
+        AXInit();
+        OSInitThreadQueue(&gAudioQueue);
+        gAudioWork = 0;
+        gAudioQuit = false;
+        gAudioWorkNanos = workNanos;
+        started = OSCreateThread(&thread, AudioThread, nullptr, nullptr, 65536, 1, 0);
+        if (!started) return;
+        OSResumeThread(&thread);
+        while (__atomic_load_n(&thread.state, __ATOMIC_ACQUIRE) != OS_THREAD_STATE_WAITING) OSYieldThread();
+        AXRegisterAuxBCallback(WakeAudio, nullptr);
+    }
+    ~AudioThreadRun()
+    {
+        AXRegisterAuxBCallback(nullptr, nullptr);
+        if (started) {
+            gAudioQuit = true;
+            OSWakeupThread(&gAudioQueue);
+            EXPECT_TRUE(OSJoinThread(&thread, nullptr));
+        }
+        AXHostReset();
+    }
+    OSThread thread;
+    bool started = false;
+};
+
 TEST(AXTiming, ACallbacksWokenThreadRunsUntilItSleepsBeforeTheFrameGoesOn)
 {
-    AXHostReset();
-    AXInit();
-    OSInitThreadQueue(&gAudioQueue);
-    gAudioWork = 0;
-    gAudioQuit = false;
-    OSThread thread;
-    ASSERT_TRUE(OSCreateThread(&thread, AudioThread, nullptr, nullptr, 65536, 1, 0));
-    OSResumeThread(&thread);
-    while (__atomic_load_n(&thread.state, __ATOMIC_ACQUIRE) != OS_THREAD_STATE_WAITING) OSYieldThread();
-    AXRegisterAuxBCallback(WakeAudio, nullptr);
+    AudioThreadRun run(0);
+    ASSERT_TRUE(run.started);
     for (int frame = 1; frame <= 30; ++frame) {
         AXHostRunFrames(1);
         ASSERT_EQ(gAudioWork.load(), frame);
     }
-    AXRegisterAuxBCallback(nullptr, nullptr);
-    gAudioQuit = true;
-    OSWakeupThread(&gAudioQueue);
-    ASSERT_TRUE(OSJoinThread(&thread, nullptr));
-    AXHostReset();
+}
+
+TEST(AXTiming, TheCostCountsTheProcessorTimeOfTheThreadACallbackWakesUntilItSleeps)
+{
+    constexpr s64 kWorkNanos = 1000000;
+    AudioThreadRun run(kWorkNanos);
+    ASSERT_TRUE(run.started);
+    AXHostCountMixCost(true);
+    AXHostRunFrames(10);
+    const AXHostMixCost cost = AXHostGetMixCost();
+    EXPECT_EQ(gAudioWork.load(), 10);
+    EXPECT_GE(cost.wokenNanos, 10u * kWorkNanos);
+    EXPECT_GE(cost.processorNanos, cost.wokenNanos);
+    EXPECT_GE(cost.wallNanos, 10u * kWorkNanos);  // the frames waited for it
 }
 
 TEST(DspAdpcmWriter, EncodesCloselyAndDecodesAsTheMixerDoes)

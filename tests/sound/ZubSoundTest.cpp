@@ -530,6 +530,29 @@ TEST_F(ZubSoundTest, WithSoundDisabledEveryLoadUnloadAndUpdateReturnsAtOnce)
     IsSoundEnabled = 1;
 }
 
+// The probe's marks: '(' on entering, ')' on leaving, each with the main
+// manager's updates so far.
+std::string gMarks;
+ZubSoundTest* gMarked = nullptr;
+void MarkUpdate(bool entering)
+{
+    gMarks += (entering ? "(" : ")") + std::to_string(gMarked->Steps().size());
+}
+
+TEST_F(ZubSoundTest, TheUpdateProbeMarksEveryUpdateAroundItsWork)
+{
+    gMarks.clear();
+    gMarked = this;
+    ZubSound::sUpdateProbe = MarkUpdate;
+    sound.SetLoadsPending(false);
+    sound->LoadFrontEndSoundBanks(Count, &calls);
+    for (int i = 0; i < 4; ++i) sound->Update(0.1f);  // two skipped, then two at work
+    ZubSound::sUpdateProbe = nullptr;
+    sound->Update(0.1f);
+    EXPECT_EQ(gMarks, "(0)0(0)0(0)1(1)2");
+    EXPECT_EQ(Steps().size(), 3u);
+}
+
 TEST_F(ZubSoundTest, TheSoundDrawsItsOwnNumbersAndEachStartTakesOneFromTheGame)
 {
     const unsigned int before = bDefaultSeed;
