@@ -228,7 +228,7 @@ TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
 
 // --- heard while it drives -------------------------------------------------------
 
-// Measured: the quietest half second of the race is at -16 dBFS.
+// Measured: the quietest half second of the race is at -15 dBFS.
 TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
@@ -240,7 +240,8 @@ TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 // --- pitch follows the revs -------------------------------------------------------
 
 // Twenty seconds into the race the AI racers are a few hundred metres up the
-// road and the player's idle is all the engine band holds.
+// road and the player's idle is all the engine band holds: the audible idle
+// is the demo engine sound's lowest RPM, 1000 (measured: within 1.2 %).
 TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
 {
     const HeardRun& r = sRuns[kIdle];
@@ -248,10 +249,13 @@ TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
     const std::vector<double> hz =
         ZeroCrossingHz(engine, r.raceStart + size_t(20.0 * kRate), r.mono.size(), kPitchWindow);
     ASSERT_GT(hz.size(), 300u);
-    for (double f : hz) EXPECT_NEAR(f, kIdleHz, 0.02 * kIdleHz) << Figures(hz);
+    double worst = 0.0;
+    for (double f : hz) worst = std::max(worst, std::fabs(f - kIdleHz) / kIdleHz);
+    EXPECT_LT(worst, 0.02) << Figures(hz);
 }
 
-// Each gear: the pitch climbs, then falls at the up-shift.
+// Each gear: the pitch climbs, then falls at the up-shift (measured: ten
+// falls, and 410 Hz at the finish, on the limiter).
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
 {
     const HeardRun& r = sRuns[kRaceA];
@@ -268,13 +272,15 @@ TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShi
             low = std::min(low, hz[i]);
         }
     }
-    EXPECT_GE(shifts, 3) << Figures(hz);
-    EXPECT_GE(hz.back(), 3.0 * kIdleHz) << "at the finish";
+    EXPECT_GE(shifts, 4) << Figures(hz);
+    EXPECT_GE(hz.back(), 5.0 * kIdleHz) << "at the finish";
 }
 
 // --- music -------------------------------------------------------------------------
 
-// The music band's floor: the engines' and the drive-bys' leak into it.
+// The music band's floor: the engines' and the drive-bys' leak into it
+// (measured without the music: -56 dBFS, at most -35 for a drive-by's half
+// second; with it, never under -40).
 constexpr double kMusicFloorDb = -46.0;
 
 TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
@@ -299,7 +305,8 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 constexpr long kRollUpFrame = 215;
 
 // The loudest 20 ms of the impact band in the second after the roll-up, over
-// the band's median through the race.
+// the band's median through the race (measured: 28 dB with the touch, 7
+// without).
 double RollUpBurstDb(const HeardRun& r)
 {
     const std::vector<float> impacts = ImpactBand(r.mono);
@@ -315,7 +322,7 @@ double RollUpBurstDb(const HeardRun& r)
 TEST_F(DemoRaceAudio, TheCarsTouchingIsHeardAsANoiseBurst)
 {
     const double hit = RollUpBurstDb(sRuns[kRaceA]), none = RollUpBurstDb(sRuns[kIdle]);
-    EXPECT_GE(hit, 20.0) << "the roll-up into racer2";
+    EXPECT_GE(hit, 24.0) << "the roll-up into racer2";
     EXPECT_LT(none, 10.0) << "no touch without throttle";
 }
 
