@@ -36,7 +36,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "69d0e537a3e4d703f5cfeaeecece63f2b35d388d18a3b74fc40521a982d63287";
+constexpr const char* kDemoRaceWavSha256 = "883554f8108837542bc88f6aaea4fb3416bc9c8d6f5c9e08a1d904795918317d";
 
 struct HeardRun {
     ZylRun zyl;
@@ -147,7 +147,7 @@ std::string Figures(const std::vector<double>& v)
 
 // --- the runs -----------------------------------------------------------------
 
-enum RunId { kRaceA, kRaceB, kRaceSilent, kIdle, kIdleSilent, kNoMixMap, kRuns };
+enum RunId { kRaceA, kRaceB, kRaceSilent, kIdle, kIdleSilent, kBump, kBumpSilent, kNoMixMap, kRuns };
 
 class DemoRaceAudio : public testing::Test {
 protected:
@@ -167,7 +167,8 @@ protected:
         };
         const Plan plans[kRuns] = {{"demo-race.txt", "disc", true},     {"demo-race.txt", "disc", true},
                                    {"demo-race.txt", "disc", false},    {"no-throttle.txt", "disc", true},
-                                   {"no-throttle.txt", "disc", false},  {"demo-race.txt", "no-map-disc", true}};
+                                   {"no-throttle.txt", "disc", false},  {"demo-bump.txt", "disc", true},
+                                   {"demo-bump.txt", "disc", false},    {"demo-race.txt", "no-map-disc", true}};
         std::vector<std::thread> runs;
         for (int i = 0; i < kRuns; ++i)
             runs.emplace_back([&, i] {
@@ -194,7 +195,8 @@ HeardRun DemoRaceAudio::sRuns[kRuns];
 
 TEST_F(DemoRaceAudio, WritingTheMixChangesNothingInTheGame)
 {
-    for (auto [heard, silent] : {std::pair{kRaceA, kRaceSilent}, std::pair{kIdle, kIdleSilent}}) {
+    for (auto [heard, silent] :
+         {std::pair{kRaceA, kRaceSilent}, std::pair{kIdle, kIdleSilent}, std::pair{kBump, kBumpSilent}}) {
         EXPECT_EQ(sRuns[heard].zyl.status, 0) << sRuns[heard].zyl.out;
         EXPECT_EQ(sRuns[silent].zyl.status, 0) << sRuns[silent].zyl.out;
         ASSERT_NE(sRuns[heard].result, "") << sRuns[heard].zyl.out;
@@ -206,7 +208,7 @@ TEST_F(DemoRaceAudio, WritingTheMixChangesNothingInTheGame)
 // screen included) before the first frame, then the frames run.
 TEST_F(DemoRaceAudio, TheFileIsSixteenBitStereoAt32000HzForTheWholeGameTime)
 {
-    for (RunId id : {kRaceA, kIdle}) {
+    for (RunId id : {kRaceA, kIdle, kBump}) {
         const HeardRun& r = sRuns[id];
         ASSERT_TRUE(r.wav.ok) << r.wav.error;
         EXPECT_EQ(r.wav.format, 1);
@@ -298,20 +300,13 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 
 // --- a collision -------------------------------------------------------------------
 
-// The intro rolls the player's car up the straight, and the demo input's
-// throttle, held from the start, drives it into the AI racer on the grid
-// place ahead (racer2) between frames 215 and 230; without throttle it stops
-// short.
-constexpr long kRollUpFrame = 215;
-
-// The loudest 20 ms of the impact band in the second after the roll-up, over
-// the band's median through the race (measured: 28 dB with the touch, 7
-// without).
-double RollUpBurstDb(const HeardRun& r)
+// The loudest 20 ms of the impact band in the second from `frame`, over the
+// band's median through the race.
+double BurstDb(const HeardRun& r, long frame)
 {
     const std::vector<float> impacts = ImpactBand(r.mono);
     const size_t firstFrame = r.mono.size() - size_t(double(r.frames) * kFrameSamples);
-    const size_t from = firstFrame + size_t(double(kRollUpFrame) * kFrameSamples);
+    const size_t from = firstFrame + size_t(double(frame) * kFrameSamples);
     const std::vector<double> second = Levels(impacts, from, from + size_t(kRate), kBurstWindow);
     std::vector<double> race = Levels(impacts, r.raceStart, r.mono.size(), kBurstWindow);
     if (second.empty() || race.empty()) return 0.0;
@@ -319,11 +314,25 @@ double RollUpBurstDb(const HeardRun& r)
     return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
 }
 
-TEST_F(DemoRaceAudio, TheCarsTouchingIsHeardAsANoiseBurst)
+// demo-bump.txt steers out of racer2's line off the throttle and is back on
+// it at frame 420; the car runs into racer2's tail 0.8 s later (measured: a
+// burst 26 dB over the floor; the demo input's file 8 dB in that second).
+TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
-    const double hit = RollUpBurstDb(sRuns[kRaceA]), none = RollUpBurstDb(sRuns[kIdle]);
-    EXPECT_GE(hit, 24.0) << "the roll-up into racer2";
-    EXPECT_LT(none, 10.0) << "no touch without throttle";
+    constexpr long kBackOnThrottle = 420;
+    EXPECT_GE(BurstDb(sRuns[kBump], kBackOnThrottle), 22.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kBackOnThrottle), 12.0) << "no touch there with the demo input";
+}
+
+// The intro rolls the player's car up the straight, and the demo input's
+// throttle, held from the start, drives it into racer2 on the grid place
+// ahead between frames 215 and 230; without throttle it stops short
+// (measured: 28 dB with the touch, 7 without).
+TEST_F(DemoRaceAudio, TheRollUpIntoTheCarAheadIsHeardAndNotWithoutThrottle)
+{
+    constexpr long kRollUpFrame = 215;
+    EXPECT_GE(BurstDb(sRuns[kRaceA], kRollUpFrame), 24.0);
+    EXPECT_LT(BurstDb(sRuns[kIdle], kRollUpFrame), 10.0);
 }
 
 // --- faults that stay mended -----------------------------------------------------------
