@@ -31,7 +31,8 @@ constexpr size_t kLevelWindow = 16000;          // 0.5 s
 constexpr size_t kPitchWindow = 3200;           // 0.1 s
 constexpr size_t kBurstWindow = 640;            // 20 ms
 
-// The demo car's idle (its engine's IDLE) fires 8 times in two turns.
+// The audible idle, the demo engine sound's lowest RPM (its
+// `GranularRpmMin`, 1000), fires 8 times in two turns.
 constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
@@ -326,12 +327,12 @@ TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 
 // The intro rolls the player's car up the straight, and the demo input's
 // throttle, held from the start, drives it into racer2 on the grid place
-// ahead between frames 215 and 230; without throttle it stops short
-// (measured: 28 dB with the touch, 7 without).
+// ahead between frames 215 and 230, at the loudest level; without throttle
+// it stops short (measured: 35 dB with the touch, 7 without).
 TEST_F(DemoRaceAudio, TheRollUpIntoTheCarAheadIsHeardAndNotWithoutThrottle)
 {
     constexpr long kRollUpFrame = 215;
-    EXPECT_GE(BurstDb(sRuns[kRaceA], kRollUpFrame), 24.0);
+    EXPECT_GE(BurstDb(sRuns[kRaceA], kRollUpFrame), 28.0);
     EXPECT_LT(BurstDb(sRuns[kIdle], kRollUpFrame), 10.0);
 }
 
