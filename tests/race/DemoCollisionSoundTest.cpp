@@ -73,11 +73,12 @@ TEST_F(DemoCollisionSound, TwoCarsTouchingAtSpeedStartAnImpactSplice)
     ASSERT_EQ(PlayingImpacts(1), 0);
 
     // What the car's hit on another object sends: the demo car's effect for
-    // any surface, an impulse of half the range the effect hears.
+    // any surface, its normal scaled by the hit's place in the car's range of
+    // impulses, here halfway.
     const Attrib::Collection* hit =
         Attrib::FindCollection(Attrib::Gen::effects::ClassKey(), Attrib::StringHash32("car_hit_car"));
     ASSERT_NE(hit, nullptr);
-    const UMath::Vector3 impulse{0.0f, 0.0f, 50000.0f};
+    const UMath::Vector3 impulse{0.0f, 0.0f, 0.5f};
     WorldConn::Pkt_Effect_Send hitPacket(hit, player->GetPosition(), impulse, player->GetWorldID(), nullptr, nullptr,
                               other->GetWorldID(), 0);
     WorldConn::World_OneShotEffect(&hitPacket);

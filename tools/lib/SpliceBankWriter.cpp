@@ -2,10 +2,11 @@
 #include "lib/SpliceBankWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "lib/AppendBytes.h"
-#include "lib/SampleFileWriter.h"
+#include "lib/HwSampleFileWriter.h"
 
 using namespace zyl::Audio::Splicer;
 
@@ -35,10 +36,12 @@ SPLICE_Data DefaultSpliceData()
 
 std::vector<uint8_t> SpliceAdpcmSample(const std::vector<float>& samples)
 {
-    SampleFileSource s;
-    s.codec = qv::audio::core::SNDPLAYER_CODEC_GCADPCM;
-    s.samples = samples;
-    return WriteSampleFile(s).ram;
+    // The splicer plays its samples on hardware voices, which read the
+    // hardware block and channel record, not the sample player's chunks.
+    std::vector<s16> pcm(samples.size() > 0 ? samples.size() : 1, 0);
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = s16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    return WriteHwSampleFile({DspAdpcmEncode(pcm.data(), pcm.size())}, 32000, u32(pcm.size()), -1);
 }
 
 std::vector<uint8_t> WriteSpliceBank(const SpliceBankSource& src)

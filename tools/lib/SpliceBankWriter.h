@@ -37,5 +37,6 @@ std::vector<uint8_t> WriteSpliceBank(const SpliceBankSource& source);
 zyl::Audio::Splicer::SPLICE_SampleRef DefaultSpliceSampleRef(uint16_t sampleIndex, uint8_t priority);
 // A splice record with unit volume and pitch and no randomness.
 zyl::Audio::Splicer::SPLICE_Data DefaultSpliceData();
-// A mono DSP-ADPCM sample file at 32000 Hz of the given samples (±1.0).
+// A mono DSP-ADPCM sample file at 32000 Hz of the given samples (±1.0), in
+// the hardware voices' form (the splicer plays on them).
 std::vector<uint8_t> SpliceAdpcmSample(const std::vector<float>& samples);

@@ -1,0 +1,350 @@
+// The demo race heard: the game program races the demo disc on the virtual
+// clock with its whole sound system and writes the mix to a WAV file, which
+// is checked as a listener would hear it. The demo sounds keep to bands of
+// their own (data/demo/README.md): the engines below about 1 kHz, the music
+// between 2 and 4 kHz, the impacts' noise bursts up to 16 kHz, so simple
+// filters pull each apart. Each script runs once, its runs side by side, and
+// every check reads the same files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib/DemoDisc.h"
+#include "support/Sha256.h"
+#include "support/WavFile.h"
+#include "tests/race/ZylRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kRate = 32000.0;
+constexpr double kFrameSamples = kRate / 60.0;  // a game frame of sound
+constexpr size_t kLevelWindow = 16000;          // 0.5 s
+constexpr size_t kPitchWindow = 3200;           // 0.1 s
+constexpr size_t kBurstWindow = 640;            // 20 ms
+
+// The audible idle, the demo engine sound's lowest RPM (its
+// `GranularRpmMin`, 1000), fires 8 times in two turns.
+constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
+
+// The mix of the demo race with the demo input; update it whenever the demo
+// sounds change.
+constexpr const char* kDemoRaceWavSha256 = "883554f8108837542bc88f6aaea4fb3416bc9c8d6f5c9e08a1d904795918317d";
+
+struct HeardRun {
+    ZylRun zyl;
+    std::string result;  // from the "race:" line through the digest
+    long frames = 0;     // the frames run
+    double raceSeconds = 0.0;  // the race clock at its end: the last racer's time
+    unsigned long long soundFrames = 0;
+    double gameSeconds = 0.0;
+    std::string wavBytes;
+    WavFile wav;
+    std::vector<float> mono;
+    size_t raceStart = 0;  // the sample of the race's start
+
+    // The file's end is the last frame's; the race started raceSeconds of
+    // frames before it.
+    void Read(const fs::path& wavPath)
+    {
+        const size_t from = zyl.out.find("race: ");
+        if (from != std::string::npos) result = zyl.out.substr(from);
+        std::sscanf(result.c_str(), "race: %*d simulation ticks in %ld frames", &frames);
+        for (size_t at = result.find(" s "); at != std::string::npos; at = result.find(" s ", at + 1)) {
+            const size_t begin = result.rfind(' ', at - 1) + 1;
+            raceSeconds = std::max(raceSeconds, std::stod(result.substr(begin, at - begin)));
+        }
+        const size_t sound = zyl.out.find("frames of sound written to");
+        if (sound != std::string::npos) {
+            const size_t line = zyl.out.rfind("zyl: ", sound);
+            std::sscanf(zyl.out.c_str() + line, "zyl: %llu", &soundFrames);
+            std::sscanf(zyl.out.c_str() + zyl.out.find(", ", sound) + 2, "%lf", &gameSeconds);
+        }
+        if (wavPath.empty()) return;
+        wavBytes = ReadWavFileBytes(wavPath);
+        wav = ReadWavBytes(wavBytes);
+        mono.resize(wav.Frames());
+        for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(i);
+        const long startFrame = frames - std::lround(raceSeconds * 60.0);
+        const double fromEnd = double(frames - startFrame) * kFrameSamples;
+        raceStart = fromEnd < double(mono.size()) ? size_t(double(mono.size()) - fromEnd) : 0;
+    }
+};
+
+// --- the band filters --------------------------------------------------------
+
+std::vector<float> LowPass(std::vector<float> x, double hz, int stages)
+{
+    const float k = float(1.0 - std::exp(-2.0 * M_PI * hz / kRate));
+    for (int s = 0; s < stages; ++s) {
+        float y = 0.0f;
+        for (float& v : x) v = y += k * (v - y);
+    }
+    return x;
+}
+
+std::vector<float> HighPass(std::vector<float> x, double hz, int stages)
+{
+    for (int s = 0; s < stages; ++s) {
+        const std::vector<float> low = LowPass(x, hz, 1);
+        for (size_t i = 0; i < x.size(); ++i) x[i] -= low[i];
+    }
+    return x;
+}
+
+// The firing frequency and its next harmonics.
+std::vector<float> EngineBand(const std::vector<float>& x) { return LowPass(x, 500.0, 3); }
+std::vector<float> MusicBand(const std::vector<float>& x) { return LowPass(HighPass(x, 2000.0, 4), 4500.0, 2); }
+std::vector<float> ImpactBand(const std::vector<float>& x) { return HighPass(x, 8000.0, 4); }
+
+// The RMS level in dBFS of each whole window from `from` to `to`.
+std::vector<double> Levels(const std::vector<float>& x, size_t from, size_t to, size_t window)
+{
+    std::vector<double> out;
+    for (size_t at = from; at + window <= std::min(to, x.size()); at += window) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i) sum += double(x[i]) * x[i];
+        out.push_back(10.0 * std::log10(sum / double(window) + 1e-20));
+    }
+    return out;
+}
+
+// The frequency of each window from its zero crossings: half periods between
+// the first crossing and the last, each placed between its two samples.
+std::vector<double> ZeroCrossingHz(const std::vector<float>& x, size_t from, size_t to, size_t window)
+{
+    std::vector<double> out;
+    for (size_t at = from; at + window <= std::min(to, x.size()); at += window) {
+        double first = -1.0, last = -1.0;
+        int crossings = 0;
+        for (size_t i = at + 1; i < at + window; ++i) {
+            const float a = x[i - 1], b = x[i];
+            if ((a < 0.0f) == (b < 0.0f)) continue;
+            const double t = double(i - 1) + a / double(a - b);
+            if (first < 0.0) first = t;
+            last = t;
+            ++crossings;
+        }
+        out.push_back(crossings >= 3 ? (crossings - 1) / 2.0 / ((last - first) / kRate) : 0.0);
+    }
+    return out;
+}
+
+std::string Figures(const std::vector<double>& v)
+{
+    std::string s;
+    char n[32];
+    for (double d : v) std::snprintf(n, sizeof n, " %.0f", d), s += n;
+    return s;
+}
+
+// --- the runs -----------------------------------------------------------------
+
+enum RunId { kRaceA, kRaceB, kRaceSilent, kIdle, kIdleSilent, kBump, kBumpSilent, kNoMixMap, kRuns };
+
+class DemoRaceAudio : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("demo_race_audio_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
+        // The same disc without the mix map.
+        fs::copy(sRoot / "disc", sRoot / "no-map-disc", fs::copy_options::recursive);
+        ASSERT_TRUE(fs::remove(sRoot / "no-map-disc" / "SOUND" / "MixMaps" / "MAPOUTPUTCIRCUIT.mxb"));
+        const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
+        struct Plan {
+            const char* script;
+            const char* disc;
+            bool sound;
+        };
+        const Plan plans[kRuns] = {{"demo-race.txt", "disc", true},     {"demo-race.txt", "disc", true},
+                                   {"demo-race.txt", "disc", false},    {"no-throttle.txt", "disc", true},
+                                   {"no-throttle.txt", "disc", false},  {"demo-bump.txt", "disc", true},
+                                   {"demo-bump.txt", "disc", false},    {"demo-race.txt", "no-map-disc", true}};
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i)
+            runs.emplace_back([&, i] {
+                const fs::path wav = plans[i].sound ? sRoot / ("mix" + std::to_string(i) + ".wav") : fs::path();
+                const std::string arguments = "--disc " + (sRoot / plans[i].disc).string() + " --out " +
+                                              (sRoot / ("out" + std::to_string(i))).string() +
+                                              " --skip-fe --virtual-clock --no-draw --input " + input +
+                                              plans[i].script + (wav.empty() ? "" : " --audio-out " + wav.string());
+                sRuns[i].zyl = RunZyl(arguments, sRoot / ("stdout" + std::to_string(i) + ".txt"));
+                sRuns[i].Read(wav);
+            });
+        for (std::thread& t : runs) t.join();
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+
+    static fs::path sRoot;
+    static HeardRun sRuns[kRuns];
+};
+
+fs::path DemoRaceAudio::sRoot;
+HeardRun DemoRaceAudio::sRuns[kRuns];
+
+// --- the run and its file -------------------------------------------------------
+
+TEST_F(DemoRaceAudio, WritingTheMixChangesNothingInTheGame)
+{
+    for (auto [heard, silent] :
+         {std::pair{kRaceA, kRaceSilent}, std::pair{kIdle, kIdleSilent}, std::pair{kBump, kBumpSilent}}) {
+        EXPECT_EQ(sRuns[heard].zyl.status, 0) << sRuns[heard].zyl.out;
+        EXPECT_EQ(sRuns[silent].zyl.status, 0) << sRuns[silent].zyl.out;
+        ASSERT_NE(sRuns[heard].result, "") << sRuns[heard].zyl.out;
+        EXPECT_EQ(sRuns[heard].result, sRuns[silent].result);
+    }
+}
+
+// The file holds the game time the run covers: the start-up (its warning
+// screen included) before the first frame, then the frames run.
+TEST_F(DemoRaceAudio, TheFileIsSixteenBitStereoAt32000HzForTheWholeGameTime)
+{
+    for (RunId id : {kRaceA, kIdle, kBump}) {
+        const HeardRun& r = sRuns[id];
+        ASSERT_TRUE(r.wav.ok) << r.wav.error;
+        EXPECT_EQ(r.wav.format, 1);
+        EXPECT_EQ(r.wav.bitsPerSample, 16);
+        EXPECT_EQ(r.wav.channels, 2);
+        EXPECT_EQ(r.wav.sampleRate, 32000u);
+        EXPECT_EQ(r.wav.Frames(), r.soundFrames * 96) << "the host mixes frames of 96 samples";
+        EXPECT_NEAR(double(r.wav.Frames()), r.gameSeconds * kRate, 256.0);
+        EXPECT_GE(double(r.wav.Frames()), double(r.frames) * kFrameSamples);
+    }
+}
+
+TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
+{
+    ASSERT_FALSE(sRuns[kRaceA].wavBytes.empty());
+    EXPECT_TRUE(sRuns[kRaceA].wavBytes == sRuns[kRaceB].wavBytes);
+    EXPECT_EQ(Sha256Hex(sRuns[kRaceA].wavBytes), kDemoRaceWavSha256);
+}
+
+// --- heard while it drives -------------------------------------------------------
+
+// Measured: the quietest half second of the race is at -15 dBFS.
+TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
+{
+    const HeardRun& r = sRuns[kRaceA];
+    const std::vector<double> levels = Levels(r.mono, r.raceStart, r.mono.size(), kLevelWindow);
+    ASSERT_GT(levels.size(), 60u);
+    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -25.0) << Figures(levels);
+}
+
+// --- pitch follows the revs -------------------------------------------------------
+
+// Twenty seconds into the race the AI racers are a few hundred metres up the
+// road and the player's idle is all the engine band holds: the audible idle
+// is the demo engine sound's lowest RPM, 1000 (measured: within 1.2 %).
+TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
+{
+    const HeardRun& r = sRuns[kIdle];
+    const std::vector<float> engine = EngineBand(r.mono);
+    const std::vector<double> hz =
+        ZeroCrossingHz(engine, r.raceStart + size_t(20.0 * kRate), r.mono.size(), kPitchWindow);
+    ASSERT_GT(hz.size(), 300u);
+    double worst = 0.0;
+    for (double f : hz) worst = std::max(worst, std::fabs(f - kIdleHz) / kIdleHz);
+    EXPECT_LT(worst, 0.02) << Figures(hz);
+}
+
+// Each gear: the pitch climbs, then falls at the up-shift (measured: ten
+// falls, and 410 Hz at the finish, on the limiter).
+TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
+{
+    const HeardRun& r = sRuns[kRaceA];
+    const std::vector<float> engine = EngineBand(r.mono);
+    const std::vector<double> hz = ZeroCrossingHz(engine, r.raceStart, r.mono.size(), kPitchWindow);
+    ASSERT_GT(hz.size(), 300u);
+    int shifts = 0;
+    double low = hz[0];  // where the climb since the last fall began
+    for (size_t i = 1; i < hz.size(); ++i) {
+        if (hz[i] <= 0.85 * hz[i - 1] && hz[i - 1] >= 1.4 * low) {
+            ++shifts;
+            low = hz[i];
+        } else {
+            low = std::min(low, hz[i]);
+        }
+    }
+    EXPECT_GE(shifts, 4) << Figures(hz);
+    EXPECT_GE(hz.back(), 5.0 * kIdleHz) << "at the finish";
+}
+
+// --- music -------------------------------------------------------------------------
+
+// The music band's floor: the engines' and the drive-bys' leak into it
+// (measured without the music: -56 dBFS, at most -35 for a drive-by's half
+// second; with it, never under -40).
+constexpr double kMusicFloorDb = -46.0;
+
+TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
+{
+    const HeardRun& r = sRuns[kRaceA];
+    const std::vector<float> music = MusicBand(r.mono);
+    const std::vector<double> race = Levels(music, r.raceStart, r.mono.size(), kLevelWindow);
+    ASSERT_GT(race.size(), 60u);
+    const auto heard = std::count_if(race.begin(), race.end(), [](double db) { return db > kMusicFloorDb; });
+    EXPECT_GE(double(heard), 0.98 * double(race.size())) << Figures(race);
+    // The warning screen's time.
+    const std::vector<double> warning = Levels(music, 0, size_t(15.0 * kRate), kLevelWindow);
+    for (double db : warning) EXPECT_LT(db, kMusicFloorDb) << Figures(warning);
+}
+
+// --- a collision -------------------------------------------------------------------
+
+// The loudest 20 ms of the impact band in the second from `frame`, over the
+// band's median through the race.
+double BurstDb(const HeardRun& r, long frame)
+{
+    const std::vector<float> impacts = ImpactBand(r.mono);
+    const size_t firstFrame = r.mono.size() - size_t(double(r.frames) * kFrameSamples);
+    const size_t from = firstFrame + size_t(double(frame) * kFrameSamples);
+    const std::vector<double> second = Levels(impacts, from, from + size_t(kRate), kBurstWindow);
+    std::vector<double> race = Levels(impacts, r.raceStart, r.mono.size(), kBurstWindow);
+    if (second.empty() || race.empty()) return 0.0;
+    std::nth_element(race.begin(), race.begin() + race.size() / 2, race.end());
+    return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
+}
+
+// demo-bump.txt steers out of racer2's line off the throttle and is back on
+// it at frame 420; the car runs into racer2's tail 0.8 s later (measured: a
+// burst 26 dB over the floor; the demo input's file 8 dB in that second).
+TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
+{
+    constexpr long kBackOnThrottle = 420;
+    EXPECT_GE(BurstDb(sRuns[kBump], kBackOnThrottle), 22.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kBackOnThrottle), 12.0) << "no touch there with the demo input";
+}
+
+// The intro rolls the player's car up the straight, and the demo input's
+// throttle, held from the start, drives it into racer2 on the grid place
+// ahead between frames 215 and 230, at the loudest level; without throttle
+// it stops short (measured: 35 dB with the touch, 7 without).
+TEST_F(DemoRaceAudio, TheRollUpIntoTheCarAheadIsHeardAndNotWithoutThrottle)
+{
+    constexpr long kRollUpFrame = 215;
+    EXPECT_GE(BurstDb(sRuns[kRaceA], kRollUpFrame), 28.0);
+    EXPECT_LT(BurstDb(sRuns[kIdle], kRollUpFrame), 10.0);
+}
+
+// --- faults that stay mended -----------------------------------------------------------
+
+TEST_F(DemoRaceAudio, WithoutItsMixMapTheRaceRunsTheSame)
+{
+    const HeardRun& r = sRuns[kNoMixMap];
+    EXPECT_EQ(r.zyl.status, 0) << r.zyl.out;
+    EXPECT_EQ(r.result, sRuns[kRaceSilent].result);
+    ASSERT_TRUE(r.wav.ok) << r.wav.error;
+    EXPECT_EQ(r.wav.Frames(), sRuns[kRaceA].wav.Frames());
+}
+
+}  // namespace
