@@ -3,6 +3,7 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -483,8 +484,8 @@ TEST_F(RacerChassisTest, AWallHitReachesTheLinksToolAsDamageThenAWorldCollision)
         {"WORLD", "Free Roam", 30000.0f, 0, 0.0f, {"COLLISION_HUGE", "", "", "zyl_jw2"}, {170.0f, -3.0f, 150.0f}, {0, 0, 0}},
     };
     const std::vector<LinkMessage> sent = link.Sent(&link.owner->mTelemetryPlugin, 5);
-    ASSERT_EQ(sent.size(), std::size(expected));
-    for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent.size(), std::size(expected));
+    for (size_t i = 0; i < std::min(sent.size(), std::size(expected)); ++i) {
         const TelemetryEvent e = TelemetryEvent::Read(sent[i]);
         SCOPED_TRACE(expected[i].category);
         EXPECT_TRUE(e.logged);
