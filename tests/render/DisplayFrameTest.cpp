@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,10 @@
 #include "render/layers/LayerMotionBlur.h"
 #include "render/layers/LayersAntiAliasing.h"
 #include "render/layers/LayersPostEffects.h"
-#include "render/layers/WorldLayers.h"
 #include "render/StampManager.h"
 #include "platform/MainServices.h"
 #include "support/LayerScope.h"
+#include "support/RecordingSkidLayer.h"
 #include "support/TestRenderConn.h"
 #include "tests/render/GXCallLog.h"
 #include "world/SkidMarks.h"
@@ -298,18 +297,6 @@ TEST_F(DisplayFrameTest, TheSceneIsDrawnInRgba6ExceptUnderAStartedMovie)
     }
 }
 
-// The skid layer, keeping every packet with the view it was made for.
-struct RecordingSkidLayer : LayerSkids {
-    PacketSkids* createPacket(unsigned int viewIndex) override
-    {
-        views.push_back(viewIndex);
-        packets.emplace_back();
-        return &packets.back();
-    }
-    std::vector<unsigned int> views;
-    std::deque<PacketSkids> packets;
-};
-
 // A race frame draws the skid marks in the player's view, and none behind it.
 TEST_F(DisplayFrameTest, ARaceFrameDrawsTheSkidMarksInThePlayersView)
 {
@@ -339,9 +326,9 @@ TEST_F(DisplayFrameTest, ARaceFrameDrawsTheSkidMarksInThePlayersView)
         layer.views.clear();
         layer.packets.clear();
         eDisplayFrame();
-        ASSERT_EQ(layer.packets.size(), c.packets) << c.lookY;
-        if (c.packets == 0) continue;
-        EXPECT_EQ(layer.views[0], 0u) << "the first player's view";
+        EXPECT_EQ(layer.packets.size(), c.packets) << c.lookY;
+        if (c.packets == 0 || layer.packets.empty()) continue;
+        EXPECT_EQ(layer.views[0], 0) << "the first player's view";
         EXPECT_EQ(layer.packets[0].numSegments, 3);
         EXPECT_EQ(layer.packets[0].alpha[2], 255);
     }
