@@ -8,6 +8,7 @@
 #include "anim/AnimPlayer.h"
 #include "cars/CarLoader.h"
 #include "core/hash/bStringHash.h"
+#include "devlink/GameLinkSupport.h"
 #include "devlink/MoskInterface.h"
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
@@ -345,6 +346,42 @@ TEST_F(NISActivityTest, APlayingSceneIsReportedToAConnectedLink)
     EXPECT_EQ(plugin.mEvents, 1);
     EXPECT_STREQ(plugin.mLastEventCategory, "NIS");
     EXPECT_STREQ(plugin.mLastEventName, "NIS");
+}
+
+// Over the real link, the tool receives a playing scene as the asset "NIS"
+// and the event "NIS", both naming the scene.
+TEST_F(NISActivityTest, APlayingSceneReachesTheLinksTool)
+{
+    ConnectedLink link;
+    link.Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Make(), nullptr);
+    LoadReady(CAnimChooser::World, "WORLD01");
+    Mosk::TelemetryPlugin* telemetry = &link.owner->mTelemetryPlugin;
+    EXPECT_TRUE(link.Sent(telemetry, 4).empty() && link.Sent(telemetry, 5).empty()) << "nothing before it plays";
+    Tick();  // plays
+
+    const std::vector<LinkMessage> assets = link.Sent(telemetry, 4);
+    ASSERT_EQ(assets.size(), 1u);
+    Fields asset{assets[0].payload};
+    EXPECT_EQ(asset.Text(), "NIS");
+    EXPECT_EQ(asset.Text(), "WORLD01");
+    EXPECT_EQ(asset.Text(), "") << "no version";
+    EXPECT_EQ(asset.Word(), 1u);
+    EXPECT_EQ(asset.at, assets[0].payload.size());
+
+    const std::vector<LinkMessage> events = link.Sent(telemetry, 5);
+    ASSERT_EQ(events.size(), 1u);
+    const TelemetryEvent e = TelemetryEvent::Read(events[0]);
+    EXPECT_TRUE(e.logged);
+    EXPECT_EQ(e.category, "NIS");
+    EXPECT_EQ(e.name, "NIS");
+    EXPECT_EQ(e.time, 0.0f);
+    EXPECT_EQ(e.text[0], "WORLD01");
+    for (int t = 1; t < 4; ++t) EXPECT_EQ(e.text[t], "") << t;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(e.coord1[c] + e.coord2[c], 0.0f) << c;
+    Destroy();
+    link.Disconnect();
 }
 
 }  // namespace

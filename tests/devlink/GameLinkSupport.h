@@ -34,11 +34,54 @@ struct Fields {
         return s;
     }
     unsigned char Byte() { return bytes[at++]; }
+    float Float()
+    {
+        const unsigned int bits = Word();
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
 };
 
-class GameLink : public ::testing::Test {
-protected:
-    void SetUp() override
+// A telemetry event message as the tool reads it.
+struct TelemetryEvent {
+    bool logged = false;
+    std::string category, name;
+    unsigned int sessionTime = 0;
+    float time = 0.0f;
+    int intResult = 0;
+    float floatResult = 0.0f;
+    std::string text[4];
+    float coord1[3] = {}, coord2[3] = {};
+
+    static TelemetryEvent Read(const LinkMessage& m)
+    {
+        Fields f{m.payload};
+        TelemetryEvent e;
+        e.logged = f.Byte() != 0;
+        e.category = f.Text();
+        e.name = f.Text();
+        e.sessionTime = f.Word();
+        e.time = f.Float();
+        e.intResult = static_cast<int>(f.Word());
+        e.floatResult = f.Float();
+        for (std::string& t : e.text) t = f.Text();
+        for (float& c : e.coord1) c = f.Float();
+        for (float& c : e.coord2) c = f.Float();
+        EXPECT_EQ(f.at, m.payload.size()) << "the event's fields fill its message";
+        return e;
+    }
+};
+
+// The game's link instance connected to the fake tool over loopback, for a
+// test of any fixture: `Connect` in its set-up, `Disconnect` in its tear-down.
+class ConnectedLink {
+public:
+    ~ConnectedLink()
+    {
+        if (owner) Disconnect();
+    }
+    void Connect()
     {
         SOHostReset();
         Mosk::MoskMutex::Enable();
@@ -56,7 +99,7 @@ protected:
         for (int i = 0; i < 1000 && server.ReceivedFor(rpc, 4).empty(); ++i) ::usleep(5000);
         ASSERT_FALSE(server.ReceivedFor(rpc, 4).empty());
     }
-    void TearDown() override
+    void Disconnect()
     {
         Mosk::ZYLWiiTelemetry::mPlugin = nullptr;
         if (owner) owner->mCore.Disconnect();
@@ -87,4 +130,10 @@ protected:
 
     FakeLinkServer server;
     std::unique_ptr<Mosk::MoskInterface> owner;
+};
+
+class GameLink : public ::testing::Test, protected ConnectedLink {
+protected:
+    void SetUp() override { Connect(); }
+    void TearDown() override { Disconnect(); }
 };

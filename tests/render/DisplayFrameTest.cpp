@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/Camera.h"
 #include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
 #include "frontend/movieplayer/MoviePlayer.h"
@@ -22,6 +23,7 @@
 #include "render/RenderFrameServices.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
+#include "render/eMath.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/ColortakeLayers.h"
@@ -32,8 +34,10 @@
 #include "render/StampManager.h"
 #include "platform/MainServices.h"
 #include "support/LayerScope.h"
+#include "support/RecordingSkidLayer.h"
 #include "support/TestRenderConn.h"
 #include "tests/render/GXCallLog.h"
+#include "world/SkidMarks.h"
 
 namespace {
 
@@ -291,6 +295,47 @@ TEST_F(DisplayFrameTest, TheSceneIsDrawnInRgba6ExceptUnderAStartedMovie)
         else
             EXPECT_TRUE(format.empty()) << c.state;
     }
+}
+
+// A race frame draws the skid marks in the player's view, and none behind it.
+TEST_F(DisplayFrameTest, ARaceFrameDrawsTheSkidMarksInThePlayersView)
+{
+    State(GAMEFLOW_STATE_RACING);
+    RecordingSkidLayer layer;
+    LayerInterface* saved = LayerManager::msLayers[LAYER_SKIDS];
+    LayerManager::msLayers[LAYER_SKIDS] = &layer;
+    InitClans();
+    InitSkids(16);
+    // Four metres of skid, 20 m up the road: three segments in one set.
+    SkidMaker maker;
+    for (float x : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+        const bVector3 p(x, 20.0f, 0.0f), d(0.0f, 0.1f, 0.0f);
+        maker.MakeSkid(nullptr, &p, &d, 1, 1.0f, 0, -1);
+    }
+    Camera* camera = View::Get(EVIEW_PLAYER1)->pCamera;
+    ASSERT_NE(camera, nullptr);
+    const Camera before = *camera;
+    const struct {
+        float lookY;
+        size_t packets;
+    } cases[] = {{20.0f, 1}, {-20.0f, 0}};
+    for (const auto& c : cases) {
+        bMatrix4 look;
+        eCreateLookAtMatrix(&look, bVector3(2.0f, 0.0f, 2.0f), bVector3(2.0f, c.lookY, 0.0f), bVector3(0.0f, 0.0f, 1.0f));
+        camera->SetCameraMatrix(look, 0.0f);
+        layer.views.clear();
+        layer.packets.clear();
+        eDisplayFrame();
+        EXPECT_EQ(layer.packets.size(), c.packets) << c.lookY;
+        if (c.packets == 0 || layer.packets.empty()) continue;
+        EXPECT_EQ(layer.views[0], 0) << "the first player's view";
+        EXPECT_EQ(layer.packets[0].numSegments, 3);
+        EXPECT_EQ(layer.packets[0].alpha[2], 255);
+    }
+    *camera = before;
+    CloseClans();
+    CloseSkids();
+    LayerManager::msLayers[LAYER_SKIDS] = saved;
 }
 
 TEST(DisplayFrameOffsets, FourScreenshotsTakeTheFourSubPixelOffsets)

@@ -3,12 +3,14 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "SuspensionFixture.h"
+#include "devlink/GameLinkSupport.h"
 #include "devlink/MoskInterface.h"
 #include "devlink/ZYLExtension.h"
 #include "devlink/ZYLWiiTelemetry.h"
@@ -436,6 +438,72 @@ TEST_F(RacerChassisTest, WallHitsAndUntaggedWheelsGoToAConnectedLink)
     Mosk::MoskInterface::mHostTelemetry = nullptr;
     GRaceStatus::Shutdown();
     mCar->Detach(static_cast<Sim::IEntity*>(&player));
+}
+
+// Over the real link, a wall hit of the player's car reaches the tool as two
+// events: the damage its damage model took, then the world collision.
+TEST_F(RacerChassisTest, AWallHitReachesTheLinksToolAsDamageThenAWorldCollision)
+{
+    ConnectedLink link;
+    link.Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    PVehicle* car = Make("test_wall_racer");
+    ASSERT_NE(car, nullptr);
+    TestRacer* racer = Find<TestRacer>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
+    ASSERT_NE(racer, nullptr);
+    PlacedPlayer player;
+    car->Attach(static_cast<Sim::IEntity*>(&player));
+    GRaceStatus::Init();
+    GRaceStatus::fObj->mPlayMode = kPlayMode_Roaming;
+    Mosk::ZYLWiiTelemetry::LastEventLoged = -10.0f;  // past the one-a-second throttle
+
+    // Driving into a wall on its right: the whole 30000 / 60000 is damage.
+    UMath::Vector3 f;
+    car->GetRigidBody()->GetForwardVector(f);
+    car->GetRigidBody()->SetLinearVelocity(UMath::Vector3{f.x * 20.0f, 0.0f, f.z * 20.0f});
+    Sim::Collision::Info wall;
+    wall.type = Sim::Collision::Info::WORLD;
+    wall.force = 30000.0f;
+    wall.normal = UMath::Vector3{f.z, 0.0f, -f.x};
+    wall.objA = car->GetInstanceHandle();
+    player.mAt = UMath::Vector3{3.0f, 150.0f, 170.0f};
+    const UMath::Vector3 at = car->GetPosition();
+    racer->OnCollision(wall);
+
+    const struct {
+        const char *category, *name;
+        float time;
+        int intResult;
+        float floatResult;
+        const char* text[4];
+        float coord1[3], coord2[3];
+    } expected[] = {
+        // No race: no event id, race time 0, no racer index.
+        {"Damage", "", 0.0f, -1, 0.5f, {"Environment", "Human", "", "_"}, {at.x, at.y, at.z}, {at.x, at.y, at.z}},
+        // The player's position in the tool's axes: (z, -x, y).
+        {"WORLD", "Free Roam", 30000.0f, 0, 0.0f, {"COLLISION_HUGE", "", "", "zyl_jw2"}, {170.0f, -3.0f, 150.0f}, {0, 0, 0}},
+    };
+    const std::vector<LinkMessage> sent = link.Sent(&link.owner->mTelemetryPlugin, 5);
+    EXPECT_EQ(sent.size(), std::size(expected));
+    for (size_t i = 0; i < std::min(sent.size(), std::size(expected)); ++i) {
+        const TelemetryEvent e = TelemetryEvent::Read(sent[i]);
+        SCOPED_TRACE(expected[i].category);
+        EXPECT_TRUE(e.logged);
+        EXPECT_EQ(e.category, expected[i].category);
+        EXPECT_EQ(e.name, expected[i].name);
+        EXPECT_FLOAT_EQ(e.time, expected[i].time);
+        EXPECT_EQ(e.intResult, expected[i].intResult);
+        EXPECT_FLOAT_EQ(e.floatResult, expected[i].floatResult);
+        for (int t = 0; t < 4; ++t) EXPECT_EQ(e.text[t], expected[i].text[t]) << t;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_FLOAT_EQ(e.coord1[c], expected[i].coord1[c]) << c;
+            EXPECT_FLOAT_EQ(e.coord2[c], expected[i].coord2[c]) << c;
+        }
+    }
+
+    GRaceStatus::Shutdown();
+    car->Detach(static_cast<Sim::IEntity*>(&player));
+    link.Disconnect();
 }
 
 // The wheels' surfaces are printed while the race's surface display or the

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/AITarget.h"
@@ -315,6 +316,16 @@ protected:
         racer->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
         for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
             racer->SetRefSpec(cls, cls, "demo_coupe");
+        // "test_wall_racer": the same with world hits that damage it, from
+        // 100 divided by 60000.
+        VaultWriter::CollectionBuilder* wallRacer = AddTestCar(extra, "test_wall_racer", "TestRacer");
+        wallRacer->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
+        for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
+            wallRacer->SetRefSpec(cls, cls, "demo_coupe");
+        const std::pair<const char*, float> wallHits[] = {
+            {"EnvironmentScalar", 1.0f}, {"WallCollisionMinForce", 100.0f}, {"WallCollisionForceDivisor", 60000.0f}};
+        for (const auto& [field, value] : wallHits) wallRacer->SetFloat(field, value);
+        wallRacer->Set("EnableCarDamage", 0, PhysicsCars::Value(true));
         // "test_ai": the demo car's records on the AI car's suspension.
         VaultWriter::CollectionBuilder* ai = AddTestCar(extra, "test_ai", "TestSimple");
         ai->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");

@@ -1,28 +1,15 @@
 // Skid marks: strings of segments, the set pool, clans and drawing.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "camera/CameraMover.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/WorldLayers.h"
 #include "render/View.h"
+#include "support/RecordingSkidLayer.h"
 #include "world/SkidMarks.h"
 
 namespace {
-
-// The renderer's skid layer, keeping every packet with the view it was made for.
-struct RecordingSkidLayer : Rendering::LayerSkids {
-    Rendering::PacketSkids* createPacket(unsigned int viewIndex) override
-    {
-        views.push_back(int(viewIndex));
-        packets.emplace_back();
-        return &packets.back();
-    }
-    std::vector<int> views;
-    std::deque<Rendering::PacketSkids> packets;
-};
 
 class SkidMarksTest : public ::testing::Test {
 protected:
