@@ -24,6 +24,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchChild.h"
 #include "database/DALManager.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
@@ -44,14 +45,6 @@ namespace {
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
 
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
-
 // One run of the race: its wall time, simulation ticks and frames; false
 // when it did not end.
 struct Run {
@@ -64,14 +57,13 @@ bool Race(const fs::path& build, const fs::path& root, const std::string& source
     const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
                                 (root / "disc").string() + " --out " + (root / "out").string() +
                                 " --skip-fe --virtual-clock --frames 20000 --input " + sources +
-                                "/input/demo-race.txt" + (headless ? " --headless" : "") + " > " + out.string() +
-                                " 2> /dev/null";
+                                "/input/demo-race.txt" + (headless ? " --headless" : "") + " 2> /dev/null";
     const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
+    std::string result;
+    const bool ended = BenchRunChild(command, out, &result);
     run->wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string result = ReadText(out);
     const size_t at = result.find("race: ");
-    if (status != 0 || at == std::string::npos ||
+    if (!ended || at == std::string::npos ||
         std::sscanf(result.c_str() + at, "race: %ld simulation ticks in %ld frames", &run->ticks, &run->frames) != 2) {
         std::fprintf(stderr, "bench_race_headless: the race did not end\n%s", result.c_str());
         return false;
@@ -88,7 +80,7 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
     // The sound check's fixtures are named relative to the demo sources; the
     // copy lives elsewhere, so name them from where they are.
     const fs::path check = to / "sound" / "CHECK.json";
-    std::string checkText = ReadText(check);
+    std::string checkText = BenchReadText(check);
     const std::string key = "\"fixture\": \"";
     for (size_t at = checkText.find(key); at != std::string::npos; at = checkText.find(key, at)) {
         at += key.size();
@@ -102,7 +94,7 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
     }
     std::ofstream(check, std::ios::binary | std::ios::trunc) << checkText;
     const fs::path gameplay = to / "gameplay" / "GAMEPLAY.json";
-    std::string text = ReadText(gameplay);
+    std::string text = BenchReadText(gameplay);
     // Four more rivals beside the three of the demo race, in its vault.
     const std::string rival = "{\"class\": \"gameplay\", \"name\": \"demo_rival3\"";
     const size_t line = text.find(rival);
@@ -197,25 +189,20 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path root = fs::temp_directory_path() / ("bench_race_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    if (!BuildDemoDiscData(sources, (root / "disc").string())) {
-        std::fprintf(stderr, "bench_race_headless: cannot make the demo disc from %s\n", sources.c_str());
-        return 1;
-    }
+    const fs::path build = BenchBuildDir();
+    fs::path root;
+    if (!BenchMakeDemoDisc("bench_race_headless", sources, &root)) return 1;
     Run headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
     if (!ran) {
         fs::remove_all(root);
         return 1;
     }
-    const bool emulated = ReadText(build / "run32").find("qemu") != std::string::npos;
     for (const auto& [name, run] : {std::pair{"headless", headless}, std::pair{"every frame drawn", drawn}}) {
         const double simulated = run.ticks / 60.0;
         std::printf("race_headless (%s, %s): %.1f s of race in %.1f s of wall time: %.2f x real time, %.0f frames/s "
                     "(%ld frames, start-up included)\n",
-                    emulated ? "emulated" : "native", name, simulated, run.wall, simulated / run.wall,
+                    BenchRunKind(), name, simulated, run.wall, simulated / run.wall,
                     run.frames / run.wall, run.frames);
     }
     std::printf("race_headless: drawing every frame takes %.2f x the wall time of headless\n", drawn.wall / headless.wall);
