@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -198,7 +199,8 @@ bool ReadXwd(const fs::path& path, std::vector<uint8_t>* rgb, int* width, int* h
     const uint32_t masks[3] = {big(56), big(60), big(64)};
     const uint32_t colours = big(76);
     const size_t pixels = size_t(headerSize) + size_t(colours) * 12;
-    if (format != 2 || bitsPerPixel != 32 || w == 0 || h == 0 || pixels + size_t(bytesPerLine) * h > data.size())
+    if (format != 2 || bitsPerPixel != 32 || w == 0 || h == 0 || masks[0] == 0 || masks[1] == 0 || masks[2] == 0 ||
+        size_t(bytesPerLine) < size_t(w) * 4 || pixels + size_t(bytesPerLine) * h > data.size())
         return false;
     *width = int(w), *height = int(h);
     rgb->assign(size_t(w) * h * 3, 0);
