@@ -1,4 +1,6 @@
-# make run   - set up, build, make the demo disc and run the game on it
+# make run   - set up, build, make the demo disc and play the game on it in a window;
+#              without a display, the front end's demo road headless (scripts/run);
+#              RUN_ARGS adds zyl options (RUN_ARGS="--aspect 16:9")
 # make race  - set up, build, make the demo disc and run the demo race headless to its result
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
@@ -20,8 +22,8 @@
 
 BUILD  ?= build
 SANITIZE_BUILD ?= build-sanitize
-FRAMES ?= 300
 JOBS   ?= $(shell nproc)
+RUN_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_volume fuzz_script \
                 fuzz_inputscript fuzz_bundle fuzz_vault fuzz_bounds fuzz_eventseq fuzz_scenery fuzz_collision \
@@ -59,7 +61,7 @@ build: configure
 
 run: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
-	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --frames $(FRAMES)
+	@bash scripts/run $(BUILD) $(RUN_ARGS)
 
 race: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc

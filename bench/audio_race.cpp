@@ -202,23 +202,23 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = bench::BuildFolder();
+    const fs::path build = BenchBuildDir();
     fs::path root;
-    if (!bench::MakeScratchDisc(sources, "bench_audio_race", "bench_audio_race", &root)) return 1;
+    if (!BenchMakeDemoDisc("bench_audio_race", sources, &root)) return 1;
     std::string counted;
     bench::ZylRace plain;
     const bool ran = CountedRace(root, sources, &counted) &&
                      bench::RunZylRace(build, root, sources,
                                        "--headless --audio-out " + (root / "plain.wav").string(), "bench_audio_race",
                                        &plain);
-    std::string load = bench::ReadText("/proc/loadavg");
+    std::string load = BenchReadText("/proc/loadavg");
     load = load.substr(0, load.find(' '));
-    const std::string mode = std::string(bench::RunsEmulated(build) ? "emulated" : "native") + ", load average " + load;
+    const std::string mode = std::string(BenchRunKind()) + ", load average " + load;
     if (ran) {
         Print(mode, "the race", sRace);
         Print(mode, "every frame after start-up", sRun);
     }
-    const std::string countedWav = bench::ReadText(root / "counted.wav"), plainWav = bench::ReadText(root / "plain.wav");
+    const std::string countedWav = BenchReadText(root / "counted.wav"), plainWav = BenchReadText(root / "plain.wav");
     const bool alike = ran && counted == ResultLines(plain.output) && countedWav == plainWav && !plainWav.empty();
     if (ran && alike)
         std::printf("audio_race: zyl without the counts ended alike: the same result lines and the same %zu-byte "

@@ -11,6 +11,7 @@
 // wall-clock second from the start of racing, and the police it saw. It runs
 // natively or emulated as this program does (`qemu-i386 bench_race_headless`).
 // Usage: bench_race_headless [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,8 +45,6 @@ namespace {
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
 
-using bench::ReadText;
-
 // One run of the race: its wall time, simulation ticks and frames; false
 // when it did not end.
 bool Race(const fs::path& build, const fs::path& root, const std::string& sources, bool headless, bench::ZylRace* run)
@@ -62,7 +61,7 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
     // The sound check's fixtures are named relative to the demo sources; the
     // copy lives elsewhere, so name them from where they are.
     const fs::path check = to / "sound" / "CHECK.json";
-    std::string checkText = ReadText(check);
+    std::string checkText = BenchReadText(check);
     const std::string key = "\"fixture\": \"";
     for (size_t at = checkText.find(key); at != std::string::npos; at = checkText.find(key, at)) {
         at += key.size();
@@ -76,7 +75,7 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
     }
     std::ofstream(check, std::ios::binary | std::ios::trunc) << checkText;
     const fs::path gameplay = to / "gameplay" / "GAMEPLAY.json";
-    std::string text = ReadText(gameplay);
+    std::string text = BenchReadText(gameplay);
     // Four more rivals beside the three of the demo race, in its vault.
     const std::string rival = "{\"class\": \"gameplay\", \"name\": \"demo_rival3\"";
     const size_t line = text.find(rival);
@@ -171,21 +170,20 @@ int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path build = bench::BuildFolder();
+    const fs::path build = BenchBuildDir();
     fs::path root;
-    if (!bench::MakeScratchDisc(sources, "bench_race", "bench_race_headless", &root)) return 1;
+    if (!BenchMakeDemoDisc("bench_race_headless", sources, &root)) return 1;
     bench::ZylRace headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
     if (!ran) {
         fs::remove_all(root);
         return 1;
     }
-    const bool emulated = bench::RunsEmulated(build);
     for (const auto& [name, run] : {std::pair{"headless", headless}, std::pair{"every frame drawn", drawn}}) {
         const double simulated = run.ticks / 60.0;
         std::printf("race_headless (%s, %s): %.1f s of race in %.1f s of wall time: %.2f x real time, %.0f frames/s "
                     "(%ld frames, start-up included)\n",
-                    emulated ? "emulated" : "native", name, simulated, run.wall, simulated / run.wall,
+                    BenchRunKind(), name, simulated, run.wall, simulated / run.wall,
                     run.frames / run.wall, run.frames);
     }
     std::printf("race_headless: drawing every frame takes %.2f x the wall time of headless\n", drawn.wall / headless.wall);

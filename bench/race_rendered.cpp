@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchChild.h"
 #include "cars/CarLoader.h"
 #include "cars/RideInfo.h"
 #include "cars/VehicleRenderConn.h"
@@ -141,14 +142,6 @@ int Run(const std::string& disc, const std::string& out, const std::string& inpu
     return 0;
 }
 
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
-
 struct Figures {
     long drawn = 0, regionFrame = 0, raceFrame = 0, startFrame = 0, carsFrame = 0;
     double window = 0, load = 0, cars = 0;
@@ -158,17 +151,14 @@ struct Figures {
 // The child run with `workers` raster workers, through build/run32 as make bench starts this program.
 bool Child(const fs::path& root, const std::string& sources, unsigned int workers, Figures* f)
 {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path build = self.parent_path().parent_path();
     const std::string n = std::to_string(workers);
-    const fs::path out = root / ("stdout" + n + ".txt");
-    const std::string command = (build / "run32").string() + " " + self.string() + " --run " + (root / "disc").string() +
-                                " " + (root / ("out" + n)).string() + " " + sources + "/input/demo-race.txt " +
-                                (root / ("shot" + n + ".png")).string() + " " + n + " > " + out.string();
-    const int status = std::system(command.c_str());
-    const std::string text = ReadText(out);
+    const std::string command = BenchSelfCommand() + " --run " + (root / "disc").string() + " " +
+                                (root / ("out" + n)).string() + " " + sources + "/input/demo-race.txt " +
+                                (root / ("shot" + n + ".png")).string() + " " + n;
+    std::string text;
+    const bool ran = BenchRunChild(command, root / ("stdout" + n + ".txt"), &text);
     const size_t at = text.find("figures "), car = text.find("car (");
-    if (status != 0 || at == std::string::npos || car == std::string::npos ||
+    if (!ran || at == std::string::npos || car == std::string::npos ||
         std::sscanf(text.c_str() + at, "figures %ld %lf %lf %ld %ld %ld %lf %ld", &f->drawn, &f->window, &f->load,
                     &f->regionFrame, &f->raceFrame, &f->startFrame, &f->cars, &f->carsFrame) != 8) {
         std::fprintf(stderr, "bench_race_rendered: the run with %u workers failed\n%s", workers, text.c_str());
@@ -183,21 +173,13 @@ bool Child(const fs::path& root, const std::string& sources, unsigned int worker
 int main(int argc, char** argv)
 {
     if (argc == 7 && std::strcmp(argv[1], "--run") == 0) {
-        const int status = Run(argv[2], argv[3], argv[4], argv[5], argv[6]);
-        std::fflush(stdout);
-        // As zyl leaves: the game's threads are still at work.
-        std::_Exit(status);
+        BenchLeaveChild(Run(argv[2], argv[3], argv[4], argv[5], argv[6]));
     }
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
     const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
-    const fs::path root = fs::temp_directory_path() / ("bench_race_rendered_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    if (!BuildDemoDiscData(sources, (root / "disc").string())) {
-        std::fprintf(stderr, "bench_race_rendered: cannot make the demo disc from %s\n", sources.c_str());
-        return 1;
-    }
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const bool emulated = ReadText(build / "run32").find("qemu") != std::string::npos;
+    fs::path root;
+    if (!BenchMakeDemoDisc("bench_race_rendered", sources, &root)) return 1;
+    const char* kind = BenchRunKind();
     Figures figures[std::size(kWorkerCounts)];
     for (size_t i = 0; i < std::size(kWorkerCounts); ++i) {
         if (!Child(root, sources, kWorkerCounts[i], &figures[i])) {
@@ -209,12 +191,12 @@ int main(int argc, char** argv)
         std::printf("race_rendered (%s, %u raster worker%s): %ld frames drawn in %.2f s from the race's first frame "
                     "(frame %ld) to 10 s of racing: %.1f frames/s, %.2f x the display's %.0f; race load (frames %ld "
                     "to %ld) %.3f s, %.0f %% of its %.0f s budget\n",
-                    emulated ? "emulated" : "native", kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.drawn,
+                    kind, kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.drawn,
                     f.window, f.raceFrame, fps, fps / kDisplayRate, kDisplayRate, f.regionFrame, f.raceFrame, f.load,
                     100.0 * f.load / kLoadBudgetSeconds, kLoadBudgetSeconds);
         std::printf("race_rendered (%s, %u raster worker%s): every car loaded (frame %ld) %.3f s after the region's "
                     "load began, %.0f %% of the %.0f s budget\n",
-                    emulated ? "emulated" : "native", kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.carsFrame,
+                    kind, kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.carsFrame,
                     f.cars, 100.0 * f.cars / kLoadBudgetSeconds, kLoadBudgetSeconds);
         std::fflush(stdout);
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchChild.h"
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostLog.h"
 #include "host/main/HostRun.h"
@@ -37,17 +38,6 @@ constexpr long kPartFrames = 12000;
 // As in zyl: the game's reports, the memory manager's banner among them, wait
 // for the options, which drop them.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
-
-// A figure of /proc/self/status in MB ("VmHWM" is the peak resident size).
-double StatusMB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0 && line[n] == ':') return std::stod(line.substr(n + 1)) / 1024.0;
-    return -1.0;
-}
 
 size_t gLogPeak = 0;  // most calls the log held at a retrace in the current part
 bool GameAsksToExit() { return ExitTheGameFlag != 0; }
@@ -84,8 +74,8 @@ void RunOnTheErrorScreen(long iterations, HostRunStats* stats)
 void Report(const char* part, long frames, double seconds, bool retraced = true)
 {
     std::printf("%-34s %6ld frames %7.1f s wall  log peak %6s calls  peak RSS %6.1f MB  RSS %6.1f MB\n", part,
-                frames, seconds, retraced ? std::to_string(gLogPeak).c_str() : "-", StatusMB("VmHWM"),
-                StatusMB("VmRSS"));
+                frames, seconds, retraced ? std::to_string(gLogPeak).c_str() : "-", BenchStatusMB("VmHWM"),
+                BenchStatusMB("VmRSS"));
     std::fflush(stdout);
     gLogPeak = 0;
 }

@@ -12,6 +12,7 @@
 
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXRenderMode.h"
+#include "host/os/OSPower.h"
 #include "host/os/OSReport.h"
 #include "host/vi/VI.h"
 #if defined(ZYL_HAVE_SDL2)
@@ -72,13 +73,30 @@ void Show(const std::vector<u8>& rgb, u32 width, u32 height) {
     SDL_RenderClear(sRenderer);
     SDL_RenderCopy(sRenderer, sTexture, nullptr, nullptr);
     SDL_RenderPresent(sRenderer);
-    // The window's own events (moves, closes) are handled by SDL.
+}
+
+// Closing the window is the power button, as the console's is: the game
+// shuts down its own way. The window's other events (moves, exposes) are
+// SDL's; the input back end takes the keyboard's and the controllers'.
+void PollWindowEvents() {
     SDL_PumpEvents();
+    SDL_Event events[16];
+    int count = 0;
+    bool closed = false;
+    while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_QUIT, SDL_WINDOWEVENT)) > 0) {
+        for (int i = 0; i < count; ++i)
+            closed |= events[i].type == SDL_QUIT ||
+                      (events[i].type == SDL_WINDOWEVENT && events[i].window.event == SDL_WINDOWEVENT_CLOSE);
+    }
+    // The pointer's events would fill the queue: nothing reads them.
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    if (closed) OSHostPowerOff();
 }
 #else
 void CloseWindow() {}
 bool OpenWindow(bool) { return false; }
 void Show(const std::vector<u8>&, u32, u32) {}
+void PollWindowEvents() {}
 #endif
 
 }  // namespace
@@ -167,6 +185,7 @@ void Dump() {
 // thread the output belongs to (the one that runs the frames).
 void Service() {
     if (std::this_thread::get_id() != sOutputThread || !WindowOpen()) return;
+    PollWindowEvents();
     const u32 flip = VIHostFlipCount();
     if (sAnyShown && flip == sLastFlip) return;
     sAnyShown = true, sLastFlip = flip;
@@ -214,11 +233,14 @@ bool GXHostFrameOutputFinish() {
     VIHostSetWaitHook(nullptr);
     VIHostSetFlipHook(nullptr);
     bool written = true;
-    if (!sSettings.screenshot.empty()) {
+    // The window's last picture is the screenshot's: a retrace may have
+    // flipped since the last frame showed it.
+    if (!sSettings.screenshot.empty() || WindowOpen()) {
         std::vector<u8> rgb;
         u32 w = 0, h = 0;
         GXHostShownPicture(&rgb, &w, &h);
-        if (!GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h)) {
+        Show(rgb, w, h);
+        if (!sSettings.screenshot.empty() && !GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h)) {
             std::fprintf(stderr, "zyl: cannot write the screenshot %s\n", sSettings.screenshot.c_str());
             written = false;
         }

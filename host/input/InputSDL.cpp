@@ -1,8 +1,10 @@
 // The SDL2 back end of the input host: the keyboard (SDL scancodes are the
 // USB usage codes the keyboard library reports) and up to four game
-// controllers, each read as the GameCube pad and the remote (with nunchuk)
-// of its channel. Without SDL2 in the build the back end cannot start.
+// controllers, each read as the GameCube pad and the remote of its channel
+// (InputSDLMap.h); the keyboard is also remote 0 while no controller is on
+// channel 0. Without SDL2 in the build the back end cannot start.
 #include "host/input/InputHostInternal.h"
+#include "host/input/InputSDLMap.h"
 
 #include "host/os/OSReport.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 SDL_GameController* gControllers[PAD_MAX_CONTROLLERS];
 bool gStarted = false;
+bool gKeysHeld[256];  // by USB usage code
 
 void OpenControllers()
 {
@@ -49,76 +52,55 @@ bool Button(SDL_GameController* c, SDL_GameControllerButton button)
     return SDL_GameControllerGetButton(c, button) != 0;
 }
 
-s8 Stick(float v, float range) { return static_cast<s8>(v * range); }
+InputSDLController Read(SDL_GameController* c)
+{
+    InputSDLController r;
+    r.leftX = Axis(c, SDL_CONTROLLER_AXIS_LEFTX), r.leftY = -Axis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    r.rightX = Axis(c, SDL_CONTROLLER_AXIS_RIGHTX), r.rightY = -Axis(c, SDL_CONTROLLER_AXIS_RIGHTY);
+    r.triggerLeft = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), r.triggerRight = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    r.a = Button(c, SDL_CONTROLLER_BUTTON_A), r.b = Button(c, SDL_CONTROLLER_BUTTON_B);
+    r.x = Button(c, SDL_CONTROLLER_BUTTON_X), r.y = Button(c, SDL_CONTROLLER_BUTTON_Y);
+    r.start = Button(c, SDL_CONTROLLER_BUTTON_START), r.back = Button(c, SDL_CONTROLLER_BUTTON_BACK);
+    r.guide = Button(c, SDL_CONTROLLER_BUTTON_GUIDE);
+    r.leftShoulder = Button(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    r.rightShoulder = Button(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    r.up = Button(c, SDL_CONTROLLER_BUTTON_DPAD_UP), r.down = Button(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    r.left = Button(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT), r.right = Button(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    return r;
+}
+
+// A key held: pressing one brings back the keyboard's remote the game
+// disconnected, as a button press wakes a remote.
+bool AnyKeyHeld()
+{
+    for (bool held : gKeysHeld)
+        if (held) return true;
+    return false;
+}
 
 void ReadController(s32 chan, SDL_GameController* c)
 {
     InputHostState& s = InputHostGetState();
     InputHostPad& pad = s.pads[chan];
     InputHostRemote& remote = s.remotes[chan];
-    if (c == nullptr || !SDL_GameControllerGetAttached(c)) {
+    const bool attached = c != nullptr && SDL_GameControllerGetAttached(c);
+    const bool keyboard = !attached && chan == 0;
+    if (!attached) {
         std::memset(&pad.next, 0, sizeof(pad.next));
         pad.next.err = PAD_ERR_NO_CONTROLLER;
+    }
+    if (!attached && !keyboard) {
         remote.nextPresent = false;
         remote.dropped = false;
         return;
     }
-    const float lx = Axis(c, SDL_CONTROLLER_AXIS_LEFTX), ly = -Axis(c, SDL_CONTROLLER_AXIS_LEFTY);
-    const float rx = Axis(c, SDL_CONTROLLER_AXIS_RIGHTX), ry = -Axis(c, SDL_CONTROLLER_AXIS_RIGHTY);
-    const float lt = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), rt = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    const bool up = Button(c, SDL_CONTROLLER_BUTTON_DPAD_UP), down = Button(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    const bool left = Button(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT), right = Button(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-
-    // GameCube pad: south A, east B, west X, north Y, start, right shoulder Z.
-    PADStatus& p = pad.next;
-    std::memset(&p, 0, sizeof(p));
-    u16 b = 0;
-    if (left) b |= PAD_BUTTON_LEFT;
-    if (right) b |= PAD_BUTTON_RIGHT;
-    if (down) b |= PAD_BUTTON_DOWN;
-    if (up) b |= PAD_BUTTON_UP;
-    if (Button(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) b |= PAD_TRIGGER_Z;
-    if (Button(c, SDL_CONTROLLER_BUTTON_A)) b |= PAD_BUTTON_A;
-    if (Button(c, SDL_CONTROLLER_BUTTON_B)) b |= PAD_BUTTON_B;
-    if (Button(c, SDL_CONTROLLER_BUTTON_X)) b |= PAD_BUTTON_X;
-    if (Button(c, SDL_CONTROLLER_BUTTON_Y)) b |= PAD_BUTTON_Y;
-    if (Button(c, SDL_CONTROLLER_BUTTON_START)) b |= PAD_BUTTON_START;
-    if (lt > 0.9f) b |= PAD_TRIGGER_L;
-    if (rt > 0.9f) b |= PAD_TRIGGER_R;
-    p.button = b;
-    p.stickX = Stick(lx, 100.0f);
-    p.stickY = Stick(ly, 100.0f);
-    p.substickX = Stick(rx, 80.0f);
-    p.substickY = Stick(ry, 80.0f);
-    p.triggerLeft = static_cast<u8>(lt * 255.0f);
-    p.triggerRight = static_cast<u8>(rt * 255.0f);
-    p.err = PAD_ERR_NONE;
-
-    // Remote with nunchuk: A, B; X is 1, Y is 2; start plus, back minus,
-    // guide home; the shoulders Z and C; the left stick the nunchuk's; the
-    // right stick tilts the remote (acceleration) and moves the pointer.
+    KPADStatus r;
+    if (attached) InputSDLMapController(Read(c), &pad.next, &r);
+    else InputSDLMapKeyboard(gKeysHeld, &r);
+    if (keyboard && remote.dropped && AnyKeyHeld()) remote.dropped = false;
+    // A remote the game disconnected stays away until it is plugged again.
     if (remote.dropped) return;
-    KPADStatus& r = remote.next;
-    InputHostNeutralRemote(&r, WPAD_DEV_FREESTYLE);
-    u32 h = 0;
-    if (left) h |= WPAD_BUTTON_LEFT;
-    if (right) h |= WPAD_BUTTON_RIGHT;
-    if (down) h |= WPAD_BUTTON_DOWN;
-    if (up) h |= WPAD_BUTTON_UP;
-    if (Button(c, SDL_CONTROLLER_BUTTON_A)) h |= WPAD_BUTTON_A;
-    if (Button(c, SDL_CONTROLLER_BUTTON_B)) h |= WPAD_BUTTON_B;
-    if (Button(c, SDL_CONTROLLER_BUTTON_X)) h |= WPAD_BUTTON_1;
-    if (Button(c, SDL_CONTROLLER_BUTTON_Y)) h |= WPAD_BUTTON_2;
-    if (Button(c, SDL_CONTROLLER_BUTTON_START)) h |= WPAD_BUTTON_PLUS;
-    if (Button(c, SDL_CONTROLLER_BUTTON_BACK)) h |= WPAD_BUTTON_MINUS;
-    if (Button(c, SDL_CONTROLLER_BUTTON_GUIDE)) h |= WPAD_BUTTON_HOME;
-    if (Button(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || rt > 0.5f) h |= WPAD_BUTTON_Z;
-    if (Button(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || lt > 0.5f) h |= WPAD_BUTTON_C;
-    r.hold = h;
-    r.ex_status.fs.stick = {lx, ly};
-    r.acc = {-rx, -1.0f, ry};
-    r.pos = {rx, -ry};
-    r.dpd_valid_fg = 1;
+    remote.next = r;
     remote.nextPresent = true;
 }
 
@@ -131,6 +113,7 @@ bool InputSDLStart()
         return false;
     }
     gStarted = true;
+    std::memset(gKeysHeld, 0, sizeof(gKeysHeld));
     OpenControllers();
     return true;
 }
@@ -157,6 +140,7 @@ void InputSDLPoll()
             const int code = k.keysym.scancode;
             if (code <= 0 || code > 255) continue;
             const KBDKeyMode mode = k.type == SDL_KEYUP ? KBD_KM_NULL : (k.repeat ? KBD_KM_REPEAT : KBD_KM_DOWN);
+            gKeysHeld[code] = k.type == SDL_KEYDOWN;
             InputHostInjectKey(0, static_cast<u8>(code), mode);
         }
     }

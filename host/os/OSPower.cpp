@@ -24,6 +24,7 @@ OSPowerCallback sPowerCallback = nullptr;
 bool sPressHeld = false;
 std::atomic<bool> sResetHeld{false};
 std::once_flag sWaiterStarted;
+std::once_flag sFallbackStarted;
 
 sigset_t PowerSignals()
 {
@@ -60,18 +61,21 @@ void* PowerOffFallback(void*)
 void* PowerSignalWaiter(void*)
 {
     const sigset_t set = PowerSignals();
-    bool fallbackStarted = false;
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
-        // Started before the press: the game's callback runs under the lock.
-        if (!fallbackStarted) StartThread(PowerOffFallback, 64 * 1024);
-        fallbackStarted = true;
-        OSHostPressPowerButton();
+        OSHostPowerOff();
     }
     return nullptr;
 }
 }  // namespace
+
+void OSHostPowerOff()
+{
+    // Started before the press: the game's callback runs under the lock.
+    std::call_once(sFallbackStarted, [] { StartThread(PowerOffFallback, 64 * 1024); });
+    OSHostPressPowerButton();
+}
 
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
 {

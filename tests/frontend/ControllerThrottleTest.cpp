@@ -1,0 +1,88 @@
+// A game controller drives the race the front end starts: the front end's
+// road (fe-to-race.txt) to the race, then remote 0 as the SDL back end makes
+// it of a controller whose right trigger is held. Through the front end the
+// remote's kind picks the driving controls, and the demo disc has them only
+// for the remote alone: a controller read as a remote with a nunchuk gave a
+// car that never moved.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/input/InputHost.h"
+#include "host/input/InputSDLMap.h"
+#include "host/main/HostOptions.h"
+#include "host/main/HostRun.h"
+#include "lib/DemoDisc.h"
+#include "main/GameFlowManager.h"
+#include "main/RaceSummary.h"
+#include "main/Startup.h"
+#include "support/TestGameplayManager.h"
+
+namespace fs = std::filesystem;
+
+namespace controller_throttle {
+
+constexpr long kMaxFrames = 4000;
+// Driven this long from the race clock's start.
+constexpr long kDrivenFrames = 120;
+
+struct Drive {
+    long frames = 0, racingFrame = -1, clockFrame = -1;
+    float speed = 0.0f;
+    int devType = -1;
+};
+Drive sDrive;
+
+void DriveFrame()
+{
+    MainRunFrame();
+    const long frame = sDrive.frames++;
+    if (sDrive.racingFrame < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) {
+        sDrive.racingFrame = frame;
+        // The script's presses are over: from here remote 0 is the controller's.
+        InputSDLController controller;
+        controller.triggerRight = 1.0f;
+        PADStatus pad;
+        KPADStatus remote;
+        InputSDLMapController(controller, &pad, &remote);
+        sDrive.devType = remote.dev_type;
+        InputHostSetRemote(0, &remote);
+    }
+    const RaceSummary race = GetRaceSummary();
+    if (sDrive.clockFrame < 0 && race.raceClockRunning) sDrive.clockFrame = frame;
+    sDrive.speed = race.speed;
+}
+
+bool Driven() { return sDrive.clockFrame >= 0 && sDrive.frames >= sDrive.clockFrame + kDrivenFrames; }
+
+TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
+{
+    RemoveTestGameplayManager();  // start-up makes the game's own
+    const fs::path root = fs::path(testing::TempDir()) / ("controller_throttle_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
+    HostOptions options;
+    options.discDir = (root / "disc").string();
+    options.saveDir = (root / "save").string();
+    options.outDir = (root / "out").string();
+    options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt";
+    options.headless = options.noDraw = true;
+    options.virtualClock = true;
+    std::string error;
+    ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
+    SkipFE = 0;
+    MainStartup(0, nullptr);
+    HostRunStats stats;
+    HostRunFrames(DriveFrame, Driven, kMaxFrames, &stats);
+    fs::remove_all(root);
+    ASSERT_GE(sDrive.racingFrame, 0) << "no race after " << sDrive.frames << " frames";
+    ASSERT_GE(sDrive.clockFrame, 0) << "the race clock never started";
+    EXPECT_EQ(sDrive.devType, WPAD_DEV_CORE);
+    // Two seconds on full throttle from the start.
+    EXPECT_GT(sDrive.speed, 5.0f) << "the car stands at the start";
+}
+
+}  // namespace controller_throttle
