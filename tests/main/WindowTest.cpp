@@ -46,7 +46,8 @@ bool OnPath(const char* program)
 }
 
 // An X server of its own: started with -displayfd, which writes the display
-// number it took once it accepts clients.
+// number it took once it accepts clients, and -noreset, or the server resets
+// when its last client leaves and refuses the next test's while it does.
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;  // ":N"
@@ -63,7 +64,7 @@ struct VirtualDisplay {
             const std::string fd = std::to_string(fds[1]);
             const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-background", "none", static_cast<char*>(nullptr));
+                   "-background", "none", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
