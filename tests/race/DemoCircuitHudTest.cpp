@@ -63,6 +63,8 @@ constexpr long kDrawnBefore = 4;
 // results' positions page and their objective page played in.
 constexpr long kRaceInfoAfterGo = 600;
 constexpr long kBannerAfterLapTwo = 45;
+// The banner script's ticks in its first frame, at the most: a frame and a bit.
+constexpr long kBannerStartTicks = 25;
 constexpr long kPageSettles = 90;
 constexpr const char* kGoldenName = "demo-circuit-hud.txt";
 
@@ -398,7 +400,9 @@ TEST_F(DemoCircuitHud, TheFinalLapBannerShowsOnceOnTheFirstFrameOfTheLastLap)
     long drawnBefore = 0;
     for (long i = 2; i <= static_cast<long>(sRun.frames.size()); ++i) {
         const FrameSeen &f = SeenAfter(i), &before = SeenAfter(i - 1);
-        if (f.finalLapScript == show && (before.finalLapScript != show || f.finalLapTime < before.finalLapTime))
+        // A banner started in this frame (a forced restart too) is no more
+        // than a frame into its script.
+        if (f.finalLapScript == show && (before.finalLapScript != show || f.finalLapTime <= kBannerStartTicks))
             starts.push_back(i);
         if (i < sRun.lapTwo) drawnBefore += f.finalLapShown;
     }
