@@ -12,8 +12,9 @@
 #               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden),
 #               and the frame dump's pinned frames and car crop in tests/cars/golden, and its
 #               HUD moments and race result in tests/race/golden, and the HUD's race-over picture
-#               there too, and the damaged save's dialog in tests/boot/golden (look at them
-#               before committing)
+#               there too, the damaged save's dialog in tests/boot/golden, and the demo
+#               circuit's HUD and results pictures in tests/race/golden (look at them before
+#               committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -87,6 +88,7 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceDump.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceHud.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='SaveInPlay.ADamagedSave*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoCircuitHud.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

@@ -328,7 +328,12 @@ private:
         EXPECT_NE(mGameplay, nullptr);
         EXPECT_NE(custom->GetRaceActivity(), nullptr) << "the start-up race has no activity";
         if (mGameplay == nullptr || !GRaceStatus::Exists() || custom->GetRaceActivity() == nullptr) return false;
+        // The race's own script sets the grid and its checkpoints up and waits
+        // in its countdown for a HUD there is none of: let it, then set the
+        // race up again here.
+        for (int queue = 0; queue < 2; ++queue) EventSys::Flush(queue);
         GRaceStatus& status = GRaceStatus::Get();
+        status.ClearCheckpoints();
         status.SetRaceContext(GRace::kRaceContext_Career);
         status.SetRaceActivity(custom->GetRaceActivity());
         EXPECT_EQ(status.GetRaceParameters(), custom);

@@ -74,10 +74,17 @@ struct Builder {
         if (out.length < 0) return Fail("script " + name + " has a negative length");
         if (j.contains("chain")) out.chainTo = FEHashUpper(j.at("chain").get<std::string>().c_str());
         if (j.value("loop", false)) out.flags |= FEScript_Loop;
-        if (j.contains("offset") && !Offset(j.at("offset"), at, out)) return false;
-        if (!j.contains("alpha")) return true;
-        // One alpha, or several spread evenly over the script's length.
-        const Json& alpha = j.at("alpha");
+        // The colour track comes first: the engine animates an invisible
+        // object's colour from the script's first track alone, so a fade-in
+        // that moves would otherwise never show.
+        if (j.contains("alpha") && !Alpha(j.at("alpha"), colour, out)) return false;
+        return !j.contains("offset") || Offset(j.at("offset"), at, out);
+    }
+
+    // One alpha, or several spread evenly over the script's length.
+    bool Alpha(const Json& alpha, const FEColor& colour, fng::Script& out)
+    {
+        const std::string& name = out.name;
         std::vector<long> alphas;
         if (alpha.is_array()) {
             for (const Json& a : alpha) alphas.push_back(a.get<long>());

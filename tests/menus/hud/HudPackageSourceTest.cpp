@@ -52,6 +52,38 @@ TEST(HudPackageSource, ScriptsMoveFromTheObjectsPlaceAndLoopWhenAsked)
     EXPECT_TRUE(FE::Object::IsScriptRunning(mover, FEHashUpper("PULSE"))) << "past its length, still playing";
 }
 
+// A script that moves and fades an object in: the engine animates the colour
+// of an invisible object only from the script's first track, so the fade
+// must come first for the object to appear, and then move.
+TEST(HudPackageSource, AScriptThatMovesAndFadesInAnInvisibleObjectShowsItWhereItMoved)
+{
+    constexpr const char* kFadeIn = R"({"package": "HUD_Fade", "objects": [
+      {"group": "ROW", "at": [0, 10],
+       "scripts": [{"name": "Init", "alpha": 0}, {"name": "INTRO", "length": 600, "offset": [[0, 56], [0, 56]], "alpha": [0, 255]}],
+       "children": [{"string": "ROW_TEXT", "text": "2"}]}
+    ]})";
+    fng::Package package;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackage(kFadeIn, package, error)) << error;
+    ScopedFEng feng;
+    ScopedFEng::AddPackage(fng::WritePackage(package));
+    feng->PushNoControlPackage("HUD_Fade.fng", 102);
+    FEPackage* pushed = feng->FindPackage("HUD_Fade.fng");
+    ASSERT_NE(pushed, nullptr);
+    FEObject* row = FE::Object::FindObject("HUD_Fade.fng", FEHashUpper("ROW"));
+    ASSERT_NE(row, nullptr);
+    pushed->Update(feng->mFEng, 1);
+    ASSERT_EQ(row->GetObjData()->Col.a, 0) << "hidden before its intro";
+
+    FE::Object::SetScript(row, FEHashUpper("INTRO"), true);
+    pushed->Update(feng->mFEng, 300);
+    EXPECT_GT(row->GetObjData()->Col.a, 100) << "half faded in";
+    EXPECT_LT(row->GetObjData()->Col.a, 155);
+    pushed->Update(feng->mFEng, 300);
+    EXPECT_EQ(row->GetObjData()->Col.a, 255);
+    EXPECT_FLOAT_EQ(row->GetObjData()->Pos.y, 66.0f);
+}
+
 TEST(HudPackageSource, AnOffsetThatIsNoPairIsRefused)
 {
     for (const char* offset : {"[1, 2, 3]", "[[0, 0], [1]]", "[\"up\", 1]"}) {

@@ -1,0 +1,7 @@
+-- GO: the race and its clocks start.
+function h_26E02E7E(activity, msg, vars)
+    Game.StartRace()
+    Game.NotifyCountdownDone()
+    Game.StartRaceTimers()
+    ChangeState("racing")
+end
