@@ -77,6 +77,9 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     MainStartup(0, nullptr);
     HostRunStats stats;
     HostRunFrames(DriveFrame, Driven, kMaxFrames, &stats);
+    // The race's sound assets hold the file loader's data: unloaded while the
+    // loader lives, not by the process's exit after it has gone.
+    if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
     fs::remove_all(root);
     ASSERT_GE(sDrive.racingFrame, 0) << "no race after " << sDrive.frames << " frames";
     ASSERT_GE(sDrive.clockFrame, 0) << "the race clock never started";
