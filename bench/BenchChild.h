@@ -54,6 +54,16 @@ inline bool BenchMakeDemoDisc(const char* bench, const std::string& sources, std
     return false;
 }
 
+// A benchmark's start: the demo's sources (its first argument, else the
+// demo data) and the disc made from them in a fresh folder of its own; false,
+// with a message, when the disc cannot be made.
+inline bool BenchStartDemo(const char* bench, int argc, char** argv, std::string* sources,
+                           std::filesystem::path* root)
+{
+    *sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
+    return BenchMakeDemoDisc(bench, *sources, root);
+}
+
 // A child run leaves as zyl does, once its output is out: the game's
 // threads are still at work, so no destructor may tear their state down.
 [[noreturn]] inline void BenchLeaveChild(int status)

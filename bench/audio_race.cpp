@@ -201,10 +201,10 @@ void Print(const std::string& mode, const char* name, const Window& w)
 int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
-    const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
     const fs::path build = BenchBuildDir();
+    std::string sources;
     fs::path root;
-    if (!BenchMakeDemoDisc("bench_audio_race", sources, &root)) return 1;
+    if (!BenchStartDemo("bench_audio_race", argc, argv, &sources, &root)) return 1;
     std::string counted;
     bench::ZylRace plain;
     const bool ran = CountedRace(root, sources, &counted) &&

@@ -169,10 +169,10 @@ bool RunHeavyRace(const std::string& sources, const fs::path& root)
 int main(int argc, char** argv)
 {
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
-    const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
     const fs::path build = BenchBuildDir();
+    std::string sources;
     fs::path root;
-    if (!BenchMakeDemoDisc("bench_race_headless", sources, &root)) return 1;
+    if (!BenchStartDemo("bench_race_headless", argc, argv, &sources, &root)) return 1;
     bench::ZylRace headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
     if (!ran) {

@@ -176,9 +176,9 @@ int main(int argc, char** argv)
         BenchLeaveChild(Run(argv[2], argv[3], argv[4], argv[5], argv[6]));
     }
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
-    const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
+    std::string sources;
     fs::path root;
-    if (!BenchMakeDemoDisc("bench_race_rendered", sources, &root)) return 1;
+    if (!BenchStartDemo("bench_race_rendered", argc, argv, &sources, &root)) return 1;
     const char* kind = BenchRunKind();
     Figures figures[std::size(kWorkerCounts)];
     for (size_t i = 0; i < std::size(kWorkerCounts); ++i) {

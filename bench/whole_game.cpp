@@ -218,9 +218,9 @@ int main(int argc, char** argv)
         BenchLeaveChild(Run(argv[2], argv[3], argv[4], argv[5], argv[6]));
     }
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
-    const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
+    std::string sources;
     fs::path root;
-    if (!BenchMakeDemoDisc("bench_whole_game", sources, &root)) return 1;
+    if (!BenchStartDemo("bench_whole_game", argc, argv, &sources, &root)) return 1;
     const char* kind = BenchRunKind();
     for (unsigned workers : kWorkerCounts) {
         Figures fe, race;
