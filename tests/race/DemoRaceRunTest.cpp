@@ -225,7 +225,7 @@ TEST_F(DemoRaceRun, TwoRunsOfTheWholeRaceMixTheSameSound)
         return s.str();
     };
     const std::string first = read(SoundOf(0)), second = read(SoundOf(kRuns - 1));
-    // The header, then 40 s of racing and more in frames of 96 stereo samples.
+    // The header, then over 40 s of the run in frames of 96 stereo samples.
     ASSERT_GT(first.size(), 44u + 40u * 32000u * 4u);
     ASSERT_EQ(first.size(), second.size());
     const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin());
