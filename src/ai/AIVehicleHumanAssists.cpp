@@ -143,6 +143,10 @@ void AIVehicleHuman::StartRace(DriverStyle style)
     mTimeSinceStartWithoutGasInput = 0.0f;
     mGasInputUsedSinceStart = mGaveHeadStart = false;
     mGasButton = 0.0f;
+    // The queue reports only changes: a throttle held through the start would
+    // stay cleared until released and pressed again. Flushed, every control
+    // still held is reported afresh on the next update from the device.
+    mActionQ->Flush();
     if (mIEngine != nullptr) {
         mIEngine->EmptyPowerslideNOS();
         mIEngine->ChargeNOS(0.0f);

@@ -117,7 +117,7 @@ struct CarLook {
     u32 worldId = 0;
     bool player = false;
     bool onScreen = false;
-    int pixelSize = 0;
+    int pixelSize = 0, cullPixels = 0;  // below its cull size a car is not drawn
     int minLod = 0, maxLod = 0, expectedLod = -1;
     std::set<int> bodyLods;               // of its non-wheel car parts
     std::set<unsigned int> modelHashes;   // of the solids of its car parts
@@ -158,7 +158,7 @@ struct LooksRun {
     int racers = 0;
     std::vector<CarLook> grid;         // at the grid look
     std::vector<CarLook> race;         // at the racing look
-    std::vector<CarLook> late;         // once a rival on screen is that small
+    std::vector<CarLook> late;         // once a drawn rival is small enough for a higher level
     WheelLook wheels[2];               // two consecutive racing frames
     std::string steeringFault;         // the first frame the drawn steering missed its smoothing
     int largestSteering = 0;           // the largest steering drawn (16-bit angle units)
@@ -359,6 +359,7 @@ std::vector<CarLook> LookAtGrid()
         const bVector3 at(m.v3.x, m.v3.y, m.v3.z);
         car.onScreen = view->GetVisibleState(&info.AABBMin, &info.AABBMax, &m) != EVISIBLESTATE_NOT;
         car.pixelSize = view->GetPixelSize(&at, info.mRadius);
+        car.cullPixels = info.mCullPixels;
         car.minLod = info.mMinLodLevel, car.maxLod = info.mMaxLodLevel;
         const int* table = info.mMinLodLevel == CARPART_LOD_C ? TrafficCarBodyLodSwapSize : CarBodyLodSwapSize;
         car.expectedLod = std::min(CarLodFromPixels(table, car.pixelSize).level + car.minLod, car.maxLod);
@@ -487,7 +488,8 @@ void NoteSign(long frame)
     }
 }
 
-// A rival on screen smaller than its level table's first size.
+// A rival on screen smaller than its level table's first size, yet not so small
+// that it is culled.
 bool SomeRivalLooksSmall()
 {
     eView* view = View::Get(View::PLAYER1);
@@ -499,8 +501,9 @@ bool SomeRivalLooksSmall()
         conn->GetRenderMatrix(&m);
         const bVector3 at(m.v3.x, m.v3.y, m.v3.z);
         const int* table = info.mMinLodLevel == CARPART_LOD_C ? TrafficCarBodyLodSwapSize : CarBodyLodSwapSize;
-        if (view->GetVisibleState(&info.AABBMin, &info.AABBMax, &m) != EVISIBLESTATE_NOT &&
-            view->GetPixelSize(&at, info.mRadius) < table[0])
+        const int pixels = view->GetPixelSize(&at, info.mRadius);
+        if (view->GetVisibleState(&info.AABBMin, &info.AABBMax, &m) != EVISIBLESTATE_NOT && pixels < table[0] &&
+            pixels >= info.mCullPixels)
             return true;
     }
     return false;
@@ -604,6 +607,10 @@ TEST_F(DemoRaceCarLooks, EveryCarIsUpdatedBeforeTheCountdownEndsAndDrawnAtTheLev
         for (const CarLook& car : *look) {
             SCOPED_TRACE("car " + std::to_string(car.worldId) + (car.player ? " (the player's)" : ""));
             if (!car.onScreen) continue;
+            if (car.pixelSize < car.cullPixels) {
+                EXPECT_TRUE(car.bodyLods.empty()) << car.pixelSize << " pixels";
+                continue;
+            }
             ++seen;
             above += car.expectedLod > car.minLod;
             EXPECT_EQ(car.bodyLods, std::set<int>{car.expectedLod}) << car.pixelSize << " pixels";

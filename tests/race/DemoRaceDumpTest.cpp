@@ -202,7 +202,7 @@ struct Moments {
     long introFirst = -1, introLast = -1;  // frames with the intro's scene playing
     long pins[kPins] = {-1, -1, -1, -1};
     long hudPins[kHudPins] = {-1, -1, -1, -1, -1};
-    float turnSteer = 0.0f;  // the player's largest front-wheel angle while racing
+    float turnSteer = 0.0f;  // the player's largest front-wheel angle racing, before the finish
     float topSpeed = 0.0f;   // the player's, before the finish (m/s)
     std::vector<long> flips;  // the display's flips after each frame
     bool ended = false;
@@ -230,7 +230,8 @@ void MomentsFrame()
     const std::string now = state != nullptr ? state : "";
     if (now == "countdown" && m.pins[kCountdownPin] < 0) m.pins[kCountdownPin] = frame;
     const GRacerInfo* player = demo_race_hud::PlayerRacerInfo();
-    if (now == "racing" && player != nullptr) {
+    // The player's own turn: after the finish the AI drives the car on.
+    if (now == "racing" && player != nullptr && player->GetFinishReason() == 0) {
         const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(player->GetSimable());
         const float steer = suspension != nullptr ? std::fabs(suspension->GetWheelSteer(0)) : 0.0f;
         if (steer > m.turnSteer) m.turnSteer = steer, m.pins[kTurnPin] = frame;

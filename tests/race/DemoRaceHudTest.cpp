@@ -311,8 +311,11 @@ TEST_F(DemoRaceHud, AfterTheFinishTheRaceOverMessageShowsTheFinishedText)
 {
     const long finish = FirstFinished();
     ASSERT_GT(finish, 0);
-    for (long i = finish; i <= static_cast<long>(sRun.frames.size()); ++i)
+    // The rivals still racing, the message stays until the race ends.
+    long racing = 0;
+    for (long i = finish; i <= static_cast<long>(sRun.frames.size()) && SeenAfter(i).state == "racing"; ++i, ++racing)
         ASSERT_EQ(SeenAfter(i).hud.mask, kFinishedMask) << "frame " << i;
+    EXPECT_GT(racing, 0);
     EXPECT_NE(SeenAfter(finish - 1).hud.mask, kFinishedMask);
     long shown = -1;
     for (long i = finish; i <= static_cast<long>(sRun.frames.size()) && shown < 0; ++i)
@@ -325,11 +328,12 @@ TEST_F(DemoRaceHud, AfterTheFinishTheRaceOverMessageShowsTheFinishedText)
     EXPECT_EQ(limited, 1);
     ASSERT_TRUE(gTheDALManager.GetFloat(kTimeLimitId, limit, static_cast<int>(sRun.eventHash)));
     EXPECT_LT(sRun.playerTime, limit);
-    const HudFrameSeen& last = SeenAfter(static_cast<long>(sRun.frames.size()));
-    EXPECT_EQ(last.hud.header, "Race finished!") << "the message loops on";
+    const HudFrameSeen& last = SeenAfter(finish + racing - 1);
+    EXPECT_EQ(last.hud.header, "Race finished!") << "the message loops on to the race's end";
     EXPECT_EQ(last.hud.body, "");
     EXPECT_TRUE(last.hud.messageShown);
-    EXPECT_EQ(sRun.ended, finish) << "the race hands over to its post-race flow in the finish frame";
+    // The race hands over to its post-race flow once the last racer is home.
+    EXPECT_EQ(sRun.ended, finish + racing) << "the race's last racing frame is " << finish + racing - 1;
 }
 
 // The race-over message drawn over the race, as pinned (updating, the pin

@@ -59,7 +59,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 203, "f05f4ec8a3e09428f1dcc196028a4146"},
     {"start", 381, "07d6f4d07b48691b2c52386a9b27239b"},
-    {"last", 441, "fa0dd5023bc5da99a83f4000d2386877"},
+    {"last", 441, "46062c0c9a02660dc86bf39574eb86d9"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

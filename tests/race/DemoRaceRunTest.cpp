@@ -44,7 +44,7 @@ struct RaceRun : ZylRun {
 struct Racer {
     int ranking = 0;
     std::string name, kind, finish;
-    double time = 0;
+    double time = 0, top = 0;  // s, m/s
 };
 
 // The racer lines of a result, in the order printed.
@@ -56,9 +56,9 @@ std::vector<Racer> RacersOf(const std::string& result)
     while (std::getline(lines, line)) {
         Racer r;
         char name[64], kind[16], finish[32];
-        double top = 0, distance = 0;
-        if (std::sscanf(line.c_str(), "%d. %63s %15s %31s %lf s %lf %lf", &r.ranking, name, kind, finish, &r.time, &top,
-                        &distance) != 7)
+        double distance = 0;
+        if (std::sscanf(line.c_str(), "%d. %63s %15s %31s %lf s %lf %lf", &r.ranking, name, kind, finish, &r.time,
+                        &r.top, &distance) != 7)
             continue;
         r.name = name, r.kind = kind, r.finish = finish;
         racers.push_back(r);
@@ -200,6 +200,11 @@ TEST_F(DemoRaceRun, TheDemoInputBringsEveryoneHome)
     for (const Racer& r : RacersOf(sRuns[0].result)) {
         EXPECT_EQ(r.finish, "CrossedFinish") << sRuns[0].result;
         EXPECT_LT(r.time, 60.0) << sRuns[0].result;
+        // The throttle, held from the first frame, still drives the car after
+        // GO: it goes on up through the gears (first ends near 17 m/s).
+        if (r.kind == "human") {
+            EXPECT_GT(r.top, 30.0) << sRuns[0].result;
+        }
     }
     // A driver who never moves ends elsewhere.
     EXPECT_NE(sRuns[0].result, sRuns[2].result);
@@ -220,7 +225,7 @@ TEST_F(DemoRaceRun, TwoRunsOfTheWholeRaceMixTheSameSound)
         return s.str();
     };
     const std::string first = read(SoundOf(0)), second = read(SoundOf(kRuns - 1));
-    // The header, then 40 s of racing and more in frames of 96 stereo samples.
+    // The header, then over 40 s of the run in frames of 96 stereo samples.
     ASSERT_GT(first.size(), 44u + 40u * 32000u * 4u);
     ASSERT_EQ(first.size(), second.size());
     const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin());
