@@ -67,6 +67,8 @@ constexpr long kBannerAfterLapTwo = 45;
 constexpr long kBannerStartTicks = 25;
 constexpr long kPageSettles = 90;
 constexpr const char* kGoldenName = "demo-circuit-hud.txt";
+// The race's name for a driver whose profile has none.
+constexpr unsigned int kDriverName = 0x393CA814u;
 
 struct FrameSeen {
     HudLook hud;
@@ -108,6 +110,7 @@ struct CircuitRun {
     int phase = 0;                  // of the results: 0 positions, 1 objective, 2 best lap, 3 done
     int place = 0;                  // the player's
     std::vector<ResultRow> rows;
+    std::vector<demo_race_hud::ResultsRowSeen> resultRows;
     std::vector<std::string> rankTexts;  // every rank number drawn on the positions page
     std::string cash;
     std::string objectiveStars, summaryStars;  // G for a glowing star, o for one off, per slot
@@ -180,6 +183,7 @@ void LookAtPositions()
         if (rank != nullptr && rank->GetObjData()->Col.a > 0 && !(rank->Flags & FF_Hidden)) r.rankTexts.push_back(TextOfString(rank));
     }
     r.cash = TextOfString(ResultsObject("PLAYER_PTS_1"));
+    r.resultRows = demo_race_hud::LookAtResultsRows();
     if (const GRacerInfo* player = PlayerRacerInfo()) r.place = player->mRanking;
 }
 
@@ -475,6 +479,25 @@ TEST_F(DemoCircuitHud, TheResultsListTheRacersAtTheirPlacesAndThePlayersCashInGr
     ASSERT_GE(sRun.place, 1);
     ASSERT_LE(sRun.place, 5);
     EXPECT_EQ(sRun.cash, kCash[sRun.place - 1]) << "place " << sRun.place;
+}
+
+// Each racer's row shows its own race time, and the player's the name the
+// race gave its driver (the profile has none yet).
+TEST_F(DemoCircuitHud, TheResultsShowEachRacersOwnTimeAndThePlayersName)
+{
+    ASSERT_EQ(sRun.resultRows.size(), sRun.rows.size());
+    int players = 0;
+    for (const demo_race_hud::ResultsRowSeen& row : sRun.resultRows) {
+        SCOPED_TRACE(row.racerName);
+        EXPECT_NE(row.name, "");
+        EXPECT_EQ(row.name, row.racerName);
+        EXPECT_NEAR(demo_race_hud::ResultClockSeconds(row.value), row.raceTime, 0.0101) << row.value;
+        if (row.local) {
+            ++players;
+            EXPECT_EQ(row.name, GetLocalizedString(kDriverName));
+        }
+    }
+    EXPECT_EQ(players, 1);
 }
 
 // The objective page glows a star for each of 3, 2, 1 for the first three

@@ -3,7 +3,9 @@
 // digits, the message board's texts and how many of its objects are drawn.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/cFEng.h"
@@ -17,6 +19,7 @@
 #include "menus/hud/Countdown.h"
 #include "menus/hud/FEngHud.h"
 #include "menus/hud/GenericMessage.h"
+#include "menus/ingame/FePostRaceResults.h"
 #include "sim/interfaces/IPlayer.h"
 
 namespace demo_race_hud {
@@ -107,6 +110,52 @@ inline int ShownHudObjects(const char* package, const char* group = nullptr)
     if (p == nullptr) return 0;
     const FEObject* first = static_cast<const FEObject*>(p->Objects.GetHead());
     return group == nullptr ? ShownFrom(first) : ShownFrom(first, FEHashUpper(group), false);
+}
+
+// A racer's row of the results table as shown, beside the racer the race
+// status holds at that index.
+struct ResultsRowSeen {
+    std::string name, value;  // the row's name and value texts
+    std::string racerName;    // the race's name for the racer
+    float raceTime = 0.0f;    // the racer's race timer, seconds
+    int place = 0;
+    bool local = false;  // a local player's row
+};
+
+// The results table's rows, one a racer; empty while the results are not up.
+inline std::vector<ResultsRowSeen> LookAtResultsRows()
+{
+    std::vector<ResultsRowSeen> rows;
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const IPlayer* player = IPlayer::First(PLAYER_LOCAL);
+    if (FePostRaceResults::sInstance == nullptr || race == nullptr) return rows;
+    for (int i = 0; i < race->GetNumRacers(); ++i) {
+        char name[32];
+        ResultsRowSeen row;
+        std::snprintf(name, sizeof(name), "PLAYER_TEXT_%d", i + 1);
+        row.name = TextOfString(FE::Object::FindObject("FePostRaceResults.fng", FEHashUpper(name)));
+        std::snprintf(name, sizeof(name), "PLAYER_TIME_TEXT_%d", i + 1);
+        row.value = TextOfString(FE::Object::FindObject("FePostRaceResults.fng", FEHashUpper(name)));
+        const GRacerInfo& racer = race->mRacerInfo[i];
+        row.racerName = racer.GetName();
+        row.raceTime = racer.mRaceTimer.GetTime();
+        row.place = racer.mRanking;
+        row.local = player != nullptr && racer.GetSimable() == player->GetSimable();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The seconds of a results clock below an hour: seconds and hundredths, or
+// minutes, seconds and hundredths; -1 for anything else.
+inline double ResultClockSeconds(const std::string& text)
+{
+    int a = 0, b = 0, c = 0;
+    char s1 = 0, s2 = 0;
+    const int fields = std::sscanf(text.c_str(), "%d%c%d%c%d", &a, &s1, &b, &s2, &c);
+    if (fields == 5) return 60.0 * a + b + c / 100.0;
+    if (fields == 3) return a + b / 100.0;
+    return -1.0;
 }
 
 inline HudLook LookAtHud()

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ struct HudRun {
     int eventHash = 0;
     std::string result;  // as zyl prints it
     std::vector<u8> raceOverShot;  // the picture shown kDrawnFramesAfterTheEnd frames after the end
+    std::vector<ResultsRowSeen> resultRows;  // the results table then
     u32 shotWidth = 0, shotHeight = 0;
 };
 HudRun sRun;
@@ -120,6 +122,7 @@ void HudFrame()
     if (r.ended > 0 && frame == r.ended + kDrawnFramesAfterTheEnd) {
         GXDrawDone();
         GXHostShownPicture(&r.raceOverShot, &r.shotWidth, &r.shotHeight);
+        r.resultRows = LookAtResultsRows();
     }
     if (r.ended < 0 && RaceResultPostRaceFlowEntered()) {
         r.ended = frame;
@@ -356,6 +359,34 @@ TEST_F(DemoRaceHud, TheRaceOverMessageDrawnOverTheRaceIsThePinnedPicture)
         return;
     }
     EXPECT_EQ(line, GoldenRaceOverShot()) << "the picture changed: look at it, then make golden";
+}
+
+// The results over the race: each racer's own finishing time, as zyl prints
+// it (the race has a time limit, whose time left is the same for all), and
+// the player named as the race names its driver.
+TEST_F(DemoRaceHud, TheResultsShowEachRacersOwnTimeAndThePlayersName)
+{
+    ASSERT_EQ(sRun.resultRows.size(), 4u) << "the results are not up " << kDrawnFramesAfterTheEnd << " frames after the end";
+    std::set<std::string> values;
+    int players = 0;
+    for (const ResultsRowSeen& row : sRun.resultRows) {
+        SCOPED_TRACE(row.racerName);
+        EXPECT_NE(row.name, "");
+        EXPECT_EQ(row.name, row.racerName);
+        // The line "PLACE. NAME CAR TIME s ..." of the printed result.
+        const std::string line = std::to_string(row.place) + ". " + row.racerName + " ";
+        const size_t at = sRun.result.find(line);
+        ASSERT_NE(at, std::string::npos) << sRun.result;
+        const size_t seconds = sRun.result.find(" s ", at);
+        const size_t time = sRun.result.rfind(' ', seconds - 1) + 1;
+        const double printed = std::stod(sRun.result.substr(time, seconds - time));
+        EXPECT_NEAR(ResultClockSeconds(row.value), printed, 0.0101) << row.value;
+        values.insert(row.value);
+        players += row.local;
+    }
+    EXPECT_EQ(values.size(), sRun.resultRows.size()) << "racers share a time";
+    EXPECT_EQ(players, 1);
+    EXPECT_NE(sRun.result.find(". Driver "), std::string::npos) << "the player's name in the printed result";
 }
 
 // The HUD reads the race and never changes it, the metric stretch included.

@@ -266,8 +266,10 @@ void FePostRaceResults::SetupRankedResults(int raceType)
         } else if (raceType == kSpeedTrap) {
             bSNPrintf(value, sizeof(value), "%d", UMath::RoundFloat(HudUtil::ReadFloat(kIdTotalSpeedTrapSpeed, 0.0f, i)));
         } else {
-            // Point-to-point and checkpoint races show their times like the others.
-            GetFormattedTimeString(HudUtil::ReadFloat(kIdRaceTime, 0.0f, i), clock);
+            // Each racer's own time, point-to-point and checkpoint races too:
+            // the race time of a time-limited race is the time left, the
+            // same for every row.
+            GetFormattedTimeString(HudUtil::ReadFloat(kIdRaceTimer, 0.0f, i), clock);
             bSafeStrCpy(value, clock, sizeof(value));
         }
 
@@ -284,8 +286,13 @@ void FePostRaceResults::SetupRankedResults(int raceType)
         } else if (!career) {
             bSafeStrCpy(name, GetLocalizedString(kLabelPlayer1 + static_cast<unsigned int>(i)), sizeof(name));
         } else if (i == 0) {
+            // A profile not yet named shows the name the race gave its driver.
             const UserProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetUserProfile(0) : nullptr;
-            if (profile != nullptr) bSafeStrCpy(name, profile->mName, sizeof(name));
+            const GRacerInfo* racer = RacerInfo(i);
+            if (profile != nullptr && profile->mName[0] != '\0')
+                bSafeStrCpy(name, profile->mName, sizeof(name));
+            else if (racer != nullptr)
+                bSafeStrCpy(name, racer->GetName(), sizeof(name));
         } else {
             bSNPrintf(name, sizeof(name), "%s %u", GetLocalizedString(kResultsLabelGuest), static_cast<unsigned int>(i));
         }

@@ -14,8 +14,10 @@ using ingametest::kTableFilled;
 TEST_F(PostRaceTest, ThePositionsPageRanksTheRacersWithTheirNamesAndTimes)
 {
     Race("circuit", 2, 4, false);
-    ids.SetFloat(1007, 83.25f, 0);
-    ids.SetFloat(1007, 3723.5f, 2);
+    ids.SetFloat(1008, 83.25f, 0);
+    ids.SetFloat(1008, 3723.5f, 2);
+    // The race time answers the time left in a time-limited race, the same for all.
+    for (int i = 0; i < 4; ++i) ids.SetFloat(1007, 58.71f, i);
     race->Racer(3).mFinishReason = kFinishReason_DidNotFinish;
     FePostRaceResults* results = Results();
     ASSERT_NE(results, nullptr);
@@ -41,6 +43,24 @@ TEST_F(PostRaceTest, ThePositionsPageRanksTheRacersWithTheirNamesAndTimes)
     feng->PopNoControlPackage("FePostRaceResults.fng");
     feng.Frame();
     EXPECT_EQ(FePostRaceResults::sInstance, nullptr);
+}
+
+// Every timed race type shows each racer's own time, the point-to-point
+// and checkpoint races too (time-limited: the race time would be the time left).
+TEST_F(PostRaceTest, EachTimedRowShowsTheRacersOwnTime)
+{
+    for (const char* type : {"p2p", "checkpointrace", "circuit", "timeattack"}) {
+        Race(type, 1, 2, false);
+        DataIdOverride values;
+        values.SetFloat(1008, 21.5f, 0);
+        values.SetFloat(1008, 30.25f, 1);
+        values.SetFloat(1007, 58.75f, 0);
+        values.SetFloat(1007, 58.75f, 1);
+        ASSERT_NE(Results(), nullptr);
+        EXPECT_EQ(Text("PLAYER_TIME_TEXT_1"), "21:50") << type;
+        EXPECT_EQ(Text("PLAYER_TIME_TEXT_2"), "30:25") << type;
+        Finish();
+    }
 }
 
 TEST_F(PostRaceTest, TheValueColumnFollowsTheRaceType)
@@ -119,6 +139,18 @@ TEST_F(PostRaceTest, CareerPlayersAreNamedByTheProfileAndAsGuestsAndTheTableTell
     TakeQueued();
     results->SetupRankedResults(results->mDalRaceType);
     EXPECT_TRUE(Has(TakeQueued(), kTableFilled));
+}
+
+// A profile with no name yet: the player's row shows the name the race gave
+// its driver, never an empty name.
+TEST_F(PostRaceTest, ACareerPlayerWithAnUnnamedProfileKeepsTheRacersName)
+{
+    Race("circuit", 1, 2, true);
+    FEManager::mInstance->GetUserProfile(0)->mName[0] = '\0';
+    bSafeStrCpy(race->Racer(0).mName, "Driver", sizeof(race->Racer(0).mName));
+    ASSERT_NE(Results(), nullptr);
+    EXPECT_EQ(Text("PLAYER_TEXT_1"), "Driver");
+    EXPECT_EQ(Text("PLAYER_TEXT_2"), "Rival 1");
 }
 
 TEST_F(PostRaceTest, AGrandPrixPositionsPageShowsNoCashAndCentresItsOneHelpButton)
