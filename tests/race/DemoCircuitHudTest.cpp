@@ -69,6 +69,8 @@ constexpr long kPageSettles = 90;
 constexpr const char* kGoldenName = "demo-circuit-hud.txt";
 // The race's name for a driver whose profile has none.
 constexpr unsigned int kDriverName = 0x393CA814u;
+// The HUD's mask while it shows the ready prompt alone.
+constexpr unsigned long long kReadyMask = 0x400;
 
 struct FrameSeen {
     HudLook hud;
@@ -81,6 +83,7 @@ struct FrameSeen {
     float lapTime = 0.0f;
     bool finished = false;
     bool resultsUp = false;
+    int promptShown = 0;  // objects of the ready prompts drawn, either prompt
 };
 
 // A row of the results' table as drawn: its group's place and alpha, the
@@ -237,7 +240,11 @@ void CircuitFrame()
     f.lap = HudText("ZYL09_RACE_INFO");
     f.laps = HudText("LAP_NUMBER_TEXT");
     f.lapClock = HudText("RACE_INFO_CURRENT_LAP_TIME");
-    if (FEngHud* hud = PlayerHud()) f.finalLapShown = demo_race_hud::ShownHudObjects(hud->pPackageName, "FINAL_LAP_GROUP") > 0;
+    if (FEngHud* hud = PlayerHud()) {
+        f.finalLapShown = demo_race_hud::ShownHudObjects(hud->pPackageName, "FINAL_LAP_GROUP") > 0;
+        f.promptShown = demo_race_hud::ShownHudObjects(hud->pPackageName, "CONFIRM") +
+                        demo_race_hud::ShownHudObjects(hud->pPackageName, "CONFIRM_TUTORIAL");
+    }
     if (const FEObject* banner = HudObject("FINAL_LAP_GROUP"); banner != nullptr && banner->pCurrentScript != nullptr) {
         f.finalLapScript = banner->pCurrentScript->ID;
         f.finalLapTime = banner->pCurrentScript->CurTime;
@@ -416,6 +423,20 @@ TEST_F(DemoCircuitHud, TheFinalLapBannerShowsOnceOnTheFirstFrameOfTheLastLap)
     EXPECT_TRUE(SeenAfter(sRun.lapTwo + kBannerAfterLapTwo).finalLapShown) << "faded in";
     EXPECT_EQ(SeenAfter(sRun.lapTwo).lap, "2");
     EXPECT_EQ(SeenAfter(sRun.lapTwo - 1).lap, "1");
+}
+
+// The ready prompt shows only while the HUD shows it alone: the career
+// circuit holds the tutorial prompt, and the plain one of the package is
+// drawn neither in the loads, nor in the race, nor over the results.
+TEST_F(DemoCircuitHud, NeitherReadyPromptIsDrawnOutsideTheReadyMask)
+{
+    long wrong = 0, first = -1;
+    for (long i = 1; i <= static_cast<long>(sRun.frames.size()); ++i) {
+        const FrameSeen& f = SeenAfter(i);
+        if (f.promptShown > 0 && f.hud.mask != kReadyMask && wrong++ == 0) first = i;
+    }
+    EXPECT_EQ(wrong, 0) << "first in frame " << first << ", mask 0x" << std::hex << SeenAfter(first > 0 ? first : 1).hud.mask;
+    EXPECT_TRUE(SeenAfter(sRun.resultsOpen).resultsUp);
 }
 
 // The lap clock counts up with the player's lap timer from GO, starts again
