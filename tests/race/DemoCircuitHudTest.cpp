@@ -478,6 +478,16 @@ TEST_F(DemoCircuitHud, TheResultsOpenWhenTheLastRacerIsHomeAfterTheRaceOverMessa
     EXPECT_LE(sRun.resultsOpen, sRun.ended + 10);
 }
 
+// From the finish the HUD shows the messages alone, and goes out once as
+// the results take over: no frame of it between their call and their screen.
+TEST_F(DemoCircuitHud, TheHudGoesOutOnceAsTheResultsOpen)
+{
+    std::vector<unsigned long long> masks;
+    for (long i = FirstFinished(); i <= static_cast<long>(sRun.frames.size()); ++i) masks.push_back(SeenAfter(i).hud.mask);
+    EXPECT_EQ(demo_race_hud::MaskSteps(masks), "0x84 0x0");
+    EXPECT_EQ(SeenAfter(sRun.resultsOpen).hud.mask, 0u);
+}
+
 // The results: each racer on the row of its place, level with that place's
 // number, only as many numbers as racers, and the player's cash for the place
 // in grouped digits (2,500 for the race, by the place's share).

@@ -146,6 +146,19 @@ inline std::vector<ResultsRowSeen> LookAtResultsRows()
     return rows;
 }
 
+// The masks of a run of frames with repeats dropped, "0x84 0x0" say.
+inline std::string MaskSteps(const std::vector<unsigned long long>& masks)
+{
+    std::string steps;
+    for (size_t i = 0; i < masks.size(); ++i) {
+        if (i > 0 && masks[i] == masks[i - 1]) continue;
+        char step[24];
+        std::snprintf(step, sizeof(step), "%s0x%llx", steps.empty() ? "" : " ", masks[i]);
+        steps += step;
+    }
+    return steps;
+}
+
 // The seconds of a results clock below an hour: seconds and hundredths, or
 // minutes, seconds and hundredths; -1 for anything else.
 inline double ResultClockSeconds(const std::string& text)

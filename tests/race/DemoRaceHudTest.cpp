@@ -339,6 +339,18 @@ TEST_F(DemoRaceHud, AfterTheFinishTheRaceOverMessageShowsTheFinishedText)
     EXPECT_EQ(sRun.ended, finish + racing) << "the race's last racing frame is " << finish + racing - 1;
 }
 
+// From the finish the HUD shows the messages alone, and goes out once as
+// the results take over: no frame of it between their call and their screen.
+TEST_F(DemoRaceHud, TheHudGoesOutOnceAsTheResultsOpen)
+{
+    const long finish = FirstFinished();
+    ASSERT_GT(finish, 0);
+    std::vector<unsigned long long> masks;
+    for (long i = finish; i <= static_cast<long>(sRun.frames.size()); ++i) masks.push_back(SeenAfter(i).hud.mask);
+    EXPECT_EQ(MaskSteps(masks), "0x84 0x0");
+    ASSERT_FALSE(sRun.resultRows.empty()) << "the results are up in the run";
+}
+
 // The race-over message drawn over the race, as pinned (updating, the pin
 // is rewritten; the picture is left in the test's temporary folder to look at).
 TEST_F(DemoRaceHud, TheRaceOverMessageDrawnOverTheRaceIsThePinnedPicture)

@@ -5,6 +5,7 @@
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
 #include "frontend/cFEng.h"
+#include "frontend/feng/FEngine.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
@@ -44,6 +45,16 @@ bool ReadFlag(int id, bool& out, int player = -1)
     return true;
 }
 
+// A screen that takes input is up, or is on its way: a push or switch waits
+// in the engine's queue until its next update, and the HUD it hid then must
+// not come back for the frame in between.
+bool ScreenWithControl()
+{
+    const cFEng* fe = cFEng::mInstance;
+    if (fe == nullptr) return false;
+    return fe->FindPackageWithControl() != nullptr || (fe->mFEng != nullptr && fe->mFEng->FindQueuedNodeWithControl() != nullptr);
+}
+
 using HudUtil::RacerOf;
 }  // namespace
 
@@ -60,7 +71,7 @@ unsigned long long FEngHud::DetermineHudFeatures(IPlayer*)
     int attached = 1;
     if (gTheDALManager.GetInt(HudUtil::kIdCameraAttached, attached, PlayerNumber) && attached == 0) return 0;
     if (DALPauseStates::ShouldPause()) return 0;
-    if (cFEng::mInstance != nullptr && cFEng::mInstance->FindPackageWithControl() != nullptr) return 0;
+    if (ScreenWithControl()) return 0;
     const GameFlowState flow = TheGameFlowManager.GetState();
     if (flow == GAMEFLOW_STATE_LOADING_REGION || flow == GAMEFLOW_STATE_LOADING_TRACK) return 0;
 
