@@ -56,13 +56,12 @@ struct ScopedMenuVault {
 };
 
 // A font ("menufont" unless named) whose every glyph from the space to 'z'
-// advances 10 (or `advance`), loaded while the object lives.
+// advances 10 (or `advance`), or the font of a source, loaded while the
+// object lives.
 struct TestFont {
-    explicit TestFont(const char* name = "menufont", short advance = 10)
+    explicit TestFont(const char* name = "menufont", short advance = 10) : TestFont(Uniform(name, advance)) {}
+    explicit TestFont(const GlyphFontWriter::FontSource& f)
     {
-        GlyphFontWriter::FontSource f{name, "TEXTURE", 20, {}, false};
-        for (unsigned short c = 32; c <= 'z'; ++c)
-            f.glyphs.push_back({c, static_cast<unsigned char>(advance - 2), 20, 0, 0, 0, 0, advance, {}});
         ChunkWriter w;
         const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(f);
         w.AddChunk(kFontChunkId, payload.data(), payload.size());
@@ -71,6 +70,13 @@ struct TestFont {
         EXPECT_TRUE(LoaderFEFont(reinterpret_cast<bChunk*>(words.data())));
     }
     ~TestFont() { UnloaderFEFont(reinterpret_cast<bChunk*>(words.data())); }
+    static GlyphFontWriter::FontSource Uniform(const char* name, short advance)
+    {
+        GlyphFontWriter::FontSource f{name, "TEXTURE", 20, {}, false};
+        for (unsigned short c = 32; c <= 'z'; ++c)
+            f.glyphs.push_back({c, static_cast<unsigned char>(advance - 2), 20, 0, 0, 0, 0, advance, {}});
+        return f;
+    }
     TestFont(const TestFont&) = delete;
     TestFont& operator=(const TestFont&) = delete;
     static unsigned long Handle() { return FEHashUpper("menufont"); }

@@ -216,6 +216,7 @@ Chunk ObjectChunk(const Package& package, size_t index)
         tags.AddWord(FETagIds::StrBuffer, std::max(o.textRoom, static_cast<unsigned long>(o.text.size() + 1)));
         tags.AddWide(FETagIds::StrText, o.text);
         tags.AddWord(FETagIds::StrFormat, o.format);
+        if (o.maxWidth != 0) tags.AddWord(FETagIds::StrMaxWidth, o.maxWidth);
         if (!o.label.empty()) {
             tags.AddText(FETagIds::StrLabel, o.label);
             tags.AddWord(FETagIds::StrLabelHash, FEHashUpper(o.label.c_str()));

@@ -119,6 +119,7 @@ struct Object {
     std::u16string text;
     std::string label;  // "SL" and "SH" when set
     unsigned long format = 0;
+    unsigned long maxWidth = 0;  // "Sw" when not 0: the width a wrapping text breaks at
     // The characters the text may grow to when code prints into it (with
     // the terminator); the text's own length when larger.
     unsigned long textRoom = 0;

@@ -13,6 +13,7 @@
 #include "frontend/FEPackageData.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEKeyTrack.h"
+#include "frontend/fonts/FontMetrics.h"
 #include "lib/BundleWriter.h"
 #include "lib/DemoTextureWriter.h"
 #include "lib/FrontendBundleWriter.h"
@@ -191,6 +192,11 @@ struct Builder {
             // Code prints into every HUD text: room for the longest message.
             o.textRoom = j.value("room", kStringRoom);
             o.flags |= kStringTextAsSet;
+            if (j.value("centred", false)) o.format |= kFormatCentreX;
+            if (j.contains("width")) {
+                o.maxWidth = j.at("width").get<unsigned long>();
+                o.format |= kFormatWordWrap;
+            }
             o.resource = fontResource;
         }
         if (j.value("hidden", false)) o.flags |= FF_Hidden;

@@ -13,6 +13,8 @@
 //   "texture": NAME (images), "mask": NAME (layered images: the texture
 //   they are drawn through), "text": TEXT (strings, shown as set),
 //   "room": N (the characters code may print into a string; 96 by default),
+//   "centred": true (each line of a string centred on its place, not begun there),
+//   "width": W (a string wraps at spaces into lines of at most W pixels),
 //   "hidden": true, "button": true (one of the package's buttons), "children": [OBJECT...] (groups),
 //   "scripts": [SCRIPT...], a SCRIPT either a name or
 //   {"name": NAME, "length": TICKS, "alpha": A or [A0, A1, ...], "chain": NAME,

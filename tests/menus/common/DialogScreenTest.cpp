@@ -5,7 +5,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FEString.h"
+#include "frontend/fonts/FEngFont.h"
+#include "lib/GlyphFontWriter.h"
 #include "frontend/feng/FEScript.h"
 #include "host/sc/SC.h"
 #include "menus/common/FEDialogScreen.h"
@@ -144,6 +152,75 @@ TEST_F(DialogTest, MisuseFailsWithTheBoxsOwnTexts)
     EXPECT_EQ(Text("MAIN_STRING"), "First") << "the first request stands";
     EXPECT_THAT(FailureOf([] { FEDialogScreen::GetButtonHash(3); }), HasSubstr("[buttonIdx < MAX_NUM_BUTTONS]"));
     EXPECT_THAT(FailureOf([] { FEDialogScreen::sInstance->Setup(); }), HasSubstr("\"ERROR: No config for FEDialogScreen!\""));
+}
+
+// The demo font, under a name of its own beside the fixture's, to measure
+// texts as the game draws them.
+GlyphFontWriter::FontSource MeasuringFont()
+{
+    GlyphFontWriter::FontSource source = GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR);
+    source.name = "dialogmeasure";
+    return source;
+}
+
+// The left and right screen x (0 at the centre) of a string as laid out,
+// its place under `group` (the group's place added).
+std::pair<float, float> Extent(const FEngFont& font, const FEObject* group, const FEObject* object)
+{
+    const FEString* string = dynamic_cast<const FEString*>(object);
+    if (string == nullptr || group == nullptr) return {0.0f, 0.0f};
+    FEngGlyphPlacement glyphs[256];
+    const int n = font.LayoutString(string->string.GetString(), string, glyphs, 256);
+    const float x = group->GetObjData()->Pos.x + object->GetObjData()->Pos.x;
+    float left = 1e9f, right = -1e9f;
+    for (int i = 0; i < n; ++i) {
+        left = std::min(left, x + glyphs[i].x);
+        right = std::max(right, x + glyphs[i].x + font.GetCharacterWidth(static_cast<short>(glyphs[i].code), 0, string->Flags));
+    }
+    return {left, right};
+}
+
+// The memory-card flow's question on a damaged save, in every language of
+// the demo: the message inside the box (wrapped where it is long), both
+// buttons inside it and apart, so that each is seen.
+TEST_F(DialogTest, TheDamagedSaveQuestionFitsItsBoxInEveryLanguage)
+{
+    std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/GLOBAL.json");
+    const nlohmann::json strings = nlohmann::json::parse(in).at("labels");
+    const nlohmann::json &text = strings.at("0x15CC10B9"), &keep = strings.at("0x75C00D83"), &all = strings.at("0xCF50D940");
+    const TestFont measuring{MeasuringFont()};
+    const FEngFont* font = FEngFonts.GetTail();
+    ASSERT_NE(font, nullptr);
+    ASSERT_STREQ(font->pFontName, "dialogmeasure");
+    bool shown = false;
+    int languages = 0;
+    for (const auto& [language, message] : text.items()) {
+        if (language == "JAPANESE") continue;  // the demo font has no glyphs for it
+        SCOPED_TRACE(language);
+        FEDialogScreen::ShowDialog(message.get<std::string>().c_str(), keep.at(language).get<std::string>().c_str(),
+                                   all.at(language).get<std::string>().c_str(), nullptr);
+        if (!shown) {
+            ASSERT_NE(Shown(), nullptr);
+            shown = true;
+        }
+        const FEObject* box = Object(FEHashUpper("DIALOG_BACK"));
+        ASSERT_NE(box, nullptr);
+        const float half = box->GetObjData()->Size.x / 2.0f;
+        const FEObject* buttons = Object(FEHashUpper("APPEAR_LARGE_BUTTON_MASTER"));
+        const auto body = Extent(*font, Object(FEHashUpper("MAIN_STRING_GROUP")), Object(FEHashUpper("MAIN_STRING")));
+        const auto first = Extent(*font, buttons, Object(kButtons[0]));
+        const auto second = Extent(*font, buttons, Object(kButtons[1]));
+        EXPECT_LT(body.first, body.second);
+        for (const auto& [left, right] : {body, first, second}) {
+            EXPECT_GE(left, -half);
+            EXPECT_LE(right, half);
+        }
+        EXPECT_LT(half, 320.0f) << "the box fits the screen";
+        EXPECT_LT(first.second, second.first) << "the buttons overlap";
+        EXPECT_TRUE(Visible(kButtons[1]));
+        ++languages;
+    }
+    EXPECT_EQ(languages, 6);
 }
 
 struct VignetteTest : fetest::FrontendScreenTest {

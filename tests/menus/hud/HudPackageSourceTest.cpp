@@ -7,7 +7,9 @@
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FEString.h"
 #include "frontend/feng/FEngine.h"
+#include "frontend/fonts/FontMetrics.h"
 #include "lib/HudPackageWriter.h"
 #include "support/ScopedFEng.h"
 
@@ -82,6 +84,30 @@ TEST(HudPackageSource, AScriptThatMovesAndFadesInAnInvisibleObjectShowsItWhereIt
     pushed->Update(feng->mFEng, 300);
     EXPECT_EQ(row->GetObjData()->Col.a, 255);
     EXPECT_FLOAT_EQ(row->GetObjData()->Pos.y, 66.0f);
+}
+
+// A string centred on its place and wrapped at a width reaches the engine
+// with those format bits and its width; a plain one begins at its place, unwrapped.
+TEST(HudPackageSource, AStringCanBeCentredAndWrappedAtAWidth)
+{
+    constexpr const char* kStrings = R"({"package": "HUD_Texts", "objects": [
+      {"string": "BOXED", "text": "a long message", "centred": true, "width": 120},
+      {"string": "PLAIN", "text": "plain"}
+    ]})";
+    fng::Package package;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackage(kStrings, package, error)) << error;
+    ScopedFEng feng;
+    ScopedFEng::AddPackage(fng::WritePackage(package));
+    feng->PushNoControlPackage("HUD_Texts.fng", 102);
+    const FEString* boxed = FE::String::FindString("HUD_Texts.fng", FEHashUpper("BOXED"));
+    const FEString* plain = FE::String::FindString("HUD_Texts.fng", FEHashUpper("PLAIN"));
+    ASSERT_NE(boxed, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(boxed->Format, static_cast<unsigned long>(kFormatCentreX | kFormatWordWrap));
+    EXPECT_EQ(boxed->MaxWidth, 120u);
+    EXPECT_EQ(plain->Format, 0u);
+    EXPECT_EQ(plain->MaxWidth, 0u);
 }
 
 TEST(HudPackageSource, AnOffsetThatIsNoPairIsRefused)
