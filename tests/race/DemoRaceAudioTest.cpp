@@ -315,14 +315,16 @@ double BurstDb(const HeardRun& r, long frame)
     return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
 }
 
-// demo-bump.txt steers out of racer2's line off the throttle and is back on
-// it at frame 420; the car runs into racer2's tail 0.8 s later (measured: a
-// burst 26 dB over the floor; the demo input's file 8 dB in that second).
+// demo-bump.txt parts the car from racer2's tail, then turns it left from
+// frame 487 to 515 into racer2, which has pulled away to the left: the cars
+// touch 0.8 s after the turn (measured: a burst 33 dB over the floor; the
+// demo input's file 8 dB in that second, and the bump run's 7 dB with the
+// impact sounds cut, so the burst is the impact's).
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
-    constexpr long kBackOnThrottle = 420;
-    EXPECT_GE(BurstDb(sRuns[kBump], kBackOnThrottle), 22.0);
-    EXPECT_LT(BurstDb(sRuns[kRaceA], kBackOnThrottle), 12.0) << "no touch there with the demo input";
+    constexpr long kTurnEnds = 515;
+    EXPECT_GE(BurstDb(sRuns[kBump], kTurnEnds), 26.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kTurnEnds), 12.0) << "no touch there with the demo input";
 }
 
 // The intro rolls the player's car up the straight, and the demo input's
