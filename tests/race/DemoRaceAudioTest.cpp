@@ -37,7 +37,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "883554f8108837542bc88f6aaea4fb3416bc9c8d6f5c9e08a1d904795918317d";
+constexpr const char* kDemoRaceWavSha256 = "8d6bb5bd330d4c8681021cf4db2c0336ea5c6f5632abf68ad3e6a5fd9c74db95";
 
 struct HeardRun {
     ZylRun zyl;
