@@ -234,7 +234,7 @@ TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
 
 // --- heard while it drives -------------------------------------------------------
 
-// Measured: the quietest half second of the race is at -15 dBFS.
+// Measured: the quietest half second of the race is at -20 dBFS.
 TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
@@ -289,7 +289,7 @@ int UpShifts(const std::vector<double>& hz, double* foot)
 // follows the player's engine to its finish (measured against its revs: 1.53
 // times its firing frequency, within 5 %). There the car ends one gear and
 // climbs through the next: the pitch climbs, falls at the up-shift and
-// climbs again (measured: from 567 Hz to 637, down to 476 in half a second,
+// climbs again (measured: from 567 Hz to 637, down to 476 within 0.5 s,
 // 570 at the finish, with the revs from 5600 to 6230, down to 4740 and up
 // to 5400). Standing still, once the racers are gone, the band holds none.
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
