@@ -37,13 +37,14 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "883554f8108837542bc88f6aaea4fb3416bc9c8d6f5c9e08a1d904795918317d";
+constexpr const char* kDemoRaceWavSha256 = "8d6bb5bd330d4c8681021cf4db2c0336ea5c6f5632abf68ad3e6a5fd9c74db95";
 
 struct HeardRun {
     ZylRun zyl;
     std::string result;  // from the "race:" line through the digest
     long frames = 0;     // the frames run
     double raceSeconds = 0.0;  // the race clock at its end: the last racer's time
+    double playerSeconds = 0.0;  // the player's time
     unsigned long long soundFrames = 0;
     double gameSeconds = 0.0;
     std::string wavBytes;
@@ -60,7 +61,9 @@ struct HeardRun {
         std::sscanf(result.c_str(), "race: %*d simulation ticks in %ld frames", &frames);
         for (size_t at = result.find(" s "); at != std::string::npos; at = result.find(" s ", at + 1)) {
             const size_t begin = result.rfind(' ', at - 1) + 1;
-            raceSeconds = std::max(raceSeconds, std::stod(result.substr(begin, at - begin)));
+            const double seconds = std::stod(result.substr(begin, at - begin));
+            raceSeconds = std::max(raceSeconds, seconds);
+            if (result.rfind(" human ", at) > result.rfind('\n', at)) playerSeconds = seconds;
         }
         const size_t sound = zyl.out.find("frames of sound written to");
         if (sound != std::string::npos) {
@@ -231,7 +234,7 @@ TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
 
 // --- heard while it drives -------------------------------------------------------
 
-// Measured: the quietest half second of the race is at -15 dBFS.
+// Measured: the quietest half second of the race is at -20 dBFS.
 TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
@@ -257,26 +260,54 @@ TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
     EXPECT_LT(worst, 0.02) << Figures(hz);
 }
 
-// Each gear: the pitch climbs, then falls at the up-shift (measured: ten
-// falls, and 410 Hz at the finish, on the limiter).
+// The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 15 %
+// or more after a climb of 10 % or more. The revs drop through the shift's
+// clutch time, so the fall is measured between windows 0.3 s apart. `foot`
+// is where the last climb began.
+int UpShifts(const std::vector<double>& hz, double* foot)
+{
+    constexpr size_t kShiftSpan = 3;
+    int shifts = 0;
+    double low = hz.empty() ? 0.0 : hz[0];
+    for (size_t i = kShiftSpan; i < hz.size();) {
+        if (hz[i] <= 0.85 * hz[i - kShiftSpan] && hz[i - kShiftSpan] >= 1.1 * low) {
+            ++shifts;
+            // The next climb starts from the fall's foot; no window of the fall counts again.
+            const size_t end = std::min(hz.size(), i + kShiftSpan + 1);
+            low = *std::min_element(hz.begin() + long(i), hz.begin() + long(end));
+            i = end;
+        } else {
+            low = std::min(low, hz[i++]);
+        }
+    }
+    *foot = low;
+    return shifts;
+}
+
+// From GO the slower racers' engines, still near, beat against the player's
+// in the engine band; seven seconds in they are out of earshot and the band
+// follows the player's engine to its finish (measured against its revs: 1.53
+// times its firing frequency, within 5 %). There the car ends one gear and
+// climbs through the next: the pitch climbs, falls at the up-shift and
+// climbs again (measured: from 567 Hz to 637, down to 476 within 0.5 s,
+// 570 at the finish, with the revs from 5600 to 6230, down to 4740 and up
+// to 5400). Standing still, once the racers are gone, the band holds none.
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
 {
     const HeardRun& r = sRuns[kRaceA];
-    const std::vector<float> engine = EngineBand(r.mono);
-    const std::vector<double> hz = ZeroCrossingHz(engine, r.raceStart, r.mono.size(), kPitchWindow);
-    ASSERT_GT(hz.size(), 300u);
-    int shifts = 0;
-    double low = hz[0];  // where the climb since the last fall began
-    for (size_t i = 1; i < hz.size(); ++i) {
-        if (hz[i] <= 0.85 * hz[i - 1] && hz[i - 1] >= 1.4 * low) {
-            ++shifts;
-            low = hz[i];
-        } else {
-            low = std::min(low, hz[i]);
-        }
-    }
-    EXPECT_GE(shifts, 4) << Figures(hz);
-    EXPECT_GE(hz.back(), 5.0 * kIdleHz) << "at the finish";
+    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(7.0 * kRate),
+                                                  r.raceStart + size_t(r.playerSeconds * kRate), kPitchWindow);
+    ASSERT_GT(hz.size(), 100u);
+    double foot = 0.0;
+    EXPECT_EQ(UpShifts(hz, &foot), 1) << Figures(hz);
+    EXPECT_GE(hz.back(), 1.12 * foot) << "the climb after the up-shift" << Figures(hz);
+    EXPECT_GE(hz.back(), 7.0 * kIdleHz) << "at the finish";
+
+    const HeardRun& idle = sRuns[kIdle];
+    const std::vector<double> still =
+        ZeroCrossingHz(EngineBand(idle.mono), idle.raceStart + size_t(20.0 * kRate), idle.mono.size(), kPitchWindow);
+    ASSERT_GT(still.size(), 100u);
+    EXPECT_EQ(UpShifts(still, &foot), 0) << Figures(still);
 }
 
 // --- music -------------------------------------------------------------------------
@@ -315,14 +346,16 @@ double BurstDb(const HeardRun& r, long frame)
     return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
 }
 
-// demo-bump.txt steers out of racer2's line off the throttle and is back on
-// it at frame 420; the car runs into racer2's tail 0.8 s later (measured: a
-// burst 26 dB over the floor; the demo input's file 8 dB in that second).
+// demo-bump.txt parts the car from racer2's tail, then turns it left from
+// frame 487 to 515 into racer2, which has pulled away to the left: the cars
+// touch 0.8 s after the turn (measured: a burst 33 dB over the floor; the
+// demo input's file 8 dB in that second, and the bump run's 7 dB with the
+// impact sounds cut, so the burst is the impact's).
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
-    constexpr long kBackOnThrottle = 420;
-    EXPECT_GE(BurstDb(sRuns[kBump], kBackOnThrottle), 22.0);
-    EXPECT_LT(BurstDb(sRuns[kRaceA], kBackOnThrottle), 12.0) << "no touch there with the demo input";
+    constexpr long kTurnEnds = 515;
+    EXPECT_GE(BurstDb(sRuns[kBump], kTurnEnds), 26.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kTurnEnds), 12.0) << "no touch there with the demo input";
 }
 
 // The intro rolls the player's car up the straight, and the demo input's
