@@ -1,5 +1,5 @@
 // The demo race's hits shake the camera: the hardest of them, the player's
-// car running into the racer ahead just after GO, shakes it visibly.
+// car rolling into the racer ahead as the countdown begins, shakes it visibly.
 #include <gtest/gtest.h>
 
 #include <cmath>
