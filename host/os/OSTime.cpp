@@ -30,7 +30,7 @@ void OSHostUseVirtualClock(bool on, OSTime start)
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
     sVirtualNow.store(start, std::memory_order_release);
     sVirtual.store(on, std::memory_order_release);
-    oshost::NoteClockDriver();
+    sClockDriver.store(std::thread::id(), std::memory_order_release);
     oshost::ClockChanged();
 }
 

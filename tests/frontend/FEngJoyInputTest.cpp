@@ -62,13 +62,16 @@ struct JoyFixture : ::testing::Test {
         joy.mActionQ[kPort]->mConnected = plugged;
     }
     // CheckUnplugged at a real time (seconds), on the virtual clock as the
-    // game's frame loop runs it; answers the milliseconds it slept.
+    // game's frame loop runs it, after the retrace that moved the clock to
+    // the frame; answers the milliseconds it slept.
     s64 CheckAt(float seconds)
     {
         TimeManager::RealTimer = Timer(seconds);
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
+        OSHostAdvanceClock(OSSecondsToTicks(1) / 60);
+        const OSTime start = OSGetTime();
         joy.CheckUnplugged();
-        const s64 slept = OSTicksToMilliseconds(OSGetTime() - OSSecondsToTicks(10));
+        const s64 slept = OSTicksToMilliseconds(OSGetTime() - start);
         OSHostUseVirtualClock(false);
         return slept;
     }

@@ -144,6 +144,7 @@ TEST_F(OSVirtualClock, TheClockMoversOwnSleepMovesTheClock)
     OSResumeThread(&sleeper);
     for (int i = 0; i < 50; ++i) OSYieldThread();
 
+    OSHostAdvanceClock(0);  // this thread moves the clock from now on
     const OSTime before = OSGetTime();
     OSSleepTicks(OSMillisecondsToTicks(20));
     EXPECT_EQ(OSGetTime(), before + OSMillisecondsToTicks(20));
