@@ -183,6 +183,7 @@ BOOL OSCheckAlarmQueue()
 
 void OSHostAdvanceClock(OSTime ticks)
 {
+    oshost::NoteClockDriver();
     OSTime target = OSGetTime() + (ticks > 0 ? ticks : 0);
     for (;;) {
         BOOL level = OSDisableInterrupts();

@@ -67,6 +67,11 @@ void WakeSleepersDueBy(OSTime now);
 // and the alarm thread that must look at the time again wake.
 void ClockChanged();
 void WakeAlarmThread();
+// The thread that moves the virtual clock: the one that last advanced it
+// since it was switched (none before). Its own sleeps have nobody else to
+// end them.
+void NoteClockDriver();
+bool IsClockDriver();
 
 // Interrupt lock bookkeeping (kernel lock held).
 bool ReleaseInterruptsForWait();

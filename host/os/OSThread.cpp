@@ -199,6 +199,15 @@ void OSYieldThread()
 
 void OSSleepTicks(OSTime ticks)
 {
+    // On the virtual clock the thread that moves it would wait for itself
+    // for ever: its sleep moves the clock on by the sleep's length instead
+    // (alarms fire, other sleepers wake), after letting the disc's readers
+    // run as a retrace does.
+    if (OSHostIsVirtualClock() && oshost::IsClockDriver()) {
+        OSHostIOFence();
+        OSHostAdvanceClock(ticks);
+        return;
+    }
     std::unique_lock<std::mutex> lock(oshost::KernelMutex());
     OSTime deadline = OSGetTime() + (ticks > 0 ? ticks : 0);
     oshost::WaitOn(lock, nullptr, deadline, [] { return false; });

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "host/os/OSKernel.h"
 
@@ -11,6 +12,7 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point sBase = Clock::now();
 std::atomic<bool> sVirtual{false};
 std::atomic<s64> sVirtualNow{0};
+std::atomic<std::thread::id> sClockDriver{};
 }  // namespace
 
 OSTime OSGetTime()
@@ -28,6 +30,7 @@ void OSHostUseVirtualClock(bool on, OSTime start)
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
     sVirtualNow.store(start, std::memory_order_release);
     sVirtual.store(on, std::memory_order_release);
+    sClockDriver.store(std::thread::id(), std::memory_order_release);
     oshost::ClockChanged();
 }
 
@@ -47,6 +50,9 @@ void OSHostIOFence()
 
 namespace oshost {
 void SetVirtualNow(OSTime t) { sVirtualNow.store(t, std::memory_order_release); }
+
+void NoteClockDriver() { sClockDriver.store(std::this_thread::get_id(), std::memory_order_release); }
+bool IsClockDriver() { return sClockDriver.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 Clock::time_point HostTimeOf(OSTime ticks)
 {

@@ -29,6 +29,8 @@ void OSTicksToCalendarTime(OSTime ticks, OSCalendarTime* td);
 
 // Host controls. With the virtual clock on, time stands still until a test
 // advances it; advancing fires every alarm that falls due, in time order.
+// The thread that advanced it last (since it was switched) is its mover: a
+// sleep of that thread moves the clock on by itself instead of waiting.
 void OSHostUseVirtualClock(bool on, OSTime start = 0);
 bool OSHostIsVirtualClock();
 void OSHostAdvanceClock(OSTime ticks);

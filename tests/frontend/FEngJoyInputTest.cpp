@@ -2,9 +2,6 @@
 // actions, and the unplugged-controller screen.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "database/DALPauseStates.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEngJoyInput.h"
@@ -64,23 +61,19 @@ struct JoyFixture : ::testing::Test {
         fe.mFE.mControllerConfig[kPort] = kind;
         joy.mActionQ[kPort]->mConnected = plugged;
     }
-    // CheckUnplugged at a real time (seconds); the pause before the screen
-    // runs on the virtual clock, moved on by a helper while it sleeps.
-    void CheckAt(float seconds)
+    // CheckUnplugged at a real time (seconds), on the virtual clock as the
+    // game's frame loop runs it, after the retrace that moved the clock to
+    // the frame; answers the milliseconds it slept.
+    s64 CheckAt(float seconds)
     {
         TimeManager::RealTimer = Timer(seconds);
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
-        std::atomic<bool> done{false};
-        std::thread clock([&done] {
-            while (!done) {
-                OSHostAdvanceClock(OSMillisecondsToTicks(20));
-                std::this_thread::yield();
-            }
-        });
+        OSHostAdvanceClock(OSSecondsToTicks(1) / 60);
+        const OSTime start = OSGetTime();
         joy.CheckUnplugged();
-        done = true;
-        clock.join();
+        const s64 slept = OSTicksToMilliseconds(OSGetTime() - start);
         OSHostUseVirtualClock(false);
+        return slept;
     }
     bool UnpluggedShown() { return feng->IsPackagePushed("ControllerUnplugged.fng"); }
 
@@ -146,14 +139,14 @@ TEST_F(JoyFixture, ALostControllerRaisesTheScreenAfterMoreThanAFewTenthsOfASecon
     CheckAt(1.0f);
     EXPECT_TRUE(joy.bWantControllerError[kPort]);
     EXPECT_TRUE(joy.IsRequiredJoy(kPort));
-    CheckAt(1.4f);
+    EXPECT_EQ(CheckAt(1.4f), 0);
     EXPECT_FALSE(UnpluggedShown());
-    CheckAt(1.5f);
+    EXPECT_EQ(CheckAt(1.5f), 200) << "the frame that raises the screen pauses once";
     ASSERT_TRUE(UnpluggedShown());
     EXPECT_TRUE(DALPauseStates::IsPaused()) << "the error screen pauses the game";
     EXPECT_EQ(joy.mLastDisconnectedPort, kPort);
     EXPECT_EQ(fe.mFE.mCurrErroringPlayer, 0);
-    CheckAt(1.6f);
+    EXPECT_EQ(CheckAt(1.6f), 0) << "and the frames after it do not";
     EXPECT_FALSE(joy.bWantControllerError[kPort]) << "an error already shown: the ports are left alone";
     feng->PopErrorPackage();
 }
@@ -162,8 +155,9 @@ TEST_F(JoyFixture, ARemoteWithoutItsNunchukIsTheWrongKind)
 {
     PlayerOn(eFE_CC_RIZORIRERA_NUNCHUCK, true);
     CheckAt(1.0f);
-    CheckAt(1.5f);
+    EXPECT_EQ(CheckAt(1.5f), 200);
     EXPECT_TRUE(UnpluggedShown());
+    EXPECT_EQ(CheckAt(1.6f) + CheckAt(2.5f), 0) << "the changed remote pauses the loop once, not every frame";
     feng->PopErrorPackage();
 }
 

@@ -125,6 +125,39 @@ TEST_F(OSVirtualClock, SleepFollowsTheVirtualClock)
     EXPECT_EQ(val, reinterpret_cast<void*>(7));
 }
 
+std::atomic<int> gFences{0};
+void CountFence() { ++gFences; }
+
+// The thread that moves the clock has nobody to end its sleep: the sleep
+// itself moves the clock on, firing what falls due on the way.
+TEST_F(OSVirtualClock, TheClockMoversOwnSleepMovesTheClock)
+{
+    gFired = 0;
+    gFences = 0;
+    OSHostSetIOFence(CountFence);
+    OSAlarm alarm;
+    OSCreateAlarm(&alarm);
+    OSSetAlarm(&alarm, OSMillisecondsToTicks(5), CountAlarm);
+    std::atomic<int> woke{0};
+    OSThread sleeper;
+    ASSERT_TRUE(OSCreateThread(&sleeper, SleepTenMs, &woke, nullptr, 8192, 16, 0));
+    OSResumeThread(&sleeper);
+    for (int i = 0; i < 50; ++i) OSYieldThread();
+
+    OSHostAdvanceClock(0);  // this thread moves the clock from now on
+    const OSTime before = OSGetTime();
+    OSSleepTicks(OSMillisecondsToTicks(20));
+    EXPECT_EQ(OSGetTime(), before + OSMillisecondsToTicks(20));
+    EXPECT_EQ(gFired, 1) << "the alarm due in the sleep fired";
+    EXPECT_EQ(gFences, 1) << "the disc's readers ran once";
+    OSSleepTicks(0);
+    EXPECT_EQ(OSGetTime(), before + OSMillisecondsToTicks(20));
+    while (!OSIsThreadTerminated(&sleeper)) OSSleepTicks(OSMillisecondsToTicks(10));
+    ASSERT_TRUE(OSJoinThread(&sleeper, nullptr));
+    EXPECT_EQ(woke, 1) << "another thread's sleep ends by the mover's";
+    OSHostSetIOFence(nullptr);
+}
+
 void* ReturnParam(void* p) { return p; }
 
 TEST(OSThreadTest, StartsSuspendedUntilResumed)
