@@ -37,7 +37,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "8d6bb5bd330d4c8681021cf4db2c0336ea5c6f5632abf68ad3e6a5fd9c74db95";
+constexpr const char* kDemoRaceWavSha256 = "d8df28f2655b1a2ced39835c73285864bd1a678405ff4dd195ddcc7bd34b7a98";
 
 struct HeardRun {
     ZylRun zyl;
