@@ -92,7 +92,7 @@ const std::vector<std::string> kSecondRunScreens = {
 constexpr long kFirstAnswerFrame = 2040;
 // Run 1 killed when the save folder first holds this many files (the save's
 // entries, their side records and the files in progress).
-constexpr int kKillAtFiles[] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
+constexpr int kKillAtFiles[] = {1, 4, 8, 11, 15, 18, 22, 25, 29, 32};
 constexpr int kKills = sizeof kKillAtFiles / sizeof kKillAtFiles[0];
 // The engines' band through the race, in dBFS over half seconds (measured:
 // never under -30).
