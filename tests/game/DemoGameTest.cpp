@@ -69,6 +69,7 @@ const Shows kShows[] = {
     {"career_map", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/CareerMode/CareerMode"},
     {"race_start", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
     {"mid_race_hud", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
+    {"finish", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
     {"career_map_again", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/CareerMode/CareerMode"},
 };
 
