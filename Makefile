@@ -2,6 +2,9 @@
 #              without a display, the front end's demo road headless (scripts/run);
 #              RUN_ARGS adds zyl options (RUN_ARGS="--aspect 16:9")
 # make race  - set up, build, make the demo disc and run the demo race headless to its result
+# make demo  - set up, build, make the demo disc and play the whole game headless from
+#              data/demo/input/career-demo.txt, twice on one fresh save folder (scripts/demo);
+#              its frames, sound, logs and save are left in build/demo
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
@@ -13,8 +16,8 @@
 #               and the frame dump's pinned frames and car crop in tests/cars/golden, and its
 #               HUD moments and race result in tests/race/golden, and the HUD's race-over picture
 #               there too, the damaged save's dialog in tests/boot/golden, and the demo
-#               circuit's HUD and results pictures in tests/race/golden (look at them before
-#               committing)
+#               circuit's HUD and results pictures in tests/race/golden, and make demo's
+#               checkpoints and sound in tests/game/golden (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -45,7 +48,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run race test bench damage golden fuzz fuzz-build clean check-sanitize ci-time
+.PHONY: all setup configure build run race demo test bench damage golden fuzz fuzz-build clean check-sanitize ci-time
 
 all: build
 
@@ -68,6 +71,10 @@ race: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
 	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --headless --input data/demo/input/demo-race.txt
 
+demo: build
+	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
+	@bash scripts/demo $(BUILD)
+
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -79,7 +86,7 @@ damage: build
 	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend test_boot
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend test_boot test_game
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_frontend --gtest_filter='FrontEndRoadRun.*'
@@ -89,6 +96,7 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRaceHud.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='SaveInPlay.ADamagedSave*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoCircuitHud.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_game --gtest_filter='DemoGame.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

@@ -19,6 +19,7 @@
 #include "main/Joylog.h"
 #include "main/RaceResult.h"
 #include "main/RaceSummary.h"
+#include "main/RoadLog.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 
@@ -116,6 +117,7 @@ void RunFrameNotingSaves()
 {
     const u32 before = NANDHostFolderChanges();
     MainRunFrame();
+    RoadLogAfterFrame();
     if (NANDHostFolderChanges() != before) OSReport("zyl: frame %ld changes the save folder\n", sFrame);
     ++sFrame;
 }
@@ -183,6 +185,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zyl: no replay log %s in %s\n", kReplayJoylogFilename, options.outDir.c_str());
         Leave(kDataErrorStatus);
     }
+    if (options.verbose) RoadLogStart(&sFrame);
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
     if (options.skipFE) RaceResultListen();

@@ -28,6 +28,7 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
 #include "lib/SaveEntryFile.h"
+#include "support/SaveFolder.h"
 #include "support/Sha256.h"
 #include "tests/race/ZylRun.h"
 
@@ -59,11 +60,6 @@ constexpr long kDeleteAllFrames = 4500;
 
 constexpr const char* kProfiles = "GBP_ZYLP";
 constexpr const char* kGoldenName = "save-in-play.txt";
-// The game's entries: the profiles, the global and six user records, the
-// global and six user car-stable pictures, and the save banner.
-const std::set<std::string> kEntries = {"GBP_ZYLP",  "GPR_ZYLP",  "UPR_ZYLP0", "UPR_ZYLP1", "UPR_ZYLP2", "UPR_ZYLP3",
-                                        "UPR_ZYLP4", "UPR_ZYLP5", "GPA_ZYLP",  "UPA_ZYLP0", "UPA_ZYLP1", "UPA_ZYLP2",
-                                        "UPA_ZYLP3", "UPA_ZYLP4", "UPA_ZYLP5", "banner.bin"};
 constexpr unsigned kBlockSize = 16384;
 // The driver's header, the library's FileHeader, the game's header part.
 constexpr unsigned kDriverHeader = 8, kFileHeader = 12, kHeaderPart = 84;
@@ -76,60 +72,6 @@ std::string Bytes(const fs::path& file)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-Folder ReadFolder(const fs::path& dir)
-{
-    Folder folder;
-    if (!fs::is_directory(dir)) return folder;
-    for (const auto& entry : fs::directory_iterator(dir)) folder[entry.path().filename()] = Bytes(entry.path());
-    return folder;
-}
-
-// A file written in progress, which replaces its entry only at its close.
-bool IsTemporary(const std::string& name)
-{
-    return name.rfind(".tmp.", 0) == 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0);
-}
-
-std::vector<std::string> Temporaries(const Folder& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : folder)
-        if (IsTemporary(name)) names.push_back(name);
-    return names;
-}
-
-// The game's entries of a folder (side records and temporaries left out).
-Folder Entries(const Folder& folder)
-{
-    Folder entries;
-    for (const auto& [name, bytes] : folder)
-        if (name[0] != '.') entries[name] = bytes;
-    return entries;
-}
-
-// The frames --verbose names as changing the save folder, in order.
-std::vector<long> FolderChangeFrames(const std::string& errors)
-{
-    std::vector<long> frames;
-    std::istringstream lines(errors);
-    std::string line;
-    long frame = 0;
-    while (std::getline(lines, line))
-        if (std::sscanf(line.c_str(), "zyl: frame %ld changes the save folder", &frame) == 1) frames.push_back(frame);
-    return frames;
-}
-
-// The lines of `text` that hold `word`.
-std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
-{
-    std::vector<std::string> found;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.find(word) != std::string::npos) found.push_back(line);
-    return found;
 }
 
 // The fields of profile `slot`'s career line in a profiles entry ("Career0":
@@ -283,13 +225,13 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     }
     EXPECT_EQ(quiet.errors, "");
     EXPECT_NE(run.errors.find("Memcard Stats: File GBPData: Count=1"), std::string::npos) << run.errors;
-    EXPECT_FALSE(FolderChangeFrames(run.errors).empty()) << "--verbose names the frames that write the save";
-    const Folder folder = ReadFolder(run.save);
-    EXPECT_TRUE(folder == ReadFolder(quiet.save)) << "the two runs left different folders";
-    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+    EXPECT_FALSE(SaveFolderChangeFrames(run.errors).empty()) << "--verbose names the frames that write the save";
+    const Folder folder = ReadSaveFolder(run.save);
+    EXPECT_TRUE(folder == ReadSaveFolder(quiet.save)) << "the two runs left different folders";
+    EXPECT_EQ(TemporarySaveFiles(folder), "");
     std::set<std::string> names;
-    for (const auto& [name, bytes] : Entries(folder)) names.insert(name);
-    EXPECT_EQ(names, kEntries);
+    for (const auto& [name, bytes] : SaveEntries(folder)) names.insert(name);
+    EXPECT_EQ(names, kSaveEntryNames);
     ASSERT_EQ(folder.count(kProfiles), 1u);
 
     const std::string& file = folder.at(kProfiles);
@@ -336,8 +278,8 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     EXPECT_EQ(boot.status, 0) << boot.out << boot.errors;
     EXPECT_NE(boot.out.find("GAMEFLOW_STATE_IN_FRONTEND"), std::string::npos) << boot.out;
     EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{}) << boot.errors;
-    EXPECT_EQ(FolderChangeFrames(boot.errors), std::vector<long>{});
-    EXPECT_TRUE(ReadFolder(boot.save) == folder) << "the save was written again";
+    EXPECT_EQ(SaveFolderChangeFrames(boot.errors), std::vector<long>{});
+    EXPECT_TRUE(ReadSaveFolder(boot.save) == folder) << "the save was written again";
 }
 
 // The road stopped by --frames right after each frame in which it changes
@@ -353,9 +295,9 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
     const SaveRun full = Save("full");
     ASSERT_EQ(full.status, 0) << full.out << full.errors;
     Report("save road, --verbose", full);
-    const std::vector<long> changes = FolderChangeFrames(full.errors);
+    const std::vector<long> changes = SaveFolderChangeFrames(full.errors);
     ASSERT_FALSE(changes.empty()) << full.errors;
-    const Folder whole = Entries(ReadFolder(full.save));
+    const Folder whole = SaveEntries(ReadSaveFolder(full.save));
     const std::map<std::string, std::string> pins = ReadGolden();
     ASSERT_EQ(pins.count("damaged_dialog"), 1u) << "no pinned frame in " << GoldenPath();
 
@@ -390,7 +332,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
         while (!caught && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
             std::error_code ignored;
             for (const auto& entry : fs::directory_iterator(dir / "save", ignored))
-                caught |= IsTemporary(entry.path().filename());
+                caught |= IsSaveFileInProgress(entry.path().filename());
             if (!caught) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         kill(pid, SIGKILL);
@@ -403,7 +345,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 
     std::vector<Folder> left(stops.size());
-    for (size_t i = 0; i < stops.size(); ++i) left[i] = Entries(ReadFolder(stops[i].save));
+    for (size_t i = 0; i < stops.size(); ++i) left[i] = SaveEntries(ReadSaveFolder(stops[i].save));
     std::vector<SaveRun> boots(stops.size());
     const auto booted = std::chrono::steady_clock::now();
     Parallel(stops.size(), [&](size_t i) { boots[i] = Boot(names[i]); });
@@ -425,7 +367,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
         }
         const SaveRun& boot = boots[i];
         EXPECT_EQ(boot.status, 0) << boot.out << boot.errors;
-        EXPECT_EQ(Temporaries(ReadFolder(boot.save)), std::vector<std::string>{}) << "the next start left them";
+        EXPECT_EQ(TemporarySaveFiles(ReadSaveFolder(boot.save)), "") << "the next start left them";
         Folder loadable = whole;
         loadable.erase("banner.bin");  // written with the profiles; a save without it loads
         bool complete = true;
@@ -444,7 +386,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
             dialogs.insert(boot.picture);
             EXPECT_NE(boot.picture, onWhole.picture) << "a part of the save was loaded";
             EXPECT_NE(boot.picture, onEmpty.picture) << "a part of the save was taken for no save";
-            EXPECT_TRUE(Entries(ReadFolder(boot.save)) == entries) << "the next start wrote to the folder";
+            EXPECT_TRUE(SaveEntries(ReadSaveFolder(boot.save)) == entries) << "the next start wrote to the folder";
         }
     }
     std::printf("[ outcome   ] next start: %zu without a save, %zu on the whole save, %zu on a part of its entries\n",
@@ -466,7 +408,7 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
     const SaveRun saved = Save("damaged", kSaveFrames, false);
     ASSERT_EQ(saved.status, 0) << saved.out << saved.errors;
     Report("save road, quiet", saved);
-    const Folder fresh = ReadFolder(saved.save);
+    const Folder fresh = ReadSaveFolder(saved.save);
     const fs::path profiles = saved.save / kProfiles;
     ASSERT_TRUE(fs::exists(profiles));
     {
@@ -502,10 +444,10 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
     EXPECT_EQ(LinesWith(boot.errors, kProfiles),
               std::vector<std::string>{"Save entry GBP_ZYLP refused: its signature does not match its data"})
         << boot.errors;
-    const std::vector<long> changes = FolderChangeFrames(boot.errors);
+    const std::vector<long> changes = SaveFolderChangeFrames(boot.errors);
     ASSERT_FALSE(changes.empty());
     EXPECT_GT(changes.front(), 640) << "the folder changed before the player answered";
-    const Folder after = ReadFolder(boot.save);
+    const Folder after = ReadSaveFolder(boot.save);
     EXPECT_TRUE(after == fresh) << "the new save is not a new game's";
     ASSERT_EQ(after.count(kProfiles), 1u);
     const std::vector<std::string> career = CareerFields(after.at(kProfiles), 0);

@@ -23,6 +23,7 @@
 
 #include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
+#include "support/GoldenPins.h"
 #include "support/SaveFolder.h"
 #include "support/Sha256.h"
 #include "tests/race/ZylRun.h"
@@ -46,27 +47,7 @@ struct Picture {
     std::string Digest() const { return Sha256Hex(std::string(rgb.begin(), rgb.end())); }
 };
 
-bool Updating()
-{
-    const char* update = std::getenv("ZYL_GOLDEN_UPDATE");
-    return update != nullptr && *update != '\0' && *update != '0';
-}
-
 std::string GoldenPath() { return std::string(ZYL_GOLDEN_DIR) + "/" + kFramesName; }
-
-// The golden file: "NAME SHA256" lines.
-std::map<std::string, std::string> ReadPins()
-{
-    std::map<std::string, std::string> pins;
-    std::ifstream in(GoldenPath());
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name, digest;
-        if (!line.empty() && line[0] != '#' && fields >> name >> digest) pins[name] = digest;
-    }
-    return pins;
-}
 
 class CareerRoad : public testing::Test {
 protected:
@@ -146,7 +127,7 @@ TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
     EXPECT_FALSE(sSaveAfterFirst.empty());
     EXPECT_TRUE(sSaveAfterSecond == sSaveAfterFirst) << "the second run wrote the save";
 
-    if (Updating()) {
+    if (GoldenUpdating()) {
         std::ofstream out(GoldenPath(), std::ios::trunc);
         out << "# The career screen of zyl --virtual-clock --input career.txt (frame " << kCareerScreenFrame
             << ") and of career-open.txt on its save (frame " << kReopenedFrame
@@ -155,7 +136,8 @@ TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
         EXPECT_TRUE(static_cast<bool>(out)) << GoldenPath();
         return;
     }
-    EXPECT_EQ(first.Digest(), ReadPins()["career_screen"]) << "the career screen changed: look at it, then make golden";
+    EXPECT_EQ(first.Digest(), ReadGoldenPins(GoldenPath())["career_screen"])
+        << "the career screen changed: look at it, then make golden";
 }
 
 }  // namespace career_road

@@ -3,7 +3,7 @@
 // is checked as a listener would hear it. The demo sounds keep to bands of
 // their own (data/demo/README.md): the engines below about 1 kHz, the music
 // between 2 and 4 kHz, the impacts' noise bursts up to 16 kHz, so simple
-// filters pull each apart. Each script runs once, its runs side by side, and
+// filters pull each apart (support/WavBands.h). Each script runs once, its runs side by side, and
 // every check reads the same files.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 
 #include "lib/DemoDisc.h"
 #include "support/Sha256.h"
+#include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/race/ZylRun.h"
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kRate = 32000.0;
+constexpr double kRate = kWavBandRate;
 constexpr double kFrameSamples = kRate / 60.0;  // a game frame of sound
 constexpr size_t kLevelWindow = 16000;          // 0.5 s
 constexpr size_t kPitchWindow = 3200;           // 0.1 s
@@ -81,44 +82,6 @@ struct HeardRun {
         raceStart = fromEnd < double(mono.size()) ? size_t(double(mono.size()) - fromEnd) : 0;
     }
 };
-
-// --- the band filters --------------------------------------------------------
-
-std::vector<float> LowPass(std::vector<float> x, double hz, int stages)
-{
-    const float k = float(1.0 - std::exp(-2.0 * M_PI * hz / kRate));
-    for (int s = 0; s < stages; ++s) {
-        float y = 0.0f;
-        for (float& v : x) v = y += k * (v - y);
-    }
-    return x;
-}
-
-std::vector<float> HighPass(std::vector<float> x, double hz, int stages)
-{
-    for (int s = 0; s < stages; ++s) {
-        const std::vector<float> low = LowPass(x, hz, 1);
-        for (size_t i = 0; i < x.size(); ++i) x[i] -= low[i];
-    }
-    return x;
-}
-
-// The firing frequency and its next harmonics.
-std::vector<float> EngineBand(const std::vector<float>& x) { return LowPass(x, 500.0, 3); }
-std::vector<float> MusicBand(const std::vector<float>& x) { return LowPass(HighPass(x, 2000.0, 4), 4500.0, 2); }
-std::vector<float> ImpactBand(const std::vector<float>& x) { return HighPass(x, 8000.0, 4); }
-
-// The RMS level in dBFS of each whole window from `from` to `to`.
-std::vector<double> Levels(const std::vector<float>& x, size_t from, size_t to, size_t window)
-{
-    std::vector<double> out;
-    for (size_t at = from; at + window <= std::min(to, x.size()); at += window) {
-        double sum = 0.0;
-        for (size_t i = at; i < at + window; ++i) sum += double(x[i]) * x[i];
-        out.push_back(10.0 * std::log10(sum / double(window) + 1e-20));
-    }
-    return out;
-}
 
 // The frequency of each window from its zero crossings: half periods between
 // the first crossing and the last, each placed between its two samples.

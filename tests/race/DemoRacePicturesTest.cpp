@@ -41,6 +41,7 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
+#include "support/ReducedPicture.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "tests/race/PostEffectPackets.h"
 #include "tests/race/ZylRun.h"
@@ -284,16 +285,7 @@ Picture Reduced(const Picture& p)
 {
     Picture r;
     r.width = p.width / kGoldenBlock, r.height = p.height / kGoldenBlock;
-    for (u32 y = 0; y < r.height; ++y)
-        for (u32 x = 0; x < r.width; ++x)
-            for (u32 c = 0; c < 3; ++c) {
-                u32 sum = 0;
-                for (u32 dy = 0; dy < kGoldenBlock; ++dy)
-                    for (u32 dx = 0; dx < kGoldenBlock; ++dx)
-                        sum += p.rgb[((y * kGoldenBlock + dy) * p.width + x * kGoldenBlock + dx) * 3 + c];
-                const u32 n = kGoldenBlock * kGoldenBlock;
-                r.rgb.push_back(static_cast<u8>((sum + n / 2) / n));
-            }
+    r.rgb = ReducedRgb(p.rgb, p.width, p.height, kGoldenBlock);
     return r;
 }
 

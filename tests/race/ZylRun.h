@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct ZylRun {
     int status = -1;
@@ -88,4 +89,15 @@ inline std::string StateLines(const std::string& out)
             line.rfind("zyl: player car at ", 0) == 0)
             state += line + "\n";
     return state;
+}
+
+// The lines of `text` that hold `word`.
+inline std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find(word) != std::string::npos) found.push_back(line);
+    return found;
 }

@@ -2,11 +2,14 @@
 // bytes, to check what a run wrote and that a later run left it alone.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The files of `folder` (not its sub-folders), by name.
 inline std::map<std::string, std::string> ReadSaveFolder(const std::filesystem::path& folder)
@@ -23,12 +26,48 @@ inline std::map<std::string, std::string> ReadSaveFolder(const std::filesystem::
     return files;
 }
 
-// The names among `files` of a save still being written: ".tmp." and the
-// entry's name.
+// A file written in progress, which replaces its entry only at its close.
+inline bool IsSaveFileInProgress(const std::string& name)
+{
+    return name.rfind(".tmp.", 0) == 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0);
+}
+
+// The names among `files` of a save still being written.
 inline std::string TemporarySaveFiles(const std::map<std::string, std::string>& files)
 {
     std::string names;
     for (const auto& [name, bytes] : files)
-        if (name.rfind(".tmp.", 0) == 0) names += name + " ";
+        if (IsSaveFileInProgress(name)) names += name + " ";
     return names;
+}
+
+// The game's entries of a folder (side records and files in progress left out).
+inline std::map<std::string, std::string> SaveEntries(const std::map<std::string, std::string>& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& [name, bytes] : folder)
+        if (name[0] != '.') entries[name] = bytes;
+    return entries;
+}
+
+// The game's entries: the profiles, the global and six user records, the
+// global and six user car-stable pictures, and the save banner.
+inline const std::set<std::string> kSaveEntryNames = {
+    "GBP_ZYLP",  "GPR_ZYLP",  "UPR_ZYLP0", "UPR_ZYLP1", "UPR_ZYLP2", "UPR_ZYLP3", "UPR_ZYLP4", "UPR_ZYLP5",
+    "GPA_ZYLP",  "UPA_ZYLP0", "UPA_ZYLP1", "UPA_ZYLP2", "UPA_ZYLP3", "UPA_ZYLP4", "UPA_ZYLP5", "banner.bin"};
+
+// The frames zyl --verbose names as changing the save folder (its standard
+// error), in order.
+inline std::vector<long> SaveFolderChangeFrames(const std::string& errors)
+{
+    std::vector<long> frames;
+    std::istringstream lines(errors);
+    std::string line;
+    long frame = 0;
+    // sscanf matches the number alone: the rest of the line is checked apart.
+    while (std::getline(lines, line))
+        if (std::sscanf(line.c_str(), "zyl: frame %ld ", &frame) == 1 &&
+            line.size() > 24 && line.compare(line.size() - 24, 24, " changes the save folder") == 0)
+            frames.push_back(frame);
+    return frames;
 }

@@ -149,6 +149,7 @@ void FytAssetPackageFactory::CreatePackage(const char* name, IAssetPackageLoaded
     else
         package = new (kMemCategory_FE_Fyt, "FytAssetPackage", 0) FytAssetPackage;
     if (package != nullptr) package->Initialize(name);
+    if (package != nullptr && sScreenHook != nullptr) sScreenHook(name);
     if (callback != nullptr) callback->LoadComplete(package, package != nullptr ? 0 : -1);
 }
 

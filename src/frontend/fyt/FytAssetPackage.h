@@ -75,6 +75,9 @@ public:
     // Files are always found under FRONTEND/FytScreens/; the path is only checked.
     void AddSearchPath(const char* path) override;
     void ClearSearchPaths() override { mSearchDir[0] = '\0'; }
+    // Told of every screen a movie loads, by its name; null but in runs that
+    // log their road.
+    static inline void (*sScreenHook)(const char* name) = nullptr;
 
     char mSearchDir[256];
 };

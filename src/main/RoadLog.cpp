@@ -1,0 +1,66 @@
+#include "main/RoadLog.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/cFEng.h"
+#include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FEngine.h"
+#include "frontend/fyt/FytAssetPackage.h"
+#include "host/os/OSReport.h"
+#include "main/GameFlowManager.h"
+
+namespace {
+
+const long* sFrame = nullptr;
+std::vector<std::string> sUp;  // the packages up after the last frame
+
+long Frame() { return sFrame != nullptr ? *sFrame : 0; }
+
+void LogState(GameFlowState state)
+{
+    OSReport("zyl: frame %ld game flow %s\n", Frame(),
+             state >= 0 && state < kNumGameFlowStates ? GameFlowStateNames[state] : "unknown");
+}
+
+void LogScreen(const char* name) { OSReport("zyl: frame %ld screen %s\n", Frame(), name); }
+
+// The file name of a package, without its folders.
+std::string PackageName(const FEPackage& package)
+{
+    const char* path = package.pFilename != nullptr ? package.pFilename : "?";
+    for (const char* c = path; *c != '\0'; ++c)
+        if (*c == '/' || *c == '\\') path = c + 1;
+    return path;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void RoadLogStart(const long* frame)
+{
+    sFrame = frame;
+    GameFlowManager::sStateHook = LogState;
+    FytAssetPackageFactory::sScreenHook = LogScreen;
+}
+
+void RoadLogAfterFrame()
+{
+    if (sFrame == nullptr) return;
+    std::vector<std::string> up;
+    if (cFEng::Get() != nullptr && cFEng::Get()->mFEng != nullptr)
+        for (FEPackage* p = cFEng::Get()->mFEng->PackList.GetFirstPackage(); p != nullptr; p = p->GetNextPackage())
+            up.push_back(PackageName(*p));
+    for (const std::string& name : sUp)
+        if (!Holds(up, name)) OSReport("zyl: frame %ld pops package %s\n", Frame(), name.c_str());
+    for (const std::string& name : up)
+        if (!Holds(sUp, name)) OSReport("zyl: frame %ld pushes package %s\n", Frame(), name.c_str());
+    sUp = std::move(up);
+}
