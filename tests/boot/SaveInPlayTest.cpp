@@ -28,6 +28,7 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
 #include "lib/SaveEntryFile.h"
+#include "support/SaveRunLines.h"
 #include "support/Sha256.h"
 #include "tests/race/ZylRun.h"
 
@@ -109,18 +110,6 @@ Folder Entries(const Folder& folder)
     return entries;
 }
 
-// The frames --verbose names as changing the save folder, in order.
-std::vector<long> FolderChangeFrames(const std::string& errors)
-{
-    std::vector<long> frames;
-    std::istringstream lines(errors);
-    std::string line;
-    long frame = 0;
-    while (std::getline(lines, line))
-        if (std::sscanf(line.c_str(), "zyl: frame %ld changes the save folder", &frame) == 1) frames.push_back(frame);
-    return frames;
-}
-
 // The lines of `text` that hold `word`.
 std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
 {
@@ -132,27 +121,6 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& w
     return found;
 }
 
-// The fields of profile `slot`'s career line in a profiles entry ("Career0":
-// six tutorial flags, the career flags, cash, stars, ...), empty without one.
-std::vector<std::string> CareerFields(const std::string& file, int slot)
-{
-    writer::SaveEntryFileParts parts;
-    writer::SaveEntry entry;
-    std::string error;
-    if (!writer::ReadSaveEntryFile(std::vector<char>(file.begin(), file.end()), parts, error) ||
-        !writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error))
-        return {};
-    const unsigned key = bStringHash(("Career" + std::to_string(slot)).c_str());
-    std::vector<std::string> fields;
-    for (const writer::SaveEntryLine& line : entry.lines) {
-        if (line.key != key) continue;
-        std::istringstream in(line.fields);
-        std::string field;
-        while (std::getline(in, field, '\t'))
-            if (!field.empty()) fields.push_back(field);
-    }
-    return fields;
-}
 constexpr size_t kCareerCash = 7, kCareerStars = 8;
 
 bool Updating()
@@ -283,7 +251,7 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     }
     EXPECT_EQ(quiet.errors, "");
     EXPECT_NE(run.errors.find("Memcard Stats: File GBPData: Count=1"), std::string::npos) << run.errors;
-    EXPECT_FALSE(FolderChangeFrames(run.errors).empty()) << "--verbose names the frames that write the save";
+    EXPECT_FALSE(SaveFolderChangeFrames(run.errors).empty()) << "--verbose names the frames that write the save";
     const Folder folder = ReadFolder(run.save);
     EXPECT_TRUE(folder == ReadFolder(quiet.save)) << "the two runs left different folders";
     EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
@@ -324,7 +292,7 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
                kBlockSize - 1) / kBlockSize, 22u);
     entry.bodySize = parts.bodySize;
     EXPECT_TRUE(writer::BuildSaveBody(entry) == parts.bodyPart) << "the signature does not match the body";
-    const std::vector<std::string> career = CareerFields(file, 0);
+    const std::vector<std::string> career = SaveCareerFields(file, 0);
     ASSERT_GT(career.size(), kCareerStars);
     EXPECT_EQ(career[kCareerCash], std::to_string(kSavedCash));
     EXPECT_EQ(career[kCareerStars], std::to_string(kSavedStars));
@@ -336,7 +304,7 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     EXPECT_EQ(boot.status, 0) << boot.out << boot.errors;
     EXPECT_NE(boot.out.find("GAMEFLOW_STATE_IN_FRONTEND"), std::string::npos) << boot.out;
     EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{}) << boot.errors;
-    EXPECT_EQ(FolderChangeFrames(boot.errors), std::vector<long>{});
+    EXPECT_EQ(SaveFolderChangeFrames(boot.errors), std::vector<long>{});
     EXPECT_TRUE(ReadFolder(boot.save) == folder) << "the save was written again";
 }
 
@@ -353,7 +321,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
     const SaveRun full = Save("full");
     ASSERT_EQ(full.status, 0) << full.out << full.errors;
     Report("save road, --verbose", full);
-    const std::vector<long> changes = FolderChangeFrames(full.errors);
+    const std::vector<long> changes = SaveFolderChangeFrames(full.errors);
     ASSERT_FALSE(changes.empty()) << full.errors;
     const Folder whole = Entries(ReadFolder(full.save));
     const std::map<std::string, std::string> pins = ReadGolden();
@@ -484,7 +452,7 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
         const std::vector<char> out = writer::ReplaceSaveEntryParts(file, entry);
         ASSERT_EQ(out.size(), file.size());
         std::ofstream(profiles, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
-        ASSERT_EQ(CareerFields(Bytes(profiles), 0).at(kCareerCash), "54321");
+        ASSERT_EQ(SaveCareerFields(Bytes(profiles), 0).at(kCareerCash), "54321");
     }
     {
         std::fstream f(profiles, std::ios::in | std::ios::out | std::ios::binary);
@@ -502,13 +470,13 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
     EXPECT_EQ(LinesWith(boot.errors, kProfiles),
               std::vector<std::string>{"Save entry GBP_ZYLP refused: its signature does not match its data"})
         << boot.errors;
-    const std::vector<long> changes = FolderChangeFrames(boot.errors);
+    const std::vector<long> changes = SaveFolderChangeFrames(boot.errors);
     ASSERT_FALSE(changes.empty());
     EXPECT_GT(changes.front(), 640) << "the folder changed before the player answered";
     const Folder after = ReadFolder(boot.save);
     EXPECT_TRUE(after == fresh) << "the new save is not a new game's";
     ASSERT_EQ(after.count(kProfiles), 1u);
-    const std::vector<std::string> career = CareerFields(after.at(kProfiles), 0);
+    const std::vector<std::string> career = SaveCareerFields(after.at(kProfiles), 0);
     ASSERT_GT(career.size(), kCareerStars);
     EXPECT_EQ(career[kCareerCash], "10000");
     EXPECT_EQ(career[kCareerStars], "0");
