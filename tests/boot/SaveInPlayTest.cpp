@@ -28,6 +28,7 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
 #include "lib/SaveEntryFile.h"
+#include "support/GoldenPins.h"
 #include "support/SaveFolder.h"
 #include "support/Sha256.h"
 #include "tests/race/ZylRun.h"
@@ -74,34 +75,7 @@ std::string Bytes(const fs::path& file)
     return s.str();
 }
 
-// The fields of profile `slot`'s career line in a profiles entry ("Career0":
-// six tutorial flags, the career flags, cash, stars, ...), empty without one.
-std::vector<std::string> CareerFields(const std::string& file, int slot)
-{
-    writer::SaveEntryFileParts parts;
-    writer::SaveEntry entry;
-    std::string error;
-    if (!writer::ReadSaveEntryFile(std::vector<char>(file.begin(), file.end()), parts, error) ||
-        !writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error))
-        return {};
-    const unsigned key = bStringHash(("Career" + std::to_string(slot)).c_str());
-    std::vector<std::string> fields;
-    for (const writer::SaveEntryLine& line : entry.lines) {
-        if (line.key != key) continue;
-        std::istringstream in(line.fields);
-        std::string field;
-        while (std::getline(in, field, '\t'))
-            if (!field.empty()) fields.push_back(field);
-    }
-    return fields;
-}
 constexpr size_t kCareerCash = 7, kCareerStars = 8;
-
-bool Updating()
-{
-    const char* update = std::getenv("ZYL_GOLDEN_UPDATE");
-    return update != nullptr && *update != '\0' && *update != '0';
-}
 
 std::string GoldenPath() { return std::string(ZYL_GOLDEN_DIR) + "/" + kGoldenName; }
 
@@ -266,7 +240,7 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
                kBlockSize - 1) / kBlockSize, 22u);
     entry.bodySize = parts.bodySize;
     EXPECT_TRUE(writer::BuildSaveBody(entry) == parts.bodyPart) << "the signature does not match the body";
-    const std::vector<std::string> career = CareerFields(file, 0);
+    const std::vector<std::string> career = SaveCareerFields(file, 0);
     ASSERT_GT(career.size(), kCareerStars);
     EXPECT_EQ(career[kCareerCash], std::to_string(kSavedCash));
     EXPECT_EQ(career[kCareerStars], std::to_string(kSavedStars));
@@ -426,7 +400,7 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
         const std::vector<char> out = writer::ReplaceSaveEntryParts(file, entry);
         ASSERT_EQ(out.size(), file.size());
         std::ofstream(profiles, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
-        ASSERT_EQ(CareerFields(Bytes(profiles), 0).at(kCareerCash), "54321");
+        ASSERT_EQ(SaveCareerFields(Bytes(profiles), 0).at(kCareerCash), "54321");
     }
     {
         std::fstream f(profiles, std::ios::in | std::ios::out | std::ios::binary);
@@ -450,13 +424,13 @@ TEST_F(SaveInPlay, ADamagedSaveIsRefusedWithOneReportAndTheDialog)
     const Folder after = ReadSaveFolder(boot.save);
     EXPECT_TRUE(after == fresh) << "the new save is not a new game's";
     ASSERT_EQ(after.count(kProfiles), 1u);
-    const std::vector<std::string> career = CareerFields(after.at(kProfiles), 0);
+    const std::vector<std::string> career = SaveCareerFields(after.at(kProfiles), 0);
     ASSERT_GT(career.size(), kCareerStars);
     EXPECT_EQ(career[kCareerCash], "10000");
     EXPECT_EQ(career[kCareerStars], "0");
 
     ASSERT_FALSE(boot.picture.empty()) << "no picture after frame " << kBootPicture;
-    if (Updating()) {
+    if (GoldenUpdating()) {
         std::ofstream out(GoldenPath(), std::ios::trunc);
         out << "# A start on a save whose profiles entry is damaged (tests/boot/SaveInPlayTest.cpp): NAME, the frame\n"
                "# of the run after which it shows, the SHA-256 of its RGB rows. make golden rewrites it.\n"

@@ -1,18 +1,21 @@
 // The career's road as a player walks it, run by the game program on the
 // virtual clock with --verbose. The first run starts on an empty save
-// folder S with career.txt: it boots (the start-of-game check finds no
+// folder S with career-demo.txt: it boots (the start-of-game check finds no
 // save), creates the save, opens the career screen from the main menu and
-// starts the demo circuit "demo02" in the career. The second run boots on S
-// with career-open.txt and opens the career screen again: it shows the cash
-// and stars the first run's profile holds, and leaves S as it found it,
+// races the demo circuit "demo02" in the career, both laps to the finish in
+// first place; A takes the results' pages, the rewards are paid, the
+// profiles are saved and the career screen is back. The second run boots on
+// S with career-open.txt and opens the career screen again: it shows the
+// cash and stars the first run's profile holds, and leaves S as it found it,
 // since nothing in the profiles changed.
 //
-// golden/career-road-frames.txt pins the career screen of both runs by the
-// SHA-256 of its pixel rows; `make golden` (ZYL_GOLDEN_UPDATE=1) rewrites it
-// after a look at the pictures.
+// golden/career-road-frames.txt pins the career screens, the finish and the
+// results by the SHA-256 of their pixel rows; `make golden`
+// (ZYL_GOLDEN_UPDATE=1) rewrites it after a look at the pictures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "host/gx/GXHostFrameOutput.h"
+#include "database/CareerSettings.h"
 #include "lib/DemoDisc.h"
 #include "support/GoldenPins.h"
 #include "support/SaveFolder.h"
@@ -35,11 +39,40 @@ namespace career_road {
 
 constexpr const char* kFramesName = "career-road-frames.txt";
 // Run 1: the career screen is up from frame 2102 and takes A at 2160; the
-// game flow is racing by frame 2700.
+// game flow is racing by frame 2700 and the player is home at 14024 (the
+// race-over message up). The results open at 16011, when the last racer is
+// home; A at 16100 to 16500 walks their pages (positions, stars, best lap,
+// style points, the summary), the last one pays the rewards and saves, and
+// the career screen is back by frame 17400.
 constexpr long kCareerScreenFrame = 2150;
 constexpr long kRacingFrame = 2700;
+constexpr long kFinishedFrame = 14400;
+constexpr long kResultsFrame = 16090;
+constexpr long kStarsFrame = 16190;
+constexpr long kLastResultsFrame = 16500;
+constexpr long kCareerAgainFrame = 17400;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
+// Run 3, on a copy of the save with one byte of its profiles body flipped: A
+// on the notice and the title, A at 700 on the memory-card flow's dialog
+// ("Continue without saving", preselected), then on the main menu DOWN to
+// Career and A; the career screen is up by frame 1150.
+constexpr const char* kDamagedScript = "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n"
+                                       "700 remote0 buttons=A\n702 remote0\n1000 remote0 buttons=DOWN\n1002 remote0\n"
+                                       "1060 remote0 buttons=A\n1062 remote0\n";
+constexpr long kFreshCareerFrame = 1150;
+// Where the flipped byte lies: past the driver's, the library's and the
+// game's headers, in the body.
+constexpr std::streamoff kFlippedByte = 8 + 12 + 84 + 300;
+// Profile 0's career after the race: the cash of a new career and 2,500 for
+// first place; 3 stars for the place and 1 for the style-points objective.
+constexpr long kCashAfterRace = CareerSettings::kStartingCash + 2500;
+constexpr const char* kStarsAfterRace = "4";
+// The career line's fields ("Career0": six tutorial flags, the career flags,
+// cash, stars, the cup, the cup's grand prix (rank and two objectives), then
+// the first city's visit and its first event, the demo circuit: its best
+// rank and its two objectives).
+constexpr size_t kCareerCash = 7, kCareerStars = 8, kFirstCityVisited = 13, kDemoCircuitRank = 14;
 
 struct Picture {
     std::vector<unsigned char> rgb;
@@ -58,23 +91,39 @@ protected:
         sBuilt = BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string());
         if (!sBuilt) return;
         fs::create_directories(sRoot / "save");
-        sFirst = Run("first", "career.txt", kRacingFrame + 1, {kCareerScreenFrame, kRacingFrame});
+        sFirst = Run("first", "career-demo.txt", kCareerAgainFrame + 1,
+                     {kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame, kCareerAgainFrame});
         sSaveAfterFirst = ReadSaveFolder(sRoot / "save");
         sSecond = Run("second", "career-open.txt", kReopenedFrame + 1, {kReopenedFrame});
         sSaveAfterSecond = ReadSaveFolder(sRoot / "save");
+        fs::copy(sRoot / "save", sRoot / "damaged");
+        {
+            std::fstream f(sRoot / "damaged" / "GBP_ZYLP", std::ios::in | std::ios::out | std::ios::binary);
+            char c = 0;
+            f.seekg(kFlippedByte);
+            f.get(c);
+            f.seekp(kFlippedByte);
+            f.put(static_cast<char>(c ^ 0x04));
+        }
+        sDamagedBefore = ReadSaveFolder(sRoot / "damaged");
+        std::ofstream(sRoot / "damaged.txt") << kDamagedScript;
+        sThird = Run("third", (sRoot / "damaged.txt").string(), kFreshCareerFrame + 1, {kFreshCareerFrame}, "damaged");
+        sDamagedAfter = ReadSaveFolder(sRoot / "damaged");
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
     // One run on the shared save folder, with the pictures shown after `frames`.
-    static ZylRun Run(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumped)
+    // `script` is a file of the demo's inputs or a path; `save` the folder under the root.
+    static ZylRun Run(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumped,
+                      const std::string& save = "save")
     {
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
         std::string list;
         for (long frame : dumped) list += (list.empty() ? "" : ",") + std::to_string(frame);
-        const std::string arguments = "--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() +
+        const std::string arguments = "--disc " + (sRoot / "disc").string() + " --save " + (sRoot / save).string() +
                                       " --out " + (dir / "out").string() + " --virtual-clock --verbose --input " +
-                                      ZYL_DEMO_DATA_DIR + "/input/" + script + " --frames " + std::to_string(frames) +
+                                      (script.find('/') == std::string::npos ? std::string(ZYL_DEMO_DATA_DIR) + "/input/" + script : script) + " --frames " + std::to_string(frames) +
                                       " --frame-dump " + (dir / "dump").string() + " --dump-frames " + list;
         ZylRun run = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         for (long frame : dumped) {
@@ -91,53 +140,103 @@ protected:
 
     static inline fs::path sRoot;
     static inline bool sBuilt = false;
-    static inline ZylRun sFirst, sSecond;
-    static inline std::map<std::string, std::string> sSaveAfterFirst, sSaveAfterSecond;
+    static inline ZylRun sFirst, sSecond, sThird;
+    static inline std::map<std::string, std::string> sSaveAfterFirst, sSaveAfterSecond, sDamagedBefore, sDamagedAfter;
     static inline std::map<std::string, Picture> sPictures;
 };
 
-TEST_F(CareerRoad, TheFirstRunCreatesTheSaveAndRacesTheCareerEvent)
+TEST_F(CareerRoad, TheFirstRunRacesTheCareerEventToItsResultsAndBackToTheCareer)
 {
     EXPECT_EQ(sFirst.status, 0) << sFirst.out << sFirst.errors;
-    EXPECT_EQ(sFirst.out.rfind("zyl: ran " + std::to_string(kRacingFrame + 1) + " frames", 0), 0u) << sFirst.out;
-    EXPECT_NE(sFirst.out.find("zyl: game flow reached GAMEFLOW_STATE_RACING\n"), std::string::npos) << sFirst.out;
-    // The career screen, then the race: two different pictures.
-    const Picture& career = Shown("first", kCareerScreenFrame);
-    const Picture& racing = Shown("first", kRacingFrame);
-    ASSERT_EQ(career.width, 640u);
-    ASSERT_EQ(racing.width, 640u);
-    EXPECT_NE(career.Digest(), racing.Digest());
-    // The save, whole: no entry is left half written.
+    EXPECT_EQ(sFirst.out.rfind("zyl: ran " + std::to_string(kCareerAgainFrame + 1) + " frames", 0), 0u) << sFirst.out;
+    EXPECT_NE(sFirst.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sFirst.out;
+    EXPECT_EQ(sFirst.errors.find("Assertion"), std::string::npos) << sFirst.errors;
+    // The career screen, the race, its finish, the results' two pages and the
+    // career screen again: each a picture of its own.
+    std::map<std::string, long> digests;
+    for (long frame : {kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame, kCareerAgainFrame}) {
+        const Picture& p = Shown("first", frame);
+        ASSERT_EQ(p.width, 640u) << "frame " << frame;
+        digests.emplace(p.Digest(), frame);
+    }
+    EXPECT_EQ(digests.size(), 6u) << "two of the pictures are the same";
+}
+
+// The first run's save: made whole at the boot, and written again by the
+// results' last page (the post-race save) with the race's rewards in profile
+// 0's career: its cash and stars, the first city visited and first place as
+// the demo circuit's best rank.
+TEST_F(CareerRoad, ThePostRaceSaveHoldsTheRewardsAndTheRank)
+{
     EXPECT_EQ(sSaveAfterFirst.count("GBP_ZYLP"), 1u);
     EXPECT_EQ(sSaveAfterFirst.count("banner.bin"), 1u);
     EXPECT_EQ(TemporarySaveFiles(sSaveAfterFirst), "");
+    long afterResults = 0;
+    for (long frame : SaveFolderChangeFrames(sFirst.errors)) afterResults += frame >= kLastResultsFrame;
+    EXPECT_GT(afterResults, 0) << "the results' last page saves nothing";
+    const std::vector<std::string> career = SaveCareerFields(sSaveAfterFirst["GBP_ZYLP"], 0);
+    ASSERT_GT(career.size(), kDemoCircuitRank);
+    EXPECT_EQ(career[kCareerCash], std::to_string(kCashAfterRace));
+    EXPECT_EQ(career[kCareerStars], kStarsAfterRace);
+    EXPECT_EQ(career[kFirstCityVisited], "1");
+    EXPECT_EQ(career[kDemoCircuitRank], "1");
 }
 
-// Both runs show the first profile's career: cash 10,000 with its digits
-// grouped and no stars, the pinned picture.
+// The second run's career screen shows the first run's progress (cash
+// 12,500 with its digits grouped, 4 stars): the picture the first run's
+// career screen showed after the race; the pinned pictures.
 TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
 {
     EXPECT_EQ(sSecond.status, 0) << sSecond.out << sSecond.errors;
     EXPECT_NE(sSecond.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sSecond.out;
     EXPECT_EQ(sSecond.errors.find("Assertion"), std::string::npos) << sSecond.errors;
     const Picture& first = Shown("first", kCareerScreenFrame);
+    const Picture& after = Shown("first", kCareerAgainFrame);
     const Picture& again = Shown("second", kReopenedFrame);
     ASSERT_EQ(again.width, 640u);
-    EXPECT_EQ(again.Digest(), first.Digest()) << "the career screens of the two runs differ";
+    EXPECT_EQ(again.Digest(), after.Digest()) << "the second run's career screen is not the first run's after its race";
     EXPECT_FALSE(sSaveAfterFirst.empty());
     EXPECT_TRUE(sSaveAfterSecond == sSaveAfterFirst) << "the second run wrote the save";
 
+    const std::map<std::string, std::string> taken = {
+        {"career_screen", first.Digest()},
+        {"race_finished", Shown("first", kFinishedFrame).Digest()},
+        {"results_positions", Shown("first", kResultsFrame).Digest()},
+        {"results_stars", Shown("first", kStarsFrame).Digest()},
+        {"career_after_race", after.Digest()},
+    };
     if (GoldenUpdating()) {
         std::ofstream out(GoldenPath(), std::ios::trunc);
-        out << "# The career screen of zyl --virtual-clock --input career.txt (frame " << kCareerScreenFrame
-            << ") and of career-open.txt on its save (frame " << kReopenedFrame
-            << "): the SHA-256 of its RGB rows.\n# make golden rewrites it.\n"
-            << "career_screen " << first.Digest() << "\n";
+        out << "# zyl --virtual-clock --input career-demo.txt: the career screen (frame " << kCareerScreenFrame
+            << "), the race finished (" << kFinishedFrame << "), the results' positions (" << kResultsFrame
+            << ") and stars (" << kStarsFrame << "), the career screen after the race (" << kCareerAgainFrame
+            << ", and of career-open.txt on its save at " << kReopenedFrame
+            << "): the SHA-256 of their RGB rows.\n# make golden rewrites it.\n";
+        for (const auto& [name, digest] : taken) out << name << " " << digest << "\n";
         EXPECT_TRUE(static_cast<bool>(out)) << GoldenPath();
         return;
     }
-    EXPECT_EQ(first.Digest(), ReadGoldenPins(GoldenPath())["career_screen"])
-        << "the career screen changed: look at it, then make golden";
+    EXPECT_EQ(taken, ReadGoldenPins(GoldenPath())) << "a picture changed: look at it, then make golden";
+}
+
+// The third run, on the save with a byte of its profiles body flipped: the
+// load is refused with one report naming the entry, the player goes on
+// without saving and the career screen shows a new profile (cash 10,000, no
+// stars: the first run's career screen before its race); nothing is written.
+TEST_F(CareerRoad, TheThirdRunRefusesTheDamagedSaveAndShowsAFreshProfile)
+{
+    EXPECT_EQ(sThird.status, 0) << sThird.out << sThird.errors;
+    EXPECT_NE(sThird.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sThird.out;
+    size_t reports = 0;
+    for (size_t at = sThird.errors.find("GBP_ZYLP"); at != std::string::npos; at = sThird.errors.find("GBP_ZYLP", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << sThird.errors;
+    EXPECT_NE(sThird.errors.find("Save entry GBP_ZYLP refused"), std::string::npos) << sThird.errors;
+    const Picture& fresh = Shown("third", kFreshCareerFrame);
+    ASSERT_EQ(fresh.width, 640u);
+    EXPECT_EQ(fresh.Digest(), Shown("first", kCareerScreenFrame).Digest()) << "not a new profile's career screen";
+    EXPECT_EQ(SaveFolderChangeFrames(sThird.errors), std::vector<long>{});
+    EXPECT_TRUE(sDamagedAfter == sDamagedBefore) << "the run wrote to the damaged save's folder";
 }
 
 }  // namespace career_road

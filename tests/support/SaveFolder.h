@@ -1,5 +1,6 @@
 // A save folder as the storage host leaves it: every file by name with its
-// bytes, to check what a run wrote and that a later run left it alone.
+// bytes, to check what a run wrote and that a later run left it alone; the
+// frames a run names as changing it; a profile's career line as saved.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/hash/bStringHash.h"
+#include "lib/SaveEntryFile.h"
 
 // The files of `folder` (not its sub-folders), by name.
 inline std::map<std::string, std::string> ReadSaveFolder(const std::filesystem::path& folder)
@@ -70,4 +74,28 @@ inline std::vector<long> SaveFolderChangeFrames(const std::string& errors)
             line.size() > 24 && line.compare(line.size() - 24, 24, " changes the save folder") == 0)
             frames.push_back(frame);
     return frames;
+}
+
+// The fields of profile `slot`'s career line in a profiles entry ("Career0":
+// six tutorial flags, the career flags, cash, stars, the cup, the cup's grand
+// prix, then each city's visit and its events' best ranks and objectives),
+// empty without one.
+inline std::vector<std::string> SaveCareerFields(const std::string& file, int slot)
+{
+    writer::SaveEntryFileParts parts;
+    writer::SaveEntry entry;
+    std::string error;
+    if (!writer::ReadSaveEntryFile(std::vector<char>(file.begin(), file.end()), parts, error) ||
+        !writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error))
+        return {};
+    const unsigned key = bStringHash(("Career" + std::to_string(slot)).c_str());
+    std::vector<std::string> fields;
+    for (const writer::SaveEntryLine& line : entry.lines) {
+        if (line.key != key) continue;
+        std::istringstream in(line.fields);
+        std::string field;
+        while (std::getline(in, field, '\t'))
+            if (!field.empty()) fields.push_back(field);
+    }
+    return fields;
 }
