@@ -168,7 +168,16 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         ASSERT_TRUE(scramble.IsValid());
         EXPECT_GT(scramble.string_randomizer_total_frames(), 0);
         EXPECT_GT(scramble.string_randomizer_frame_length(), 0.0f);
-        EXPECT_GT(Attrib::Gen::frontend_sfx(0xC831160Au, 0).Num_QumsSoundMapping(), 0u);
+        // The menu sounds answer the pad messages the packaged screens send to the sound hook.
+        const Attrib::Gen::frontend_sfx menuSounds(0xC831160Au, 0);
+        for (const char* message : {"PAD_ACCEPT", "PAD_BACK", "PAD_UP", "PAD_DOWN"}) {
+            bool mapped = false;
+            for (unsigned int i = 0; i < menuSounds.Num_QumsSoundMapping() && !mapped; ++i) {
+                const FESoundMapping& row = menuSounds.QumsSoundMapping(i);
+                mapped = row.mSoundName.GetHash32() == bStringHash(message) && row.mIsEnabled;
+            }
+            EXPECT_TRUE(mapped) << message << " plays no menu sound";
+        }
 
         // The draft tuning is the AI tests' own, so tests that load both read one table.
         const Attrib::Gen::aidraft draft(StringHash32("default"), 0);

@@ -13,6 +13,7 @@
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"
+#include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
@@ -196,18 +197,19 @@ TEST_F(MenuScreenFixture, TheFirstMappingRowOfASoundGivesItsSoundAndADisabledOrM
 {
     ScreenConstructorData data = Data();
     MenuScreen screen(&data);
-    const unsigned int accept = Attrib::StringHash32("SND_ACCEPT");
-    const unsigned int back = Attrib::StringHash32("SND_BACK");
+    // A row is named after the packaged screens' sound message it answers.
+    const unsigned int accept = FEHash("PAD_ACCEPT");
+    const unsigned int back = FEHash("PAD_BACK");
     EXPECT_EQ(screen.GetSoundInfoFromFEMsg(accept).soundId, -1) << "no mapping data";
 
     zyl::Audio::FeSoundInfo first, disabled, missing;
     {
         ScopedMenuVault vault(ScopedMenuVault::Sfx("0xC831160A", R"("QumsSoundMapping": [
-            {"name": "SND_ACCEPT", "id": 7, "volume": 0.5}, {"name": "SND_BACK", "id": 3, "enabled": false},
-            {"name": "SND_ACCEPT", "id": 9}])"));
+            {"name": "PAD_ACCEPT", "id": 7, "volume": 0.5}, {"name": "PAD_BACK", "id": 3, "enabled": false},
+            {"name": "PAD_ACCEPT", "id": 9}])"));
         first = screen.GetSoundInfoFromFEMsg(accept);
         disabled = screen.GetSoundInfoFromFEMsg(back);
-        missing = screen.GetSoundInfoFromFEMsg(0x406415E3u);
+        missing = screen.GetSoundInfoFromFEMsg(FEHash("PAD_UP"));
     }
 
     EXPECT_EQ(first.soundId, 7);

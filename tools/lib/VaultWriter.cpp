@@ -849,7 +849,12 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         r.Volume = j.value("volume", 1.0f);
         r.mSoundName.mString = nullptr;
         out = Of(r);
-        text(j["name"], out);
+        // The menu screens look a row up by the id of the sound message it is
+        // named after, and a packaged screen's message id hashes its name so.
+        const std::string name = j["name"].get<std::string>();
+        out.PointAtText(name);
+        const unsigned int id = bStringHash(name.c_str());
+        std::memcpy(out.bytes.data(), &id, 4);
     } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
         ControllerDataRecord r{};
         r.mUpdateType = j.value("update", 0);
