@@ -143,7 +143,7 @@ check-sanitize: setup
 	  cd $(SANITIZE_BUILD) && status=0; \
 	  ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:log_path=$(SANITIZE_REPORTS)/asan \
 	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
-	  ctest --output-on-failure -j $(JOBS) $${filter:+-R "$$filter"} || status=$$?; \
+	  ctest --output-on-failure -j $(JOBS) $${filter:+-R "$$filter"} $${SANITIZE_EXCLUDE:+-E "$$SANITIZE_EXCLUDE"} || status=$$?; \
 	  for f in $(SANITIZE_REPORTS)/*; do [ -e "$$f" ] || continue; echo "== $$f"; cat "$$f"; status=1; done; \
 	  exit $$status
 

@@ -70,20 +70,26 @@ const Shows kShows[] = {
     {"race_start", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
     {"mid_race_hud", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
     {"finish", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
+    {"results", "GAMEFLOW_STATE_RACING", "FePostRaceResults.fng", ""},
+    {"career_map_after_race", "GAMEFLOW_STATE_IN_FRONTEND", "FeGarageMain.fng", "screens/CareerMode/CareerMode"},
     {"career_map_again", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/CareerMode/CareerMode"},
 };
 
 // The game-flow states of each run, in order.
 const std::vector<std::string> kFirstRunStates = {
     "GAMEFLOW_STATE_LOADING_FRONTEND", "GAMEFLOW_STATE_IN_FRONTEND", "GAMEFLOW_STATE_UNLOADING_FRONTEND",
-    "GAMEFLOW_STATE_LOADING_REGION",   "GAMEFLOW_STATE_LOADING_TRACK", "GAMEFLOW_STATE_RACING"};
+    "GAMEFLOW_STATE_LOADING_REGION",   "GAMEFLOW_STATE_LOADING_TRACK", "GAMEFLOW_STATE_RACING",
+    "GAMEFLOW_STATE_UNLOADING_TRACK",  "GAMEFLOW_STATE_UNLOADING_REGION", "GAMEFLOW_STATE_LOADING_FRONTEND",
+    "GAMEFLOW_STATE_IN_FRONTEND"};
 const std::vector<std::string> kSecondRunStates = {"GAMEFLOW_STATE_LOADING_FRONTEND", "GAMEFLOW_STATE_IN_FRONTEND"};
 // The screens each run passes, in order (others may come between).
 const std::vector<std::string> kFirstRunScreens = {
     "pushes package FePSAScreen.fng",  "pushes package Title_Screen.fng",      "pushes package FeDialog.fng",
     "screen main",                     "screen screens/example/introtest",     "pushes package FEFytMainState.fng",
-    "screen screens/CareerMode/CareerMode", "pops package FEFytMainState.fng", "pushes package Loading_Tips.fng",
-    "pushes package HUD_SingleRace.fng", "pops package Loading_Tips.fng"};
+    "screen screens/CareerMode/CareerMode", "pops package FeGarageMain.fng", "pushes package Loading_Tips.fng",
+    "pushes package HUD_SingleRace.fng", "pops package Loading_Tips.fng", "pushes package FePostRaceResults.fng",
+    "pushes package Autosave_Overlay.fng", "pops package FePostRaceResults.fng", "pushes package FeGarageMain.fng",
+    "screen screens/CareerMode/CareerMode"};
 const std::vector<std::string> kSecondRunScreens = {
     "pushes package FePSAScreen.fng", "pushes package Title_Screen.fng", "screen main",
     "screen screens/example/introtest", "pushes package FEFytMainState.fng", "screen screens/CareerMode/CareerMode"};
@@ -324,6 +330,10 @@ TEST_F(DemoGame, EachCheckpointShowsItsScreenAndMatchesItsDigest)
             EXPECT_EQ(digest, pins.count(c.name) ? pins.at(c.name) : "") << "look at it, then make golden";
         }
     }
+    // Run 2's career screen shows the progress run 1 saved: the event won,
+    // the cash and stars the race paid, as run 1's own screen after the race.
+    EXPECT_EQ(sSecond.pictures.at("career_map_again").Digest(), sFirst.pictures.at("career_map_after_race").Digest());
+    EXPECT_NE(sSecond.pictures.at("career_map_again").Digest(), sFirst.pictures.at("career_map").Digest());
     const std::string wav = Sha256Hex(sFirst.wavBytes);
     EXPECT_EQ(Sha256Hex(sAgain.wavBytes), wav) << "run 1 again wrote another sound";
     if (!GoldenUpdating()) {
@@ -388,7 +398,10 @@ TEST_F(DemoGame, TheEnginesAreHeardThroughTheRace)
     const long frames = sPlan.lastFrame[1] + 1;
     const long racing = FrameOf(sFirst.road, "game flow GAMEFLOW_STATE_RACING");
     ASSERT_GT(racing, 0);
-    const std::vector<float> race = Sound(wav, frames, racing, frames);
+    // The race's sound, until its track unloads for the front end again.
+    const long unloading = FrameOf(sFirst.road, "game flow GAMEFLOW_STATE_UNLOADING_TRACK");
+    ASSERT_GT(unloading, racing);
+    const std::vector<float> race = Sound(wav, frames, racing, unloading);
     const std::vector<double> engine = Levels(EngineBand(race), 0, race.size(), kHalfSecond);
     ASSERT_GT(engine.size(), 10u);
     for (size_t i = 0; i < engine.size(); ++i)
