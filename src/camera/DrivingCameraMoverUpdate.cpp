@@ -172,8 +172,11 @@ void DrivingCameraMover::UpdateNew(float dt)
     mFov->Update(dt);
     for (DC::Cubic3D* cubic : {mForward, mUp, mEye, mLook}) cubic->Update(dt);
 
-    // Into the world: the frame captured when the countdown began holds while it runs.
-    if (mLastStagingState == 1 && staging == 2) {
+    // Into the world: the frame captured when the countdown began holds while
+    // it runs. A race that stages its cars straight into the countdown (0 to
+    // 2, with no waiting on the line first) captures it too: else the view
+    // would hang in the frame of no car at all, at the world's origin.
+    if (staging == 2 && mLastStagingState != 2) {
         mStagingUpVector = Row(anchor.mGeomRot.v2);
         mStagingOrientation = anchor.mGeomRot.v0;
         mStagingCarMat = mCarMat;

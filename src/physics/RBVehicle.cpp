@@ -3,6 +3,7 @@
 // sleeping and world-test rules, trigger flags and staging.
 #include "physics/RBVehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/CollisionGeometry.h"
@@ -192,12 +193,17 @@ void RBVehicle::OnBeginFrame(float dt)
     w.y = 0.0f;
     const UMath::Vector3 linear = ToWorld(v, s.bodyMatrix);
     const UMath::Vector3 angular = ToWorld(w, s.bodyMatrix);
+    // The heading's y component is put back and pitch and roll (x, z, w)
+    // scaled to what is left of a unit quaternion: scaled to 1 instead, a
+    // car staged facing anywhere but straight down its forward axis would
+    // turn on the line.
     UMath::Vector4 q = s.orientation;
     const float n = std::sqrt(q.x * q.x + q.z * q.z + q.w * q.w);
     if (n > 0.0f) {
-        q.x /= n;
-        q.z /= n;
-        q.w /= n;
+        const float rest = std::sqrt(std::max(0.0f, 1.0f - q0.y * q0.y)) / n;
+        q.x *= rest;
+        q.z *= rest;
+        q.w *= rest;
     }
     q.y = q0.y;
     SetOrientation(q);

@@ -176,6 +176,22 @@ TEST_F(DrivingCameraMoverTest, OnTheStartLineOnlySteeringMovesTheViewAndTheCount
     delete mover;
 }
 
+// A car staged straight into the countdown, with no wait on the line
+// first, has the frame of where it stands captured all the same.
+TEST_F(DrivingCameraMoverTest, ACarStagedStraightIntoTheCountdownKeepsTheViewOnIt)
+{
+    mAnchor.mGeomPos = bVector3(150.0f, 2.0f, 0.0f);
+    DrivingCameraMover* mover = Make();
+    Step(*mover, 40);
+    const bVector3 eye = Player1Camera.CurrentKey.Position;
+    mAnchor.mStagingState = 2;
+    Step(*mover, 10);
+    const bVector3& now = Player1Camera.CurrentKey.Position;
+    EXPECT_NEAR(now.x, eye.x, 1.0f);
+    EXPECT_NEAR(now.y, eye.y, 1.0f);
+    delete mover;
+}
+
 // The look point moves along the frame's side row by 1.6 times the car's
 // forward along that row, so a car turned against the camera's heading
 // draws the view its way. Checked on the frame held through the countdown,

@@ -415,6 +415,30 @@ TEST_F(RBVehicleTest, StagingCarMayBounceButNeitherCreepsNorTurns)
     EXPECT_GT(car->GetPosition().x, 0.0f);
 }
 
+// The held heading is the car's own, whichever way it faces on the grid:
+// a car staged facing +x rocks through a second without turning.
+TEST_F(RBVehicleTest, StagedCarFacingAcrossTheWorldKeepsItsHeading)
+{
+    CarOwner* owner = Owner(DRIVER_RACER);
+    owner->mStaging = true;
+    RBVehicle* car = Make(owner);
+    const float half = 0.25f * 3.14159265f;
+    car->SetOrientation(UMath::Vector4{0.0f, std::sin(half), 0.0f, std::cos(half)});
+    UMath::Vector3 f0;
+    car->GetForwardVector(f0);
+    for (int i = 0; i < 60; ++i) {
+        car->SetAngularVelocity({0.5f, 0.5f, 0.5f});
+        RigidBody::Update(kDt);
+    }
+    UMath::Vector3 f;
+    car->GetForwardVector(f);
+    // Rocked hard on its springs it turns by a fraction of a degree at most.
+    const float turned = std::atan2(f.x, f.z) - std::atan2(f0.x, f0.z);
+    EXPECT_NEAR(turned, 0.0f, 0.01f);
+    const UMath::Vector4& q = car->GetOrientation();
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-4f);
+}
+
 TEST_F(RBVehicleTest, TrafficReactionRecordsAreReadUnderTheirOwnKeys)
 {
     const Attrib::Gen::rigidbodyspecs specs(Attrib::StringHash32("car"), 0);

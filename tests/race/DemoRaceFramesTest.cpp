@@ -38,9 +38,11 @@
 #include "render/RenderEngine.h"
 #include "render/RenderTexture.h"
 #include "render/View.h"
+#include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sim/interfaces/IVehicleAI.h"
 #include "support/TestGameplayManager.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "tests/race/PostEffectPackets.h"
@@ -67,6 +69,14 @@ struct Seen {
     bool launchedBeforeRacing = false;  // a car launched before the race started
     int carsLaunchedAtStart = -1;       // of the racers' cars, those launched on the first racing frame
     int racers = 0;
+    // Where each racer's car stood and faced on the first countdown frame,
+    // and how far it crept and turned from there before the race started.
+    std::vector<UMath::Vector3> gridPositions, gridHeadings;
+    float countdownCreep = 0.0f;    // m, along the ground
+    float countdownTurn = 0.0f;     // 1 - cos of the heading's change
+    // The AI racers as they race: the lowest skill any had, the most gas.
+    float aiLeastSkill = 2.0f;
+    float aiMostGas = 0.0f;
     std::string cameraFault;  // the first frame the player's view was not right, and why
     float farthestEye = 0.0f;
     std::string scriptFault;  // the first frame a delivery or the stack was left behind
@@ -110,6 +120,51 @@ int LaunchedCars(int* racers)
     return launched;
 }
 
+const IRigidBody* RacerBody(int i)
+{
+    return UCOM::QueryInterface<IRigidBody>(GRaceStatus::fObj->mRacerInfo[i].GetSimable());
+}
+
+// Through the countdown the cars are held on the grid: how far each has
+// moved along the ground and turned since the countdown began.
+void NoteCountdownHold()
+{
+    Seen& s = sSeen;
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const int n = race != nullptr ? race->GetNumRacers() : 0;
+    for (int i = 0; i < n; ++i) {
+        const IRigidBody* body = RacerBody(i);
+        if (body == nullptr) continue;
+        UMath::Vector3 f;
+        body->GetForwardVector(f);
+        const UMath::Vector3& p = body->GetPosition();
+        if (size_t(i) >= s.gridPositions.size()) {
+            s.gridPositions.push_back(p);
+            s.gridHeadings.push_back(f);
+            continue;
+        }
+        const UMath::Vector3& p0 = s.gridPositions[size_t(i)];
+        const UMath::Vector3& f0 = s.gridHeadings[size_t(i)];
+        s.countdownCreep = std::fmax(s.countdownCreep, std::hypot(p.x - p0.x, p.z - p0.z));
+        s.countdownTurn = std::fmax(s.countdownTurn, 1.0f - (f.x * f0.x + f.y * f0.y + f.z * f0.z));
+    }
+}
+
+// The AI racers' skill and gas while they race.
+void NoteAiRacers()
+{
+    Seen& s = sSeen;
+    const GRaceStatus* race = GRaceStatus::fObj;
+    for (int i = 0; race != nullptr && i < race->GetNumRacers(); ++i) {
+        const GRacerInfo& r = race->mRacerInfo[i];
+        if (r.GetIsHuman()) continue;
+        const IVehicleAI* ai = UCOM::QueryInterface<IVehicleAI>(r.GetSimable());
+        const IInput* input = UCOM::QueryInterface<IInput>(r.GetSimable());
+        if (ai != nullptr) s.aiLeastSkill = std::fmin(s.aiLeastSkill, ai->GetSkill());
+        if (input != nullptr) s.aiMostGas = std::fmax(s.aiMostGas, input->GetControlGas());
+    }
+}
+
 // Why the player's view is not the chase camera following the car, or "".
 std::string CameraFault()
 {
@@ -150,10 +205,12 @@ void Frame()
     const bool racing = !s.states.empty() && s.states.back() != "initial" && s.states.back() != "countdown";
     if (!racing) {
         s.launchedBeforeRacing |= LaunchedCars(&s.racers) > 0;
+        if (!s.states.empty() && s.states.back() == "countdown") NoteCountdownHold();
     } else if (s.firstRacingFrame < 0) {
         s.firstRacingFrame = frame;
         s.carsLaunchedAtStart = LaunchedCars(&s.racers);
     }
+    if (racing) NoteAiRacers();
     if (racing && s.cameraFault.empty()) {
         const std::string fault = CameraFault();
         if (!fault.empty()) s.cameraFault = "frame " + std::to_string(frame) + ": " + fault;
@@ -218,6 +275,16 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
     ASSERT_EQ(s.racers, 4);
     EXPECT_FALSE(s.launchedBeforeRacing);
     EXPECT_EQ(s.carsLaunchedAtStart, s.racers) << "the end of the countdown launches every car";
+    // Held on the grid through the countdown: rocking on its springs, a car
+    // neither creeps nor turns (1e-6 is a tenth of a degree).
+    EXPECT_EQ(s.gridPositions.size(), size_t(s.racers));
+    EXPECT_LT(s.countdownCreep, 0.01f);
+    EXPECT_LT(s.countdownTurn, 1e-6f);
+    // The AI racers drive with the skill of their profiles: a driver of no
+    // skill would never open the throttle past a fifth.
+    EXPECT_GT(s.aiLeastSkill, 0.0f);
+    EXPECT_LE(s.aiLeastSkill, 1.0f);
+    EXPECT_GT(s.aiMostGas, 0.5f);
     EXPECT_EQ(s.cameraFault, "") << "from frame " << s.firstRacingFrame << ", the eye at most " << s.farthestEye
                                  << " m from the car";
     EXPECT_EQ(s.scriptFault, "");
