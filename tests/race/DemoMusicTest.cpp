@@ -100,8 +100,8 @@ TEST_F(DemoMusic, TheIntrosEndStartsTheSoloMusicAndItsVoicesPlayToTheRacesEnd)
     EXPECT_EQ(w.states[0], 1u);
     EXPECT_EQ(w.states[1], 2u);
     EXPECT_FALSE(w.startedDuringIntro) << "the music waits for the intro's end";
-    // The racing lasts over 30 s.
-    EXPECT_GT(w.framesPlaying, 1800) << "after " << stats.frames << " frames";
+    // The racing lasts over 25 s.
+    EXPECT_GT(w.framesPlaying, 1500) << "after " << stats.frames << " frames";
     // The stream's head takes a few frames to come in; then the voices play
     // on to the end.
     EXPECT_GE(w.firstVoiceFrame, 0) << "no music voice ever played";

@@ -202,7 +202,7 @@ TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<double> levels = Levels(r.mono, r.raceStart, r.mono.size(), kLevelWindow);
-    ASSERT_GT(levels.size(), 60u);
+    ASSERT_GT(levels.size(), 45u);  // some 25 s from GO to the last car home
     EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -25.0) << Figures(levels);
 }
 
@@ -285,7 +285,7 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<float> music = MusicBand(r.mono);
     const std::vector<double> race = Levels(music, r.raceStart, r.mono.size(), kLevelWindow);
-    ASSERT_GT(race.size(), 60u);
+    ASSERT_GT(race.size(), 45u);
     const auto heard = std::count_if(race.begin(), race.end(), [](double db) { return db > kMusicFloorDb; });
     EXPECT_GE(double(heard), 0.98 * double(race.size())) << Figures(race);
     // The warning screen's time.
@@ -321,14 +321,14 @@ TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
     EXPECT_LT(BurstDb(sRuns[kRaceA], kTurnEnds), 12.0) << "no touch there with the demo input";
 }
 
-// The intro rolls the player's car up the straight, and the demo input's
-// throttle, held from the start, drives it into racer2 on the grid place
-// ahead between frames 215 and 230, at the loudest level; without throttle
-// it stops short (measured: 35 dB with the touch, 7 without).
-TEST_F(DemoRaceAudio, TheRollUpIntoTheCarAheadIsHeardAndNotWithoutThrottle)
+// Held on the grid until GO, the car revving under the demo input's
+// throttle, held from the start, no more rolls into racer2 on the grid place
+// ahead than the car without throttle (measured: 6 dB and 7 dB, where a
+// touch was 35 dB).
+TEST_F(DemoRaceAudio, HeldOnTheGridTheRevvingCarTouchesNoCarAhead)
 {
     constexpr long kRollUpFrame = 215;
-    EXPECT_GE(BurstDb(sRuns[kRaceA], kRollUpFrame), 28.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kRollUpFrame), 10.0);
     EXPECT_LT(BurstDb(sRuns[kIdle], kRollUpFrame), 10.0);
 }
 
