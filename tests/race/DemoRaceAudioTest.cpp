@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "d8df28f2655b1a2ced39835c73285864bd1a678405ff4dd195ddcc7bd34b7a98";
+constexpr const char* kDemoRaceWavSha256 = "e980b0e5d5bcd82418e81bbf6448ec2ebb45101e7af0159b62405fb46c437766";
 
 struct HeardRun {
     ZylRun zyl;

@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 203, "f05f4ec8a3e09428f1dcc196028a4146"},
-    {"start", 381, "07d6f4d07b48691b2c52386a9b27239b"},
-    {"last", 441, "46062c0c9a02660dc86bf39574eb86d9"},
+    {"countdown", 319, "50aa16474a2527ddddf6aeb59e667b01"},
+    {"start", 381, "22fdcb5f422060835ef656b84961f149"},
+    {"last", 441, "3a9edcca51805fa668ea6290710d2a0c"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
