@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 203, "f05f4ec8a3e09428f1dcc196028a4146"},
-    {"start", 381, "07d6f4d07b48691b2c52386a9b27239b"},
-    {"last", 441, "46062c0c9a02660dc86bf39574eb86d9"},
+    {"countdown", 203, "8010e5edbcd428e56c2f3de41d9e9af7"},
+    {"start", 381, "5c215351787b326f6e3b40f4ec54642b"},
+    {"last", 441, "ccb11984b1b282db989e612aa72232c3"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
