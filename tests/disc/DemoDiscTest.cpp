@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,10 +41,13 @@
 #include "render/VtxAttrMan.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"
+#include "render/BackEndGlobals.h"
 #include "sound/sfxctl/SFXCTL_Tunnel.h"
+#include "sound/world/SFXObj_Ambience.h"
 #include "world/ParameterMaps.h"
 #include "world/ScenerySection.h"
 #include "world/TrackInfo.h"
+#include "world/TrackParameters.h"
 #include "world/TrackPositionMarkers.h"
 #include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
@@ -135,6 +139,17 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     ASSERT_NE(ReverbAccessor.CurrentParameterData, nullptr);
     EXPECT_EQ(ReverbAccessor.GetDataInt(0), 0);
     EXPECT_EQ(ReverbAccessor.GetDataInt(2), 0);
+    // Every map the game reads is in the region: none waits for a layer
+    // (the load reports each one left waiting), and the bloom stays off.
+    for (const ParameterAccessor* accessor :
+         std::initializer_list<const ParameterAccessor*>{&ReverbAccessor, &AmbienceAccessor, &TrackParameters::msParameters,
+                                                         &ScreenTintAccessor, &CCube[0], &CCube[1], &CCube[2], &CCube[3]})
+        EXPECT_NE(accessor->Layer, nullptr) << accessor->DebugName << " has no layer";
+    for (bNode* n = GetAutoParameterAccessors().GetHead(); n != GetAutoParameterAccessors().EndOfList(); n = n->GetNext())
+        EXPECT_EQ(static_cast<ParameterAccessor*>(n)->AutoAttachLayerNamehash, 0u)
+            << static_cast<ParameterAccessor*>(n)->DebugName << " waits for a layer";
+    TrackParameters::msParameters.CaptureData(render.x, render.y, 20.0f);
+    EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 0.0f);
     TheTrackStreamer.SetStreamingPosition(0, &render);
     TheTrackStreamer.ServiceGameState();
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);

@@ -51,8 +51,10 @@ namespace demo_game {
 constexpr const char* kScript = "career-demo.txt";
 constexpr const char* kCheckpoints = "career-demo-checkpoints.txt";
 constexpr const char* kPinsName = "demo-checkpoints.txt";
-// Kept as pictures: the title, the career screen and the race's HUD.
-const std::vector<std::string> kGoldenPictures = {"title", "career_map", "mid_race_hud"};
+// Kept as pictures: the title, the career screen (its first event open, the
+// second locked), the race's HUD, and the career screen after the race (the
+// first won, the second open), which run 2's must show again.
+const std::vector<std::string> kGoldenPictures = {"title", "career_map", "mid_race_hud", "career_map_after_race"};
 constexpr uint32_t kGoldenBlock = 4;
 
 // What each checkpoint shows, as the road stands then: the game-flow state,
@@ -330,8 +332,9 @@ TEST_F(DemoGame, EachCheckpointShowsItsScreenAndMatchesItsDigest)
             EXPECT_EQ(digest, pins.count(c.name) ? pins.at(c.name) : "") << "look at it, then make golden";
         }
     }
-    // Run 2's career screen shows the progress run 1 saved: the event won,
-    // the cash and stars the race paid, as run 1's own screen after the race.
+    // Run 2's career screen shows the progress run 1 saved: the first event
+    // won and the second open, the cash and stars the race paid, as run 1's
+    // own screen after the race.
     EXPECT_EQ(sSecond.pictures.at("career_map_again").Digest(), sFirst.pictures.at("career_map_after_race").Digest());
     EXPECT_NE(sSecond.pictures.at("career_map_again").Digest(), sFirst.pictures.at("career_map").Digest());
     const std::string wav = Sha256Hex(sFirst.wavBytes);
@@ -348,9 +351,9 @@ TEST_F(DemoGame, EachCheckpointShowsItsScreenAndMatchesItsDigest)
     }
 }
 
-// The title, the career screen and the HUD (the race position, the speed
-// and the lap time) at a quarter of their size.
-TEST_F(DemoGame, ThreeCheckpointsReducedAreTheGoldenPictures)
+// The title, the career screen before and after the race, and the HUD (the
+// race position, the speed and the lap time) at a quarter of their size.
+TEST_F(DemoGame, FourCheckpointsReducedAreTheGoldenPictures)
 {
     for (const std::string& name : kGoldenPictures) {
         SCOPED_TRACE(name);

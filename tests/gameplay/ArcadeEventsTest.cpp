@@ -10,13 +10,13 @@
 
 #include "attrib/AttribHash.h"
 #include "fyt/value/FytValue.h"
-#include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRaceParameters.h"
 #include "host/os/OSReport.h"
 #include "lib/GameplayPackWriter.h"
 #include "menus/cmdtranslators/ArcadeCmdTranslator.h"
 #include "support/FytIntegrationScope.h"
+#include "support/GameplayPackManager.h"
 #include "support/RaceCar.h"
 
 namespace {
@@ -28,23 +28,6 @@ void ArcadeReportHook(const char* text) { gArcadeReport += text; }
 // layer remembers files by name across discs), loaded as the gameplay data
 // over the demo's attribute database.
 struct ArcadeEventsTest : ::testing::Test {
-    ArcadeEventsTest()
-    {
-        mStanding = GManagerBase::mObj;
-        mManager = new GManager("GLOBAL\\ARCADEDEMO.BIN");
-        GManagerBase::mObj = mManager;
-        mManager->InitializeInternalData();
-        mManager->InitializeVaults();
-        if (GRaceDatabase::Exists()) GRaceDatabase::Shutdown();
-        GRaceDatabase::Init();
-    }
-    ~ArcadeEventsTest() override
-    {
-        GRaceDatabase::Shutdown();
-        mManager->ReleaseVaultTable();
-        GManagerBase::mObj = mStanding;
-        delete mManager;
-    }
     static void WritePack(DemoUIMoviesDisc& disc)
     {
         const std::filesystem::path source = std::filesystem::path(ZYL_DEMO_DATA_DIR) / "gameplay";
@@ -73,8 +56,7 @@ struct ArcadeEventsTest : ::testing::Test {
     FytIntegrationScope ui{"fyt_arcade", true, WritePack};
     // The demo disc's attribute database, which the gameplay data is read against.
     RaceCar cars;
-    GManagerBase* mStanding = nullptr;
-    GManager* mManager = nullptr;
+    GameplayPackManager gameplay{"GLOBAL\\ARCADEDEMO.BIN"};
 };
 
 TEST_F(ArcadeEventsTest, ABinsEventsAreNumberedFromZeroInItsOrder)

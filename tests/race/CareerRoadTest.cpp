@@ -6,7 +6,8 @@
 // first place; A takes the results' pages, the rewards are paid, the
 // profiles are saved and the career screen is back. The second run boots on
 // S with career-open.txt and opens the career screen again: it shows the
-// cash and stars the first run's profile holds, and leaves S as it found it,
+// cash and stars the first run's profile holds, the first event won and the
+// second open, and leaves S as it found it,
 // since nothing in the profiles changed.
 //
 // golden/career-road-frames.txt pins the career screens, the finish and the

@@ -184,6 +184,9 @@ TextureSource DemoFontTexture(const std::string& srcDir)
     t.Width = kSheetW;
     t.Height = kSheetH;
     t.Format = kFormat;
+    // Blended by the sheet's alpha: the clear texels around a glyph leave what
+    // lies below, and a text's colour alpha fades it.
+    t.AlphaBlendType = 1;
     t.Image = std::move(sheet.mImage);
     return t;
 }

@@ -2,7 +2,7 @@
 // sheet, each in the cell its glyph record names, drawn as the font's text
 // source says: 5 x 7 pixel letters and signs, accented letters with a mark
 // above their base letter, kana as marks each with its own pattern. Without
-// a readable source the sheet is blank.
+// a readable source the sheet is blank. The sheet is alpha-blended.
 #pragma once
 
 #include "lib/TexturePackWriter.h"

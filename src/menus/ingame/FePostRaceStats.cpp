@@ -170,7 +170,11 @@ void FePostRaceStats::SetupStandingsPage()
     case kTimedCircuit: SetupStandings(kIdLapDistance, BaseDatum::kStatInteger, 0); break;
     case kCircuit:
     case kDrag:
-    case kTeamRace: SetupStandings(kIdRaceTime, BaseDatum::kStatTime, 0); break;
+    case kTeamRace:
+        // Each racer's own time: the race time of a time-limited race is the
+        // time left, the same for every row.
+        SetupStandings(kIdRaceTimer, BaseDatum::kStatTime, 0);
+        break;
     case kSpeedTrap: SetupStandings(kIdTotalSpeedTrapSpeed, BaseDatum::kStatDecimal, StatsSpeedUnit()); break;
     default: break;
     }

@@ -6,7 +6,6 @@ namespace PostRace {
 // Per racer (first parameter: the racer's slot).
 constexpr int kIdTopSpeed = 1000;
 constexpr int kIdAverageSpeed = 1001;
-constexpr int kIdRaceTime = 1007;            // the time left instead in a time-limited race
 constexpr int kIdRaceTimer = 1008;           // the racer's own race time, limit or not
 constexpr int kIdLapTime = 1017;             // second parameter: the lap
 constexpr int kIdSplitTime = 1020;           // second parameter: the split, 4 the finish

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEString.h"
+#include "frontend/feng/FEngine.h"
 #include "frontend/fonts/FEngFont.h"
 #include "lib/GlyphFontWriter.h"
 #include "frontend/feng/FEScript.h"
@@ -123,6 +125,36 @@ TEST_F(DialogTest, LandingOnTheButtonTheCursorIsOnIsNoMove)
     EXPECT_EQ(dialog->mLastButtonHash, kButtons[0]);
     dialog->BaseNotifySound(kHighlight, Object(kButtons[1]), 0, 0);
     EXPECT_EQ(dialog->mLastButtonHash, kButtons[1]) << "a move to the other button";
+}
+
+// The demo box shows which button is selected: the current one bright, the
+// others dimmed, and a move right on the remote carries the brightness along.
+TEST_F(DialogTest, TheSelectedButtonStandsOutAndTheHighlightFollowsTheCursor)
+{
+    FEDialogScreen::ShowYesNo("Quit?");
+    ASSERT_NE(Shown(), nullptr);
+    FEngine* engine = feng->mFEng;
+    FEPackage* box = Package();
+    ASSERT_NE(box, nullptr);
+    const auto alpha = [this](unsigned int hash) { return Object(hash)->GetObjData()->Col.a; };
+    const auto settle = [&] {
+        for (int tick = 0; tick < 3; ++tick) engine->Update(16, 0);
+    };
+    settle();
+    EXPECT_TRUE(ScriptIs(kButtons[0], "HIGHLIGHT"));
+    EXPECT_TRUE(ScriptIs(kButtons[1], "DIM"));
+    EXPECT_GT(alpha(kButtons[0]), alpha(kButtons[1])) << "the selected button looks like the other";
+
+    engine->SetNumJoyPads(5);
+    box->Controllers = 0x10;  // the remote's port
+    engine->pJoyPad[4].Update(FEPad_Right, 16);
+    engine->ProcessPadsForPackage(box);
+    engine->pJoyPad[4].Update(0, 16);
+    settle();
+    EXPECT_EQ(Current(), kButtons[1]);
+    EXPECT_TRUE(ScriptIs(kButtons[1], "HIGHLIGHT"));
+    EXPECT_TRUE(ScriptIs(kButtons[0], "DIM"));
+    EXPECT_GT(alpha(kButtons[1]), alpha(kButtons[0])) << "the highlight stayed behind";
 }
 
 TEST_F(DialogTest, ClosingTellsThePackagesBelowAndResumesTheSound)

@@ -114,7 +114,7 @@ TEST_F(PostRaceStatsTest, AnItemsValueTextFollowsItsKindAndUnit)
 TEST_F(PostRaceStatsTest, TheStandingsRankEveryRacerAndTellThePackageHowManyRowsHoldData)
 {
     Race("circuit", 3, 1);
-    ids.SetFloat(1007, 61.0f);
+    ids.SetFloat(1008, 61.0f);
     FePostRaceStats* stats = Stats();
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(FePostRaceStats::sInstance, stats);
@@ -134,12 +134,36 @@ TEST_F(PostRaceStatsTest, TheStandingsRankEveryRacerAndTellThePackageHowManyRows
     EXPECT_FALSE(Object(FEHashUpper("DATA_ROW_3"))->Flags & FF_Hidden);
 }
 
+// Each timed standings row shows the racer's own time: in a time-limited
+// race the race time answers the time left, the same for every racer.
+TEST_F(PostRaceStatsTest, TheTimedStandingsShowEachRacersOwnTime)
+{
+    for (const char* type : {"circuit", "drag", "teamrace"}) {
+        Race(type, 2, 1);
+        DataIdOverride times;
+        times.SetFloat(1008, 21.5f, 0);
+        times.SetFloat(1008, 30.25f, 1);
+        times.SetFloat(1007, 58.75f, 0);
+        times.SetFloat(1007, 58.75f, 1);
+        FePostRaceStats* stats = Stats();
+        ASSERT_NE(stats, nullptr);
+        stats->SetupStandingsPage();
+        EXPECT_EQ(Cell("COLUMN_THREE", 1), Clock(21.5f)) << type;
+        EXPECT_EQ(Cell("COLUMN_THREE", 2), Clock(30.25f)) << type;
+        feng->PopNoControlPackage("FePostStages.fng");
+        feng.Frame();
+        ScopedFEng::UnloadChunks();
+        GRaceStatus::fObj->mRaceParms = nullptr;
+        race.reset();
+    }
+}
+
 TEST_F(PostRaceStatsTest, AnUnreadCircuitTimeBlanksTheNameTooButOtherRacesKeepIt)
 {
     for (const char* type : {"circuit", "speedtrap"}) {
         Race(type, 2, 1);
         DataIdOverride unread;
-        unread.Refuse(1007);
+        unread.Refuse(1008);
         unread.Refuse(1027);
         FePostRaceStats* stats = Stats();
         ASSERT_NE(stats, nullptr);
