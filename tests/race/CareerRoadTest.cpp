@@ -40,18 +40,18 @@ namespace career_road {
 
 constexpr const char* kFramesName = "career-road-frames.txt";
 // Run 1: the career screen is up from frame 2102 and takes A at 2160; the
-// game flow is racing by frame 2700 and the player is home at 14024 (the
-// race-over message up). The results open at 16011, when the last racer is
-// home; A at 16100 to 16500 walks their pages (positions, stars, best lap,
+// game flow is racing by frame 2700 and the player is home at 13613 (the
+// race-over message up). The results open at 16085, when the last racer is
+// home; A at 16175 to 16575 walks their pages (positions, stars, best lap,
 // style points, the summary), the last one pays the rewards and saves, and
-// the career screen is back by frame 17400.
+// the career screen is back by frame 17000.
 constexpr long kCareerScreenFrame = 2150;
 constexpr long kRacingFrame = 2700;
-constexpr long kFinishedFrame = 14400;
-constexpr long kResultsFrame = 16090;
-constexpr long kStarsFrame = 16190;
-constexpr long kLastResultsFrame = 16500;
-constexpr long kCareerAgainFrame = 17400;
+constexpr long kFinishedFrame = 14000;
+constexpr long kResultsFrame = 16165;
+constexpr long kStarsFrame = 16265;
+constexpr long kLastResultsFrame = 16575;
+constexpr long kCareerAgainFrame = 17000;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
 // Run 3, on a copy of the save with one byte of its profiles body flipped: A
