@@ -485,6 +485,31 @@ TEST_F(FytZombieTest, AClearedMovieWhoseFunctionLivesStaysWholeUntilItGoes)
     FytUpdate(33, FytAnimLevel_ALL);  // the collection frees the old clip
 }
 
+TEST_F(FytZombieTest, AMovieShownOverOneWhoseFunctionLivesGoesToAFreshClip)
+{
+    Load();
+    FytSourceMovie next = LifeMovie("next", 1);
+    Offer("next", next);
+    FytLoadAnimation("next", "_level0.holder");
+    FytUpdate(33, FytAnimLevel_ALL);
+    EXPECT_EQ(clip->GetCIHState(), FytCIH::Zombie);
+    EXPECT_EQ(Shown(clip)->mpFile.get(), file.get()) << "the old movie stays whole";
+    ASSERT_EQ(gpZombieVector->GetNumValues(), 1);
+    EXPECT_EQ(gpZombieVector->GetAt(0), clip);
+    FytCIH* fresh = Holder();
+    ASSERT_NE(fresh, clip) << "the zombie does not show the new movie";
+    ASSERT_NE(Shown(fresh), nullptr);
+    EXPECT_NE(Shown(fresh)->mpFile.get(), file.get());
+
+    clip->Release();
+    Keep(nullptr);  // the last function goes: the vector lets the old clip go
+    gpValuesToRelease->ReleaseValues();
+    EXPECT_EQ(gpZombieVector->GetNumValues(), 0);
+    EXPECT_EQ(Holder(), fresh);
+    file.reset();
+    FytUpdate(33, FytAnimLevel_ALL);
+}
+
 TEST_F(FytZombieTest, WithNoRoomTheClipIsClearedAtOnce)
 {
     struct Case {

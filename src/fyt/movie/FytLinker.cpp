@@ -17,6 +17,39 @@
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytGC.h"
 
+namespace {
+
+// A fresh empty clip takes a zombie's place in its parent or level, and every
+// reference to the zombie but its own functions' moves to the fresh one.
+FytCIH* StandInForZombie(FytCIH* clip)
+{
+    FytCIH* parent = clip->GetParent();
+    auto* fresh = new FytCIH(nullptr, parent);
+    if (!fresh) return clip;
+    if (parent) {
+        parent->ReplaceZombieChild(fresh, clip);
+        clip->AddRef();
+        clip->setIsDefined(true);
+    } else if (FytDisplayList* levels = FytTargetRootDisplayList()) {
+        FytDisplayListState* state = levels->getState();
+        FytCIH* prev = clip->mpPrev;
+        if (fresh->GetCharacterInst() && clip->GetCharacterInst()) {
+            fresh->GetCharacterInst()->CopyRenderDataFrom(clip->GetCharacterInst());
+            fresh->GetCharacterInst()->SetDepth(clip->GetCharacterInst()->GetDepth());
+        }
+        state->removeItem(clip);
+        clip->setIsDefined(true);  // the list's reference stays with the zombie
+        state->insert(prev, fresh);
+    }
+    fresh->AddRef();
+    clip->setGCRoot(1);
+    FytAnimationTarget::TakeZombieFromRemList(clip);
+    FytGC::ReplaceReferences(clip, fresh, nullptr, 0);
+    return fresh;
+}
+
+}  // namespace
+
 void FytSharedPtrLastRelease(FytLinkerThingy* request)
 {
     if (request->pTarget) request->pTarget->Release();
@@ -198,7 +231,21 @@ bool FytLinker::AttachNext(FytFile* file)
     if (nSwfVersion == 0 && !file->IsBuiltIn()) nSwfVersion = inst->GetSwfVersion();
     if (clip->GetNativeHash()) {
         clip->ClearCIH(true);
-        clip->ForceCleanNativeHash();
+        if (clip->GetCIHState() == FytCIH::Zombie) {
+            // The old movie's functions still live: it stays whole in the
+            // zombie vector, and the new movie goes to the fresh clip that
+            // takes its place. Showing it in the zombie's own handle would
+            // leave the vector holding a live clip, freed under it later.
+            FytCIH* fresh = StandInForZombie(clip);
+            fresh->AddRef();  // the request's reference moves to it
+            request->pTarget = fresh;
+            clip->Release();
+            fresh->AddRef();  // and so does this walk's
+            clip->Release();
+            clip = fresh;
+        } else {
+            clip->ForceCleanNativeHash();
+        }
     }
     clip->SetCIHState(FytCIH::Live);
     clip->SetCharacterInst(inst, true);
@@ -264,27 +311,5 @@ FytCIH* FytLinker::ConvertToZombie(FytCIH* clip)
             CancelLoad(clip);
         }
     }
-    FytCIH* parent = clip->GetParent();
-    auto* fresh = new FytCIH(nullptr, parent);
-    if (!fresh) return clip;
-    if (parent) {
-        parent->ReplaceZombieChild(fresh, clip);
-        clip->AddRef();
-        clip->setIsDefined(true);
-    } else if (FytDisplayList* levels = FytTargetRootDisplayList()) {
-        FytDisplayListState* state = levels->getState();
-        FytCIH* prev = clip->mpPrev;
-        if (fresh->GetCharacterInst() && clip->GetCharacterInst()) {
-            fresh->GetCharacterInst()->CopyRenderDataFrom(clip->GetCharacterInst());
-            fresh->GetCharacterInst()->SetDepth(clip->GetCharacterInst()->GetDepth());
-        }
-        state->removeItem(clip);
-        clip->setIsDefined(true);  // the list's reference stays with the zombie
-        state->insert(prev, fresh);
-    }
-    fresh->AddRef();
-    clip->setGCRoot(1);
-    FytAnimationTarget::TakeZombieFromRemList(clip);
-    FytGC::ReplaceReferences(clip, fresh, nullptr, 0);
-    return fresh;
+    return StandInForZombie(clip);
 }
