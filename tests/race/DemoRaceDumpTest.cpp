@@ -240,8 +240,10 @@ void MomentsFrame()
     const demo_race_hud::HudLook hud = demo_race_hud::LookAtHud();
     for (int step = 3; step >= 0; --step)
         if (hud.countdown == step && m.hudPins[kHudGo - step] < 0) m.hudPins[kHudGo - step] = frame;
-    // The top speed once the countdown is over (GO's picture gone), before the finish.
-    if (now == "racing" && hud.countdown == -1 && player != nullptr && player->GetFinishReason() == 0) {
+    // The top speed once GO's picture is gone, before the finish. GO stays two
+    // seconds; a missed or perfect launch hides it sooner, holding the step at GO.
+    const bool goGone = hud.countdown == -1 || (m.hudPins[kHudGo] > 0 && frame >= m.hudPins[kHudGo] + 120);
+    if (now == "racing" && goGone && player != nullptr && player->GetFinishReason() == 0) {
         const IVehicle* car = UCOM::QueryInterface<IVehicle>(player->GetSimable());
         const float speed = car != nullptr ? std::fabs(car->GetSpeed()) : 0.0f;
         if (speed > m.topSpeed) m.topSpeed = speed, m.hudPins[kHudSpeed] = frame;

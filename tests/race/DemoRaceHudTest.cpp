@@ -2,7 +2,8 @@
 // --virtual-clock --input runs it, drawing nothing, and looked at after every
 // frame: nothing of it during the warning screen and the loads; the
 // countdown's "3", "2", "1" and GO a second apart, GO releasing the race in
-// its own frame and idle two seconds later; from GO to the player's finish
+// its own frame and idle two seconds later, unless the player's launch (a
+// stall or a perfect one) hides it first and holds it at GO; from GO to the player's finish
 // the sprint's elements (no race information: the sprint has no laps) and
 // the speed digits of the player's car, in miles an hour and, for a stretch
 // with the metric option on, kilometres an hour; after the finish only the
@@ -36,6 +37,7 @@
 #include "frontend/localization/Localization.h"
 #include "gameplay/GRacerInfo.h"
 #include "main/RaceResult.h"
+#include "menus/hud/HudHelpers.h"
 #include "sim/interfaces/ISimable.h"
 #include "support/Sha256.h"
 #include "sim/interfaces/IVehicle.h"
@@ -71,6 +73,7 @@ struct HudFrameSeen {
     bool finished = false;  // the player's racer has finished
     bool metric = false;
     float speed = 0.0f;  // the player's car, m/s
+    bool launchFlagged = false;  // the player's car stalled or launched perfectly
     s64 worldTicks = 0;  // the world clock, which the HUD's next update reads
     std::string state;   // the race activity's
 };
@@ -107,6 +110,10 @@ void HudFrame()
     f.metric = metric;
     f.racingFlow = TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING;
     f.worldTicks = TimeManager::WorldTimer.mOSTime;
+    int stalled = 0, perfect = 0;
+    gTheDALManager.GetInt(HudUtil::kIdStalled, stalled, 0);
+    gTheDALManager.GetInt(HudUtil::kIdPerfectLaunch, perfect, 0);
+    f.launchFlagged = stalled != 0 || perfect != 0;
     f.minimapLoaded = TheHudResourceManager.IsMinimapLoaded();
     const GRacerInfo* racer = PlayerRacerInfo();
     f.finished = racer != nullptr && racer->GetFinishReason() != 0;
@@ -239,16 +246,34 @@ double WorldSecondsBetween(long from, long to)
 // releases the race, idle two seconds later. A second is 60 frames of world
 // time, which the simulation's clock sums in single precision: a step comes
 // in the first frame at least a second after the last, the 60th or the 61st.
+// A stall or a perfect launch of the player's car hides the countdown and
+// holds it at GO while the flag stands: the demo race's throttle, held
+// through GO, misses the launch.
 TEST_F(DemoRaceHud, TheCountdownShowsThreeTwoOneAndGoASecondApartAndGoReleasesTheRace)
 {
-    const long three = FirstStep(3), two = FirstStep(2), one = FirstStep(1), go = sRun.go, idle = FirstStep(-1, go);
+    const long three = FirstStep(3), two = FirstStep(2), one = FirstStep(1), go = sRun.go;
     ASSERT_GT(three, 0);
-    ASSERT_GT(idle, go);
+    ASSERT_GT(go, one);
     struct Gap {
         long from, to;
         double seconds;
     };
-    for (const Gap& g : {Gap{three, two, 1.0}, Gap{two, one, 1.0}, Gap{one, go, 1.0}, Gap{go, idle, 2.0}}) {
+    std::vector<Gap> gaps = {Gap{three, two, 1.0}, Gap{two, one, 1.0}, Gap{one, go, 1.0}};
+    const long last = static_cast<long>(sRun.frames.size());
+    long flagged = -1;
+    for (long i = go; i <= last && flagged < 0; ++i)
+        if (SeenAfter(i).launchFlagged) flagged = i;
+    const long idle = FirstStep(-1, go);
+    if (flagged > 0 && flagged < go + 120) {
+        long held = flagged;
+        while (held <= last && SeenAfter(held).launchFlagged) ++held;
+        for (long i = flagged; i < held; ++i) ASSERT_EQ(SeenAfter(i).hud.countdown, 0) << "frame " << i;
+        if (held <= last) EXPECT_EQ(idle, held) << "idle once the flag falls";
+    } else {
+        ASSERT_GT(idle, go);
+        gaps.push_back(Gap{go, idle, 2.0});
+    }
+    for (const Gap& g : gaps) {
         SCOPED_TRACE("frames " + std::to_string(g.from) + " to " + std::to_string(g.to));
         EXPECT_GE(WorldSecondsBetween(g.from, g.to), g.seconds);
         EXPECT_LT(WorldSecondsBetween(g.from, g.to - 1), g.seconds) << "the step came a frame late";

@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "50aa16474a2527ddddf6aeb59e667b01"},
-    {"start", 381, "22fdcb5f422060835ef656b84961f149"},
-    {"last", 441, "3a9edcca51805fa668ea6290710d2a0c"},
+    {"countdown", 319, "47b878aa8febd23db7e3c4d50a6da698"},
+    {"start", 381, "3b7fa5ed243f8a09266edffbd25e7dbb"},
+    {"last", 441, "efa57062fb9d9dd02315ef72a27bbf6a"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
