@@ -14,6 +14,7 @@
 // (tests/race/golden/demo-race-hud.txt). `make golden` rewrites both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -268,6 +269,11 @@ TEST_F(DemoRaceHud, TheCountdownShowsThreeTwoOneAndGoASecondApartAndGoReleasesTh
         long held = flagged;
         while (held <= last && SeenAfter(held).launchFlagged) ++held;
         for (long i = flagged; i < held; ++i) ASSERT_EQ(SeenAfter(i).hud.countdown, 0) << "frame " << i;
+        // The player's flasher says why, in the demo's own words.
+        long told = -1;
+        for (long i = flagged; i < std::min(held, flagged + 10) && told < 0; ++i)
+            if (SeenAfter(i).hud.messageShown && SeenAfter(i).hud.header == "Missed launch!") told = i;
+        EXPECT_GT(told, 0) << "the missed launch's flasher, frame " << flagged << ": " << SeenAfter(flagged).hud.header;
         if (held <= last) EXPECT_EQ(idle, held) << "idle once the flag falls";
     } else {
         ASSERT_GT(idle, go);
