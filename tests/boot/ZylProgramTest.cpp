@@ -511,26 +511,30 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
 
 namespace {
 
-// A frame of the direct race's countdown: the track streamed in, the cars
-// loaded (the race waits for them), the intro played (the countdown begins
-// at about frame 187, the cars back on the grid) and the chase camera behind
-// the player.
-constexpr const char* kCountdownFrame = "244";
+// A frame of the direct race just after its start: the track streamed in,
+// the cars loaded (the race waits for them), the intro played (the countdown
+// begins at about frame 187, the cars held on the grid), GO at about frame
+// 381 and the chase camera back behind the player. Through the countdown the
+// view is the staging shot, low beside the player's car, which hides most of
+// the road (measured: the asphalt 5 to 7% of the lower half); it blends back
+// into the chase view over the second after GO. The player's car, its launch
+// missed, is still rolling off the grid behind the rivals.
+constexpr const char* kChaseFrame = "480";
 
-// The direct race drawn at a countdown frame: the sky above the horizon, the
+// The direct race drawn from the chase camera: the sky above the horizon, the
 // road and the ground below it, no pixel of an unreadable texture (opaque
 // magenta), and among the game's reports none from the graphics.
 TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
 {
-    const fs::path shot = sRoot / "countdown.png";
+    const fs::path shot = sRoot / "chase.png";
     const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
-    const ZylRun run = Zyl({"--skip-fe", "--virtual-clock", "--input", script, "--frames", kCountdownFrame, "--screenshot",
+    const ZylRun run = Zyl({"--skip-fe", "--virtual-clock", "--input", script, "--frames", kChaseFrame, "--screenshot",
                             shot.string(), "--verbose"});
     ASSERT_EQ(run.status, 3) << run.err;  // the race did not end
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
     EXPECT_NE(Line(run.out, "zyl: simulation "), "") << run.out;
-    // The race is set up and its clock has not started: the countdown.
-    EXPECT_EQ(Line(run.out, "zyl: race clock "), "zyl: race clock stopped") << run.out;
+    // Past GO: the race clock runs.
+    EXPECT_EQ(Line(run.out, "zyl: race clock ").rfind("zyl: race clock running, ", 0), 0u) << run.out;
     EXPECT_EQ(run.err.find("GX: "), std::string::npos) << run.err;
     unsigned width = 0, height = 0;
     const std::vector<unsigned char> rgb = ReadPng(shot, &width, &height);
@@ -557,11 +561,12 @@ TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
         }
     EXPECT_EQ(whole.magenta, 0);
     EXPECT_GT(top.sky, top.all * 9 / 10) << "the sky above";
-    // The four cars stand on the grid ahead and hide part of the road (the
-    // two in the front row fill nearly half the lower half).
+    // The three rivals, a few lengths ahead, hide part of the road (measured:
+    // the road and the ground 82% of the lower half, the asphalt 35%, what is
+    // neither 18%; the green of the player's car counts with the ground).
     EXPECT_GT(below.grey + below.ground, below.all * 4 / 10) << "the road and the ground below";
     EXPECT_GT(below.road, below.all / 4) << "the road ahead";
-    EXPECT_GT(below.car, below.all / 20) << "the cars on the grid";
+    EXPECT_GT(below.car, below.all / 20) << "the cars ahead";
     EXPECT_GT(below.ground, below.all / 10) << "the ground beside it";
 }
 
