@@ -223,17 +223,18 @@ TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
     EXPECT_LT(worst, 0.02) << Figures(hz);
 }
 
-// The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 15 %
+// The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 12 %
 // or more after a climb of 10 % or more. The revs drop through the shift's
-// clutch time, so the fall is measured between windows 0.3 s apart. `foot`
-// is where the last climb began.
+// clutch time and the pitch follows them down over half a second, so the
+// fall is measured between windows 0.4 s apart. `foot` is where the last
+// climb began.
 int UpShifts(const std::vector<double>& hz, double* foot)
 {
-    constexpr size_t kShiftSpan = 3;
+    constexpr size_t kShiftSpan = 4;
     int shifts = 0;
     double low = hz.empty() ? 0.0 : hz[0];
     for (size_t i = kShiftSpan; i < hz.size();) {
-        if (hz[i] <= 0.85 * hz[i - kShiftSpan] && hz[i - kShiftSpan] >= 1.1 * low) {
+        if (hz[i] <= 0.88 * hz[i - kShiftSpan] && hz[i - kShiftSpan] >= 1.1 * low) {
             ++shifts;
             // The next climb starts from the fall's foot; no window of the fall counts again.
             const size_t end = std::min(hz.size(), i + kShiftSpan + 1);
@@ -247,20 +248,25 @@ int UpShifts(const std::vector<double>& hz, double* foot)
     return shifts;
 }
 
-// From GO the slower racers' engines, still near, beat against the player's
-// in the engine band; seven seconds in they are out of earshot and the band
-// follows the player's engine to its finish (measured against its revs: 1.53
-// times its firing frequency, within 5 %). There the car ends one gear and
-// climbs through the next: the pitch climbs, falls at the up-shift and
-// climbs again (measured: from 567 Hz to 637, down to 476 within 0.5 s,
-// 570 at the finish, with the revs from 5600 to 6230, down to 4740 and up
-// to 5400). Standing still, once the racers are gone, the band holds none.
+// The player's car, slow off the line, passes the racers six to eight
+// seconds into the race, and their engines, near behind it, beat against its own
+// in the engine band (measured: its shift to fourth gear at 9.0 s, the revs
+// from 6250 down to 4970, is lost in them, and a fall from 577 Hz to 484 at
+// 11 s comes with no shift). Twelve seconds in the nearest is 75 m behind and
+// the band follows the player's engine to its finish (measured against its
+// revs: 1.38 to 1.53 times its firing frequency, 1.53 once the racers are
+// out of earshot, 150 m, from 17.7 s). There the car climbs through fourth
+// gear and shifts to fifth: the pitch climbs, falls at the up-shift and
+// climbs again (measured: from 520 Hz to 626, down to 510 by 15.7 s after
+// the shift at 14.9 s, 592 at the finish, with the revs from 5650 to 6240,
+// down to 5360 and up to 5800). Standing still, once the racers are gone,
+// the band holds none.
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
 {
     const HeardRun& r = sRuns[kRaceA];
-    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(7.0 * kRate),
+    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(12.0 * kRate),
                                                   r.raceStart + size_t(r.playerSeconds * kRate), kPitchWindow);
-    ASSERT_GT(hz.size(), 100u);
+    ASSERT_GT(hz.size(), 60u);
     double foot = 0.0;
     EXPECT_EQ(UpShifts(hz, &foot), 1) << Figures(hz);
     EXPECT_GE(hz.back(), 1.12 * foot) << "the climb after the up-shift" << Figures(hz);
