@@ -282,18 +282,29 @@ TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShi
 // --- music -------------------------------------------------------------------------
 
 // The music band's floor: the engines' and the drive-bys' leak into it
-// (measured without the music: -56 dBFS, at most -35 for a drive-by's half
-// second; with it, never under -40).
+// (measured without the music: -51 to -64 dBFS, at most -39 for a
+// drive-by's half second; with it, never under -42 from the race's start to
+// the player's finish).
 constexpr double kMusicFloorDb = -46.0;
 
+// The solo race's music ends with the player's race: at the finish it plays
+// on to the end of the phrase it has queued and then plays its ending once
+// (measured: the player home at 18.65 s, the ending from 20.56 s to 21.56;
+// -57 to -60 dBFS from there to the last racer home at 25.58 s).
 TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<float> music = MusicBand(r.mono);
-    const std::vector<double> race = Levels(music, r.raceStart, r.mono.size(), kLevelWindow);
-    ASSERT_GT(race.size(), 45u);
-    const auto heard = std::count_if(race.begin(), race.end(), [](double db) { return db > kMusicFloorDb; });
-    EXPECT_GE(double(heard), 0.98 * double(race.size())) << Figures(race);
+    const std::vector<double> race =
+        Levels(music, r.raceStart, r.raceStart + size_t(r.playerSeconds * kRate), kLevelWindow);
+    ASSERT_GT(race.size(), 35u);
+    EXPECT_GT(*std::min_element(race.begin(), race.end()), kMusicFloorDb) << Figures(race);
+    // Over four seconds after the finish: two phrases' wait and the ending.
+    const std::vector<double> after =
+        Levels(music, r.raceStart + size_t((r.playerSeconds + 4.0) * kRate), r.mono.size(), kLevelWindow);
+    ASSERT_GT(after.size(), 4u);
+    EXPECT_LT(*std::max_element(after.begin(), after.end()), kMusicFloorDb) << "after the player's finish"
+                                                                            << Figures(after);
     // The warning screen's time.
     const std::vector<double> warning = Levels(music, 0, size_t(15.0 * kRate), kLevelWindow);
     for (double db : warning) EXPECT_LT(db, kMusicFloorDb) << Figures(warning);
