@@ -312,30 +312,33 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 
 // --- a collision -------------------------------------------------------------------
 
-// The loudest 20 ms of the impact band in the second from `frame`, over the
-// band's median through the race.
-double BurstDb(const HeardRun& r, long frame)
+// The loudest 20 ms of the impact band in the `seconds` from `frame`, over
+// the band's median through the race.
+double BurstDb(const HeardRun& r, long frame, double seconds = 1.0)
 {
     const std::vector<float> impacts = ImpactBand(r.mono);
     const size_t firstFrame = r.mono.size() - size_t(double(r.frames) * kFrameSamples);
     const size_t from = firstFrame + size_t(double(frame) * kFrameSamples);
-    const std::vector<double> second = Levels(impacts, from, from + size_t(kRate), kBurstWindow);
+    const std::vector<double> heard = Levels(impacts, from, from + size_t(seconds * kRate), kBurstWindow);
     std::vector<double> race = Levels(impacts, r.raceStart, r.mono.size(), kBurstWindow);
-    if (second.empty() || race.empty()) return 0.0;
+    if (heard.empty() || race.empty()) return 0.0;
     std::nth_element(race.begin(), race.begin() + race.size() / 2, race.end());
-    return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
+    return *std::max_element(heard.begin(), heard.end()) - race[race.size() / 2];
 }
 
-// demo-bump.txt parts the car from racer2's tail, then turns it left from
-// frame 487 to 515 into racer2, which has pulled away to the left: the cars
-// touch 0.8 s after the turn (measured: a burst 33 dB over the floor; the
-// demo input's file 8 dB in that second, and the bump run's 7 dB with the
-// impact sounds cut, so the burst is the impact's).
+// demo-bump.txt turns the car out from behind racer2 as the demo input does,
+// then back to the right onto racer3's tail: the cars touch at frame 706,
+// 5.4 s into the race. Heard over the half second from just before the
+// touch (measured: a burst 32 dB over the floor; the demo input's file 2 dB
+// there, and the bump run's 2 dB with the impact sounds cut, so the burst is
+// the impact's). A second would take in the music's note onsets, which leak
+// 13 dB into the band from frame 745 on, and the demo input's whoosh as it
+// passes racer2, from frame 763, 28 dB.
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
-    constexpr long kTurnEnds = 515;
-    EXPECT_GE(BurstDb(sRuns[kBump], kTurnEnds), 26.0);
-    EXPECT_LT(BurstDb(sRuns[kRaceA], kTurnEnds), 12.0) << "no touch there with the demo input";
+    constexpr long kJustBeforeTheTouch = 696;
+    EXPECT_GE(BurstDb(sRuns[kBump], kJustBeforeTheTouch, 0.5), 26.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kJustBeforeTheTouch, 0.5), 12.0) << "no touch there with the demo input";
 }
 
 // Held on the grid until GO, the car revving under the demo input's
