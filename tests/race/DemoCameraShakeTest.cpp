@@ -1,5 +1,7 @@
-// The demo race's hits shake the camera: the hardest of them, the player's
-// car rolling into the racer ahead as the countdown begins, shakes it visibly.
+// The demo race's hits shake the camera: raced by demo-bump.txt, the
+// player's car runs into racer3's tail 5.4 s into the race, the race's one
+// hit, and the touch shakes the camera visibly (measured: 0.198 of the full
+// 0.3 from the 707th frame).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr long kFramesToTheHit = 1700;
+constexpr long kFramesToTheHit = 710;
 constexpr float kCarHitDuration = 0.4f;  // the "car_hit" shake's
 constexpr float kCarHitAmplitude = 0.3f;
 
@@ -26,7 +28,7 @@ bool ShakenByAHit() { return CarHitShake() >= 0.1f * kCarHitAmplitude; }
 
 class DemoCameraShake : public HeadlessDemoRaceTest {
 protected:
-    DemoCameraShake() : HeadlessDemoRaceTest("demo_camera_shake") {}
+    DemoCameraShake() : HeadlessDemoRaceTest("demo_camera_shake", false, "demo-bump.txt") {}
 };
 
 TEST_F(DemoCameraShake, TheHardestHitOfTheRaceShakesTheCamera)

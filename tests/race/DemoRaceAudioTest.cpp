@@ -223,17 +223,18 @@ TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
     EXPECT_LT(worst, 0.02) << Figures(hz);
 }
 
-// The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 15 %
+// The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 12 %
 // or more after a climb of 10 % or more. The revs drop through the shift's
-// clutch time, so the fall is measured between windows 0.3 s apart. `foot`
-// is where the last climb began.
+// clutch time and the pitch follows them down over half a second, so the
+// fall is measured between windows 0.4 s apart. `foot` is where the last
+// climb began.
 int UpShifts(const std::vector<double>& hz, double* foot)
 {
-    constexpr size_t kShiftSpan = 3;
+    constexpr size_t kShiftSpan = 4;
     int shifts = 0;
     double low = hz.empty() ? 0.0 : hz[0];
     for (size_t i = kShiftSpan; i < hz.size();) {
-        if (hz[i] <= 0.85 * hz[i - kShiftSpan] && hz[i - kShiftSpan] >= 1.1 * low) {
+        if (hz[i] <= 0.88 * hz[i - kShiftSpan] && hz[i - kShiftSpan] >= 1.1 * low) {
             ++shifts;
             // The next climb starts from the fall's foot; no window of the fall counts again.
             const size_t end = std::min(hz.size(), i + kShiftSpan + 1);
@@ -247,20 +248,25 @@ int UpShifts(const std::vector<double>& hz, double* foot)
     return shifts;
 }
 
-// From GO the slower racers' engines, still near, beat against the player's
-// in the engine band; seven seconds in they are out of earshot and the band
-// follows the player's engine to its finish (measured against its revs: 1.53
-// times its firing frequency, within 5 %). There the car ends one gear and
-// climbs through the next: the pitch climbs, falls at the up-shift and
-// climbs again (measured: from 567 Hz to 637, down to 476 within 0.5 s,
-// 570 at the finish, with the revs from 5600 to 6230, down to 4740 and up
-// to 5400). Standing still, once the racers are gone, the band holds none.
+// The player's car, slow off the line, passes the racers six to eight
+// seconds into the race, and their engines, near behind it, beat against its own
+// in the engine band (measured: its shift to fourth gear at 9.0 s, the revs
+// from 6250 down to 4970, is lost in them, and a fall from 577 Hz to 484 at
+// 11 s comes with no shift). Twelve seconds in the nearest is 75 m behind and
+// the band follows the player's engine to its finish (measured against its
+// revs: 1.38 to 1.53 times its firing frequency, 1.53 once the racers are
+// out of earshot, 150 m, from 17.7 s). There the car climbs through fourth
+// gear and shifts to fifth: the pitch climbs, falls at the up-shift and
+// climbs again (measured: from 520 Hz to 626, down to 510 by 15.7 s after
+// the shift at 14.9 s, 592 at the finish, with the revs from 5650 to 6240,
+// down to 5360 and up to 5800). Standing still, once the racers are gone,
+// the band holds none.
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
 {
     const HeardRun& r = sRuns[kRaceA];
-    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(7.0 * kRate),
+    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(12.0 * kRate),
                                                   r.raceStart + size_t(r.playerSeconds * kRate), kPitchWindow);
-    ASSERT_GT(hz.size(), 100u);
+    ASSERT_GT(hz.size(), 60u);
     double foot = 0.0;
     EXPECT_EQ(UpShifts(hz, &foot), 1) << Figures(hz);
     EXPECT_GE(hz.back(), 1.12 * foot) << "the climb after the up-shift" << Figures(hz);
@@ -276,18 +282,29 @@ TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShi
 // --- music -------------------------------------------------------------------------
 
 // The music band's floor: the engines' and the drive-bys' leak into it
-// (measured without the music: -56 dBFS, at most -35 for a drive-by's half
-// second; with it, never under -40).
+// (measured without the music: -51 to -64 dBFS, at most -39 for a
+// drive-by's half second; with it, never under -42 from the race's start to
+// the player's finish).
 constexpr double kMusicFloorDb = -46.0;
 
+// The solo race's music ends with the player's race: at the finish it plays
+// on to the end of the phrase it has queued and then plays its ending once
+// (measured: the player home at 18.65 s, the ending from 20.56 s to 21.56;
+// -57 to -60 dBFS from there to the last racer home at 25.58 s).
 TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<float> music = MusicBand(r.mono);
-    const std::vector<double> race = Levels(music, r.raceStart, r.mono.size(), kLevelWindow);
-    ASSERT_GT(race.size(), 45u);
-    const auto heard = std::count_if(race.begin(), race.end(), [](double db) { return db > kMusicFloorDb; });
-    EXPECT_GE(double(heard), 0.98 * double(race.size())) << Figures(race);
+    const std::vector<double> race =
+        Levels(music, r.raceStart, r.raceStart + size_t(r.playerSeconds * kRate), kLevelWindow);
+    ASSERT_GT(race.size(), 35u);
+    EXPECT_GT(*std::min_element(race.begin(), race.end()), kMusicFloorDb) << Figures(race);
+    // Over four seconds after the finish: two phrases' wait and the ending.
+    const std::vector<double> after =
+        Levels(music, r.raceStart + size_t((r.playerSeconds + 4.0) * kRate), r.mono.size(), kLevelWindow);
+    ASSERT_GT(after.size(), 4u);
+    EXPECT_LT(*std::max_element(after.begin(), after.end()), kMusicFloorDb) << "after the player's finish"
+                                                                            << Figures(after);
     // The warning screen's time.
     const std::vector<double> warning = Levels(music, 0, size_t(15.0 * kRate), kLevelWindow);
     for (double db : warning) EXPECT_LT(db, kMusicFloorDb) << Figures(warning);
@@ -295,30 +312,33 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
 
 // --- a collision -------------------------------------------------------------------
 
-// The loudest 20 ms of the impact band in the second from `frame`, over the
-// band's median through the race.
-double BurstDb(const HeardRun& r, long frame)
+// The loudest 20 ms of the impact band in the `seconds` from `frame`, over
+// the band's median through the race.
+double BurstDb(const HeardRun& r, long frame, double seconds = 1.0)
 {
     const std::vector<float> impacts = ImpactBand(r.mono);
     const size_t firstFrame = r.mono.size() - size_t(double(r.frames) * kFrameSamples);
     const size_t from = firstFrame + size_t(double(frame) * kFrameSamples);
-    const std::vector<double> second = Levels(impacts, from, from + size_t(kRate), kBurstWindow);
+    const std::vector<double> heard = Levels(impacts, from, from + size_t(seconds * kRate), kBurstWindow);
     std::vector<double> race = Levels(impacts, r.raceStart, r.mono.size(), kBurstWindow);
-    if (second.empty() || race.empty()) return 0.0;
+    if (heard.empty() || race.empty()) return 0.0;
     std::nth_element(race.begin(), race.begin() + race.size() / 2, race.end());
-    return *std::max_element(second.begin(), second.end()) - race[race.size() / 2];
+    return *std::max_element(heard.begin(), heard.end()) - race[race.size() / 2];
 }
 
-// demo-bump.txt parts the car from racer2's tail, then turns it left from
-// frame 487 to 515 into racer2, which has pulled away to the left: the cars
-// touch 0.8 s after the turn (measured: a burst 33 dB over the floor; the
-// demo input's file 8 dB in that second, and the bump run's 7 dB with the
-// impact sounds cut, so the burst is the impact's).
+// demo-bump.txt turns the car out from behind racer2 as the demo input does,
+// then back to the right onto racer3's tail: the cars touch at frame 706,
+// 5.4 s into the race. Heard over the half second from just before the
+// touch (measured: a burst 32 dB over the floor; the demo input's file 2 dB
+// there, and the bump run's 2 dB with the impact sounds cut, so the burst is
+// the impact's). A second would take in the music's note onsets, which leak
+// 13 dB into the band from frame 745 on, and the demo input's whoosh as it
+// passes racer2, from frame 763, 28 dB.
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
-    constexpr long kTurnEnds = 515;
-    EXPECT_GE(BurstDb(sRuns[kBump], kTurnEnds), 26.0);
-    EXPECT_LT(BurstDb(sRuns[kRaceA], kTurnEnds), 12.0) << "no touch there with the demo input";
+    constexpr long kJustBeforeTheTouch = 696;
+    EXPECT_GE(BurstDb(sRuns[kBump], kJustBeforeTheTouch, 0.5), 26.0);
+    EXPECT_LT(BurstDb(sRuns[kRaceA], kJustBeforeTheTouch, 0.5), 12.0) << "no touch there with the demo input";
 }
 
 // Held on the grid until GO, the car revving under the demo input's

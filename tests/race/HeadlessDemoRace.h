@@ -1,6 +1,7 @@
 // The demo disc built into a scratch folder and the host set up to race it
-// headless on the virtual clock with the demo race's input script, and the
-// fixture of tests that race it in this process.
+// headless on the virtual clock with one of the demo's input scripts (the
+// demo race's own by default), and the fixture of tests that race it in
+// this process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 
 // Builds the disc under a folder named `name` and the process id; the folder
 // is returned. A race that looks at no picture draws nothing (`draw` false).
-inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bool draw = true)
+// The car is driven by `script`, one of data/demo/input/.
+inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bool draw = true,
+                                                     const std::string& script = "demo-race.txt")
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
@@ -31,7 +34,7 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bo
     HostOptions options;
     options.discDir = (root / "disc").string();
     options.outDir = (root / "out").string();
-    options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+    options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/" + script;
     options.headless = true;
     options.noDraw = !draw;
     std::string error;
@@ -59,15 +62,19 @@ inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, Hos
 }
 
 // A test that starts the demo race in this process as zyl --skip-fe
-// --virtual-clock does, on a disc built under `name`, and leaves no race
-// loaded behind. Only a test that looks at pictures draws (`draw`).
+// --virtual-clock does, on a disc built under `name`, the car driven by
+// `script`, and leaves no race loaded behind. Only a test that looks at
+// pictures draws (`draw`).
 class HeadlessDemoRaceTest : public testing::Test {
 protected:
-    explicit HeadlessDemoRaceTest(const char* name, bool draw = false) : mName(name), mDraw(draw) {}
+    explicit HeadlessDemoRaceTest(const char* name, bool draw = false, const char* script = "demo-race.txt")
+        : mName(name), mDraw(draw), mScript(script)
+    {
+    }
     void SetUp() override
     {
         RemoveTestGameplayManager();  // start-up makes the game's own
-        root = PrepareHeadlessDemoRace(mName, mDraw);
+        root = PrepareHeadlessDemoRace(mName, mDraw, mScript);
         ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
     }
@@ -83,4 +90,5 @@ protected:
 private:
     std::string mName;
     bool mDraw;
+    std::string mScript;
 };
