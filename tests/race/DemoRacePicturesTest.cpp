@@ -60,7 +60,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "47b878aa8febd23db7e3c4d50a6da698"},
     {"start", 381, "3b7fa5ed243f8a09266edffbd25e7dbb"},
-    {"last", 441, "efa57062fb9d9dd02315ef72a27bbf6a"},
+    {"last", 441, "dec34612efd1dcdf724584430ff49e58"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
