@@ -16,6 +16,7 @@
 #include "main/Startup.h"
 #include "cars/CarRenderInfo.h"
 #include "cars/VehicleRenderConn.h"
+#include "render/DisplayFrame.h"
 #include "render/EmitterSystem.h"
 #include "render/LightFlare.h"
 #include "render/View.h"
@@ -25,8 +26,10 @@
 namespace {
 
 constexpr long kLampMaxFrames = 3000;
-// Frames on the grid before looking: the chase camera settles behind the car.
-constexpr int kLampSettleFrames = 20;
+// Frames on the grid before looking: the chase camera settles behind the car
+// (measured: it comes to rest 46 frames into the countdown, from the intro's
+// last view).
+constexpr int kLampSettleFrames = 60;
 // A lamp's glow adds at least this much to a pixel's three channels together.
 constexpr int kGlowGain = 40;
 // How far from its lamp a glow reaches on the screen (pixels).
@@ -152,6 +155,7 @@ protected:
     void TearDown() override
     {
         DrawLightFlares = true;
+        DrawFEng = true;
         GXHostSetHeadless(true);
         HeadlessDemoRaceTest::TearDown();
     }
@@ -167,7 +171,11 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     // Frames on the grid without the lamps' flares, with them, and without
     // them again, all shown (headless, the display's frames are not drawn).
     // Where the two dark frames differ something moved, which tells nothing.
+    // The HUD is left out: its countdown light stands in the middle of the
+    // picture, where the road and its lamps run off (measured: 20 frames into
+    // the countdown it covered the lamps 115 and 155 m away).
     GXHostSetHeadless(false);
+    DrawFEng = false;
     DrawLightFlares = false;
     LampFrame();
     const ShownPicture before = Shown();
@@ -183,6 +191,7 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     LampFrame();
     const ShownPicture after = Shown();
     DrawLightFlares = true;
+    DrawFEng = true;
     ASSERT_TRUE(GridCountdown());
     ASSERT_EQ(before.rgb.size(), lit.rgb.size());
     ASSERT_EQ(after.rgb.size(), lit.rgb.size());

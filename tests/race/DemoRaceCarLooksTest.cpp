@@ -57,13 +57,22 @@ namespace {
 constexpr long kLooksMaxFrames = 3000;
 // The look at the grid: this far into the countdown, every car standing.
 constexpr long kGridLookFrame = 60;
-// The look at the racing: this far into it, the player's car well under way.
-constexpr long kRaceLookFrame = 40;
-// Frames after the racing starts that the run watches (the turn lies within),
-// and at most, until a rival ahead looks small enough for a level above its
-// minimum.
-constexpr long kRacingFramesWatched = 90;
+// The look at the racing: this far into it, the player's car under way, the
+// rivals still ahead and the turn not begun. The launch is missed at GO
+// (measured: 0.5 m/s 40 frames in, 4.5 m/s here); this slow, a turn that
+// rolls with the road is still under the largest turn a frame shows.
+constexpr long kRaceLookFrame = 110;
+// Frames after the racing starts that the run watches (the turn lies within:
+// measured, 170 to 179 frames in), and at most, until a rival looks small
+// enough for a level above its minimum. Ahead of the player the rivals never
+// do (measured: 88 pixels at the least; their table's first size is 50); once
+// the player is home, the finish camera looks back at them far behind
+// (measured: 5 to 8 pixels, 1140 frames in).
+constexpr long kRacingFramesWatched = 200;
 constexpr long kRacingFramesAtMost = 1800;
+// A camera cut draws its first frames from the view before it: a rival
+// must look small this many frames running before the look.
+constexpr int kSmallFramesRunning = 3;
 // Frames drawn whole before a look.
 constexpr long kWholeFramesBefore = 4;
 // The sign's turning board, looked at twice this many frames apart (10
@@ -159,6 +168,7 @@ struct LooksRun {
     std::vector<CarLook> grid;         // at the grid look
     std::vector<CarLook> race;         // at the racing look
     std::vector<CarLook> late;         // once a drawn rival is small enough for a higher level
+    int smallFrames = 0;               // frames running that a rival looked that small
     WheelLook wheels[2];               // two consecutive racing frames
     std::string steeringFault;         // the first frame the drawn steering missed its smoothing
     int largestSteering = 0;           // the largest steering drawn (16-bit angle units)
@@ -544,7 +554,8 @@ void LooksFrame()
     if (!racing) return;
     NoteSteering(frame, player->GetSimable(), *conn->mRenderInfo);
     if (frame == s.racingBegan + kRaceLookFrame) s.race = LookAtGrid();
-    if (s.late.empty() && frame > s.racingBegan + kRaceLookFrame && SomeRivalLooksSmall()) s.late = LookAtGrid();
+    s.smallFrames = frame > s.racingBegan + kRaceLookFrame && SomeRivalLooksSmall() ? s.smallFrames + 1 : 0;
+    if (s.late.empty() && s.smallFrames >= kSmallFramesRunning) s.late = LookAtGrid();
     for (int k = 0; k < 2; ++k) {
         if (frame != s.racingBegan + kRaceLookFrame + k) continue;
         NoteWheels(s.wheels[k], *conn);
@@ -722,7 +733,15 @@ TEST_F(DemoRaceCarLooks, TheWheelsSpinAndTheFrontWheelsSteerWithTheirSmoothing)
         const float after = std::atan2(b.tire[w].v0.z, b.tire[w].v0.x);
         const float turned = std::fabs(std::remainder(after - before, 6.2831853f));
         const float rolled = std::min(a.speed / 60.0f / a.radius[w], a.largestTurn);
-        EXPECT_NEAR(turned, rolled, rolled * 0.25f);
+        if (w < 2) {
+            EXPECT_NEAR(turned, rolled, rolled * 0.25f);
+        } else {
+            // The driven rear wheels spin after the missed launch (measured:
+            // every other frame at the largest turn until 129 frames in): at
+            // least the road's turn, at most the largest.
+            EXPECT_GE(turned, rolled * 0.75f);
+            EXPECT_LE(turned, a.largestTurn * 1.01f);
+        }
         // Where the wheel shows on screen (the body hides the front ones), it changes.
         const int* box = a.wheelBox[w];
         int changed = 0;
@@ -741,13 +760,19 @@ TEST_F(DemoRaceCarLooks, TheWheelsSpinAndTheFrontWheelsSteerWithTheirSmoothing)
 TEST_F(DemoRaceCarLooks, EveryCarHasAShadowAndItsLightsFollowTheirBits)
 {
     int looked = 0;
-    for (const CarLook& car : sLooks.grid) {
-        SCOPED_TRACE("car " + std::to_string(car.worldId));
-        if (!car.onScreen) continue;
-        EXPECT_TRUE(car.hasShadowPacket);
-        if (car.shadowPixels < 20 || car.besidePixels < 20) continue;
-        ++looked;
-        EXPECT_LT(car.shadowMean, car.besideMean - 15.0) << car.shadowPixels << " and " << car.besidePixels << " pixels";
+    // On the grid the chase camera sees little road about the shadows
+    // (measured: no car shows 20 road pixels both inside its shadow and around
+    // it); racing, a rival ahead shows its shadow on the road (measured: 37
+    // pixels inside, 23 around).
+    for (const std::vector<CarLook>* look : {&sLooks.grid, &sLooks.race}) {
+        for (const CarLook& car : *look) {
+            SCOPED_TRACE("car " + std::to_string(car.worldId) + (look == &sLooks.grid ? " on the grid" : " racing"));
+            if (!car.onScreen) continue;
+            EXPECT_TRUE(car.hasShadowPacket);
+            if (car.shadowPixels < 20 || car.besidePixels < 20) continue;
+            ++looked;
+            EXPECT_LT(car.shadowMean, car.besideMean - 15.0) << car.shadowPixels << " and " << car.besidePixels << " pixels";
+        }
     }
     EXPECT_GE(looked, 1);
     EXPECT_EQ(sLooks.lightFault, "");

@@ -27,9 +27,15 @@
 namespace demo_race_pause {
 
 constexpr long kMaxFrames = 20000;
-// Racing frames before the player pauses, and the most frames a screen
-// change may take.
-constexpr int kFramesBeforePause = 120;
+// Racing frames before the player pauses: past the demo driver's last turn
+// (input frames 750 to 756; measured: GO in frame 381), so that the pause,
+// whose frames the input script runs through as zyl's do, falls while the
+// throttle alone is held and the car still drives home first (measured: the
+// pause 4 frames long, the player first in 18.666 s). Run as plain frames,
+// the script stood still from GO and the car, its turns missed, never came
+// home: the race ran out of time and showed no results. And the most frames
+// a screen change may take.
+constexpr int kFramesBeforePause = 420;
 constexpr int kFramesToSettle = 60;
 // The race-over message stays five seconds before the results are asked for.
 constexpr int kFramesToResults = 900;
@@ -44,12 +50,17 @@ bool Resumed() { return !DALPauseStates::IsPaused(); }
 bool RaceEnded() { return RaceResultPostRaceFlowEntered(); }
 bool ResultsUp() { return FePostRaceResults::sInstance != nullptr && cFEng::Get()->IsPackageInControl("FePostRaceResults.fng"); }
 
+// Every frame runs as zyl runs it, its input frame counted on from the last,
+// so that the input script keeps its place in the race.
+HostRunStats sStats;
+
 // Frames until `until` holds, at most `limit`.
-bool RunUntil(bool (*until)(), int limit)
+bool RunUntil(bool (*until)(), long limit)
 {
-    for (int i = 0; i < limit && !until(); ++i) MainRunFrame();
+    HostRunFrames(MainRunFrame, until, limit, &sStats);
     return until();
 }
+bool Never() { return false; }
 
 // The packages on the engine's stack, bottom first, by name.
 std::string PackageStack()
@@ -70,10 +81,9 @@ TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFini
     SkipFE = 1;
     MainStartup(0, nullptr);
     RaceResultListen();
-    HostRunStats stats;
-    HostRunFrames(MainRunFrame, Racing, kMaxFrames, &stats);
-    ASSERT_TRUE(Racing()) << "after " << stats.frames << " frames";
-    for (int i = 0; i < kFramesBeforePause; ++i) MainRunFrame();
+    sStats = HostRunStats();
+    ASSERT_TRUE(RunUntil(Racing, kMaxFrames)) << "after " << sStats.frames << " frames";
+    RunUntil(Never, kFramesBeforePause);
     ASSERT_TRUE(Racing());
 
     RaceFlow::Post<EPause>(0, false);
@@ -100,8 +110,7 @@ TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFini
     EXPECT_FALSE(cFEng::Get()->IsPackagePushed("Vignetting.fng"));
     EXPECT_TRUE(Racing());
 
-    HostRunFrames(MainRunFrame, RaceEnded, kMaxFrames, &stats);
-    ASSERT_TRUE(RaceEnded()) << "the race went on to its finish";
+    ASSERT_TRUE(RunUntil(RaceEnded, kMaxFrames)) << "the race went on to its finish";
 
     ASSERT_TRUE(RunUntil(ResultsUp, kFramesToResults)) << "no results screen: " << PackageStack();
     EXPECT_EQ(fe->mCurState, FEM_STATE_POST_RACE);
