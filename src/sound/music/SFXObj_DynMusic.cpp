@@ -7,6 +7,8 @@
 #include "database/DALManager.h"
 #include "main/Startup.h"
 #include "sound/AudioDebug.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/STATE_Base.h"
 #include "sound/ZubSound.h"
 #include "sound/music/MusicTracksManager.h"
 #include "sound/music/SFXCTL_DynMusic.h"
@@ -20,10 +22,6 @@ SndBase::TypeInfo SFXObj_DynMusic::s_TypeInfo = {SndTypeId(eMM_MUSIC, 0, 1), "zy
 namespace {
 using namespace zyl::Audio::AssetManagement;
 
-constexpr int kMapBankType = 5;
-constexpr long kMapAssetType = 0;
-constexpr int kTrackMask = 0x11000001;
-constexpr int kFullVolume = 127;
 
 enum Event : int {
     kRaceStart = 0x015151E9,
@@ -197,8 +195,8 @@ bool SFXObj_DynMusic::IsMultiPlayerEvent() const
     return !IsSinglePlayerMusicAllowed || locals > 1;
 }
 
-const char* SFXObj_DynMusic::MapFileName() const { return IsMultiPlayerEvent() ? "zly_wii.mpf" : "zly_sing.mpf"; }
-const char* SFXObj_DynMusic::StreamFileName() const { return IsMultiPlayerEvent() ? "Track.mus" : "track_main.mus"; }
+const char* SFXObj_DynMusic::MapFileName() const { return IsMultiPlayerEvent() ? "zly_wii.mpf" : kSoloMapFile; }
+const char* SFXObj_DynMusic::StreamFileName() const { return IsMultiPlayerEvent() ? "Track.mus" : kSoloStreamFile; }
 
 void SFXObj_DynMusic::SetupLoadData()
 {
@@ -261,7 +259,19 @@ void SFXObj_DynMusic::ProcessUpdate()
 
 void SFXObj_DynMusic::UpdateVoice()
 {
-    if (!mbTrackLoaded) return;
+    if (mbTrackLoaded) SendVoiceMix();
+}
+
+SFXObj_DynMusic* SFXObj_DynMusic::Current()
+{
+    CSTATEMGR_Base* manager = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_MUSIC] : nullptr;
+    CSTATE_Base* state = manager != nullptr ? manager->GetStateObj(0) : nullptr;
+    SndBase* object = state != nullptr ? state->GetSFXObject(0) : nullptr;
+    return object != nullptr && object->GetTypeInfo() == &s_TypeInfo ? static_cast<SFXObj_DynMusic*>(object) : nullptr;
+}
+
+void SFXObj_DynMusic::SendVoiceMix()
+{
     ZylPathVoiceFactory& voices = ZylPathVoiceFactory::Instance();
     const float volume =
         static_cast<float>(GetDMixOutput(0, Morvex::DMixIO::DMX_VOL)) / 32768.0f * SFXCTL_DynMusic::GetTrackVolume();

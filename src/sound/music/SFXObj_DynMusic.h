@@ -14,6 +14,14 @@ class SFXCTL_DynMusic;
 class SFXObj_DynMusic : public SFX_Base {
 public:
     static constexpr int kMaxRacers = 8;
+    // The solo mode's map and stream in a track's folder; the menus play them too.
+    static constexpr const char* kSoloMapFile = "zly_sing.mpf";
+    static constexpr const char* kSoloStreamFile = "track_main.mus";
+    // The map's bank and asset type, and the engine's project and track mask.
+    static constexpr int kMapBankType = 5;
+    static constexpr long kMapAssetType = 0;
+    static constexpr int kTrackMask = 0x11000001;
+    static constexpr int kFullVolume = 127;
 
     void InitSFX() override;
     ~SFXObj_DynMusic() override {}
@@ -30,6 +38,10 @@ public:
 
     void Reset();
     void UpdateVoice();
+    // The mixer's volume and low-pass to the music voices, whoever loaded their track.
+    void SendVoiceMix();
+    // The music state's object, while the music manager is in the world.
+    static SFXObj_DynMusic* Current();
     void UpdateState();
     bool IsMultiPlayerEvent() const;
     const char* GetStateName(int state) const;
