@@ -44,7 +44,7 @@ FrontEndMusic::~FrontEndMusic()
 {
     Dudaza::Handler::Destroy(mMsgLicensed);
     Dudaza::Handler::Destroy(mMsgSplash);
-    Stop();  // the engine's own side, a subclass's being gone
+    Stop();  // here the engine calls are this class's own, any subclass gone
 }
 
 void FrontEndMusic::MsgCue(const MControlPathfinder& m) const
