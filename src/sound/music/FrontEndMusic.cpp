@@ -68,7 +68,7 @@ void FrontEndMusic::Update()
     if (mbCuePending) PostEvent(mCueEvent);
     mbCuePending = false;
     // The menus' mix, as a race's music takes it: the music state's mixer
-    // outputs, which hold the player's music volume.
+    // outputs, its volume and low-pass.
     if (SFXObj_DynMusic* object = SFXObj_DynMusic::Current()) object->SendVoiceMix();
 }
 
