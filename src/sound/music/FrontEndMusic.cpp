@@ -1,12 +1,9 @@
 #include "sound/music/FrontEndMusic.h"
 
-#include <cstdio>
-
 #include "audio/assets/AudioAssetManager.h"
 #include "audio/musicsys/MusicSys.h"
 #include "events/messages/Messages.h"
 #include "main/Startup.h"
-#include "sound/FileLoaderImp.h"
 #include "sound/ZubSound.h"
 #include "sound/music/MusicTracksManager.h"
 #include "sound/music/SFXCTL_DynMusic.h"
@@ -99,14 +96,7 @@ void FrontEndMusic::Start()
         return;
     }
     char stream[MusicSys::kMaxStreamPath + 1];
-    std::snprintf(stream, sizeof stream, "%s%s", GetDataPath(eAssetDataPath_PathCurrentTrack),
-                  SFXObj_DynMusic::kSoloStreamFile);
-    TrackData data;
-    data.mapFile = map->pData;
-    data.mapSize = static_cast<uint32_t>(map->dataSize);
-    data.musFileName = stream;
-    data.projectId = SFXObj_DynMusic::kTrackMask;
-    PlayTrack(data);
+    PlayTrack(SFXObj_DynMusic::TrackOf(*map, SFXObj_DynMusic::kSoloStreamFile, stream, sizeof stream));
     mState = kPlaying;
     mbCuePending = true;  // the track starts at the last cue's phrase
 }
@@ -118,11 +108,7 @@ void FrontEndMusic::Stop()
     mState = kIdle;
 }
 
-void FrontEndMusic::PlayTrack(const TrackData& data)
-{
-    MenuMusicSys()->LoadTrack(data);
-    MenuMusicSys()->SetVolume(SFXObj_DynMusic::kFullVolume);
-}
+void FrontEndMusic::PlayTrack(const TrackData& data) { SFXObj_DynMusic::StartTrack(*MenuMusicSys(), data); }
 
 void FrontEndMusic::PostEvent(int event) { MenuMusicSys()->PathEvent(event); }
 

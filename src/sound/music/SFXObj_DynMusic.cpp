@@ -22,7 +22,6 @@ SndBase::TypeInfo SFXObj_DynMusic::s_TypeInfo = {SndTypeId(eMM_MUSIC, 0, 1), "zy
 namespace {
 using namespace zyl::Audio::AssetManagement;
 
-
 enum Event : int {
     kRaceStart = 0x015151E9,
     kQuit = 0x01B0C9BD,
@@ -217,19 +216,28 @@ void SFXObj_DynMusic::InitSFX()
         tAudioAssetInfo* asset = assets->GetAudioAsset(map, kMapBankType);
         if (asset != nullptr && asset->pData != nullptr) {
             char stream[MusicSys::kMaxStreamPath + 1];
-            std::snprintf(stream, sizeof stream, "%s%s", GetDataPath(eAssetDataPath_PathCurrentTrack),
-                          StreamFileName());
-            TrackData data;
-            data.mapFile = asset->pData;
-            data.mapSize = static_cast<uint32_t>(asset->dataSize);
-            data.musFileName = stream;
-            data.projectId = kTrackMask;
-            mpMusicSys->LoadTrack(data);
-            mpMusicSys->SetVolume(kFullVolume);
+            StartTrack(*mpMusicSys, TrackOf(*asset, StreamFileName(), stream, sizeof stream));
             mbTrackLoaded = true;
         }
     }
     Reset();
+}
+
+TrackData SFXObj_DynMusic::TrackOf(const tAudioAssetInfo& map, const char* streamFile, char* path, int size)
+{
+    std::snprintf(path, static_cast<size_t>(size), "%s%s", GetDataPath(eAssetDataPath_PathCurrentTrack), streamFile);
+    TrackData data;
+    data.mapFile = map.pData;
+    data.mapSize = static_cast<uint32_t>(map.dataSize);
+    data.musFileName = path;
+    data.projectId = kTrackMask;
+    return data;
+}
+
+void SFXObj_DynMusic::StartTrack(MusicSys& music, const TrackData& track)
+{
+    music.LoadTrack(track);
+    music.SetVolume(kFullVolume);
 }
 
 void SFXObj_DynMusic::Detach()

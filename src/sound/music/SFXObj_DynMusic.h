@@ -6,8 +6,13 @@
 
 #include "sound/carsfx/SFX_Base.h"
 
+struct TrackData;
+
 namespace zyl { namespace Audio {
 
+namespace AssetManagement {
+struct tAudioAssetInfo;
+}
 class MusicSys;
 class SFXCTL_DynMusic;
 
@@ -42,6 +47,11 @@ public:
     void SendVoiceMix();
     // The music state's object, while the music manager is in the world.
     static SFXObj_DynMusic* Current();
+    // The track of a loaded map with its stream `streamFile` from the current
+    // track's folder, whose path goes into `path`; started at full volume.
+    static TrackData TrackOf(const AssetManagement::tAudioAssetInfo& map, const char* streamFile, char* path,
+                             int size);
+    static void StartTrack(MusicSys& music, const TrackData& track);
     void UpdateState();
     bool IsMultiPlayerEvent() const;
     const char* GetStateName(int state) const;
