@@ -93,7 +93,6 @@ ZubSound::ZubSound()
 
 ZubSound::~ZubSound()
 {
-    ReleaseFrontEndMusic();
     delete m_pMusicSys;
     m_pMusicSys = nullptr;
     if (mpSpliceManager != nullptr) {
