@@ -27,6 +27,7 @@ OSHostWaiter* sTimedHead = nullptr;  // sleepers with a deadline, soonest first
 
 bool sIntrHeld = false;
 pthread_t sIntrOwner;
+OSThread* sIntrThread = nullptr;  // its record
 OSThreadQueue sIntrQueue = {nullptr, nullptr};  // threads waiting to disable interrupts
 
 std::atomic<bool> sCounting{false};
@@ -107,10 +108,14 @@ void TakeInterrupts(std::unique_lock<std::mutex>& lock)
 {
     if (sIntrHeld) {
         OSHostWaiter waiter(CurrentThreadLocked());
-        while (sIntrHeld) Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
+        while (sIntrHeld) {
+            waiter.heldBy = sIntrThread;
+            Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
+        }
     }
     sIntrHeld = true;
     sIntrOwner = pthread_self();
+    sIntrThread = CurrentThreadLocked();
 }
 
 void GiveInterrupts()
@@ -209,6 +214,19 @@ void Requeue(OSThread* thread)
     OSThreadQueue* queue = w->queue;
     Unlink(w);
     Link(queue, w);
+}
+
+bool OnItsWay(const OSThread* thread, const OSThread* waker)
+{
+    // A chain of holders is short; one that loops (a deadlock) is not on its way.
+    for (int link = 0; link < 16 && thread != waker; ++link) {
+        if (thread->state == OS_THREAD_STATE_MORIBUND) return false;
+        const OSHostWaiter* w = thread->waiter;
+        if (w == nullptr || w->woken) return true;
+        if (w->heldBy == nullptr) return false;
+        thread = w->heldBy;
+    }
+    return false;
 }
 
 void WakeSleepersDueBy(OSTime now)

@@ -31,6 +31,9 @@ struct OSHostWaiter {
     bool timed = false;
     bool woken = false;
     bool wokenByQueue = false;  // an event of its queue woke it (not a resume, a cancel or the clock)
+    // The thread that holds what it waits for (a mutex, the interrupt lock),
+    // null for a wait that only an event ends.
+    OSThread* heldBy = nullptr;
 };
 
 namespace oshost {
@@ -72,6 +75,12 @@ void WakeAlarmThread();
 // end them.
 void NoteClockDriver();
 bool IsClockDriver();
+
+// Whether `thread` is still on its way (kernel lock held): it runs, is woken
+// and about to, or waits for a lock a running thread holds, that thread on
+// its way in turn. A thread that waits for a lock `waker` holds, or for an
+// event, is not: `waker` would wait for it for ever.
+bool OnItsWay(const OSThread* thread, const OSThread* waker);
 
 // Interrupt lock bookkeeping (kernel lock held).
 bool ReleaseInterruptsForWait();

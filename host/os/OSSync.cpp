@@ -5,6 +5,24 @@
 using oshost::CurrentThreadLocked;
 using oshost::KernelMutex;
 
+namespace {
+// Waits until the mutex is free. Each sleep names its holder, so that a
+// thread handed the processor and blocked here on another running thread
+// still counts as on its way.
+void WaitForMutex(std::unique_lock<std::mutex>& lock, OSMutex* mutex)
+{
+    if (mutex->thread == nullptr) return;
+    const bool had = oshost::ReleaseInterruptsForWait();
+    OSHostWaiter waiter(CurrentThreadLocked());
+    while (mutex->thread != nullptr) {
+        oshost::CheckCancelLocked(lock);
+        waiter.heldBy = mutex->thread;
+        oshost::Sleep(lock, waiter, &mutex->queue, oshost::kNoDeadline);
+    }
+    oshost::RetakeInterruptsAfterWait(lock, had);
+}
+}  // namespace
+
 void OSInitMutex(OSMutex* mutex)
 {
     std::lock_guard<std::mutex> lock(KernelMutex());
@@ -21,7 +39,7 @@ void OSLockMutex(OSMutex* mutex)
         ++mutex->count;
         return;
     }
-    oshost::WaitOn(lock, &mutex->queue, [mutex] { return mutex->thread == nullptr; });
+    WaitForMutex(lock, mutex);
     mutex->thread = self;
     mutex->count = 1;
 }
@@ -68,7 +86,7 @@ void OSWaitCond(OSCond* cond, OSMutex* mutex)
     mutex->count = 0;
     oshost::WakeFirst(&mutex->queue);
     oshost::SleepOnQueue(lock, &cond->queue);
-    oshost::WaitOn(lock, &mutex->queue, [mutex] { return mutex->thread == nullptr; });
+    WaitForMutex(lock, mutex);
     mutex->thread = self;
     mutex->count = count;
 }

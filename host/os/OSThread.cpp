@@ -289,10 +289,15 @@ void OSWakeupThread(OSThreadQueue* queue)
     if (count == 0) return;
     // The interrupt lock is let go meanwhile, as by any wait.
     const bool had = oshost::ReleaseInterruptsForWait();
+    // A woken thread that blocks on a lock a third, running thread holds (a
+    // file worker looking at its queue) is still on its way: the handoff ends
+    // only when it sleeps for an event or for a lock this thread holds.
+    const OSThread* self = oshost::CurrentThreadLocked();
     oshost::ThreadBlockedCondition().wait(lock, [&] {
         for (u32 i = 0; i < count; ++i) {
             const OSThread* t = woken[i].thread;
-            if (t->hostSleeps == woken[i].sleeps && t->state != OS_THREAD_STATE_MORIBUND) return false;
+            if (t->state == OS_THREAD_STATE_MORIBUND) continue;
+            if (t->hostSleeps == woken[i].sleeps || oshost::OnItsWay(t, self)) return false;
         }
         return true;
     });

@@ -78,7 +78,9 @@ void OSSleepThread(OSThreadQueue* queue);
 void OSWakeupThread(OSThreadQueue* queue);
 // Host control, for the calling thread: while on, OSWakeupThread returns only
 // once every thread it woke has blocked again or ended (the deterministic
-// audio frames: the woken audio thread outranked its waker). Off at start.
+// audio frames: the woken audio thread outranked its waker). A wait for a
+// mutex or the interrupt lock that a third, running thread holds is not
+// such a block: it is waited through. Off at start.
 void OSHostSetWakeupHandoff(bool on);
 // Host control, for benchmarks: while on, the processor time that threads
 // woken with the handoff spend before they block again is added up (from

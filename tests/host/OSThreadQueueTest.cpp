@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -268,6 +270,64 @@ TEST_F(OSWakeTest, AHandedOffMessageIsTakenBeforeTheSenderGoesOn)
     OSHostSetMessageHandoff(false);
     OSSendMessage(&c.queue, nullptr, OS_MESSAGE_BLOCK);
     ASSERT_TRUE(OSJoinThread(&receiver, nullptr));
+}
+
+// The audio frame's wake-up of the audio thread, handed off: the thread woken
+// may meet a lock that another running thread holds (a file worker looking at
+// its queue). The waker then waits on until the woken thread has the lock and
+// sleeps on its queue again; a lock the waker holds itself hands back at once.
+struct LockRounds {
+    OSThreadQueue queue;
+    OSMutex mutex;
+    std::atomic<int> rounds{0};
+    std::atomic<bool> held{false};
+};
+
+void* TakeTheLockAtEachWake(void* p)
+{
+    auto* r = static_cast<LockRounds*>(p);
+    while (r->rounds.load() < 2) {
+        OSSleepThread(&r->queue);
+        OSLockMutex(&r->mutex);
+        r->rounds.fetch_add(1);
+        OSUnlockMutex(&r->mutex);
+    }
+    return nullptr;
+}
+
+void* HoldTheLockAWhile(void* p)
+{
+    auto* r = static_cast<LockRounds*>(p);
+    OSLockMutex(&r->mutex);
+    r->held = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // running, not in a wait
+    OSUnlockMutex(&r->mutex);
+    return nullptr;
+}
+
+TEST_F(OSWakeTest, AHandedOffWakeWaitsForTheWokenThreadPastALockAnotherThreadHolds)
+{
+    LockRounds r;
+    OSInitThreadQueue(&r.queue);
+    OSInitMutex(&r.mutex);
+    OSThread taker, holder;
+    Start(&taker, TakeTheLockAtEachWake, &r, 16);
+    ASSERT_TRUE(OSCreateThread(&holder, HoldTheLockAWhile, &r, nullptr, 8192, 16, 0));
+    OSResumeThread(&holder);
+    while (!r.held.load()) OSYieldThread();
+    OSHostSetWakeupHandoff(true);
+    OSWakeupThread(&r.queue);
+    EXPECT_EQ(r.rounds.load(), 1) << "the wake-up came back while the woken thread waited for the holder";
+    EXPECT_EQ(__atomic_load_n(&taker.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
+    // The waker's own lock: waiting on would wait for ever.
+    OSLockMutex(&r.mutex);
+    OSWakeupThread(&r.queue);
+    EXPECT_EQ(r.rounds.load(), 1);
+    OSHostSetWakeupHandoff(false);
+    OSUnlockMutex(&r.mutex);
+    ASSERT_TRUE(OSJoinThread(&taker, nullptr));
+    ASSERT_TRUE(OSJoinThread(&holder, nullptr));
+    EXPECT_EQ(r.rounds.load(), 2);
 }
 
 }  // namespace
