@@ -93,6 +93,7 @@ ZubSound::ZubSound()
 
 ZubSound::~ZubSound()
 {
+    ReleaseFrontEndMusic();
     delete m_pMusicSys;
     m_pMusicSys = nullptr;
     if (mpSpliceManager != nullptr) {

@@ -23,6 +23,7 @@ namespace Qx { namespace Allocator { class IAllocator; } }
 namespace zyl { namespace Audio {
 class AudioCore;
 class CarAttachmentLogic;
+class FrontEndMusic;
 class LodSettings;
 class MusicSys;
 class SpeechManager;
@@ -121,6 +122,8 @@ public:
     bool mbAttribsReady;
     bool mbIsInGame;
     bool mbAttribsAccessible;
+    // The menus' music, while the front end's sound is loaded.
+    zyl::Audio::FrontEndMusic* mpFrontEndMusic = nullptr;
 
     // The mix map's file image and its size, while one is loaded.
     static inline int* m_pMixMap = nullptr;
@@ -134,6 +137,7 @@ private:
     void BuildMixMap();
     void ReleaseMixMap();
     void WaitForPendingLoads();
+    void ReleaseFrontEndMusic();
     void RebuildAfterRestart();
     void UpdateServices(float dt);
 };

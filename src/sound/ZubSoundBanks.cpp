@@ -5,6 +5,7 @@
 #include "audio/assets/AudioAssetManager.h"
 #include "core/Korb.hpp"
 #include "host/os/OSReport.h"
+#include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
@@ -19,6 +20,7 @@
 #include "sound/SoundPause.h"
 #include "sound/ZubCar.h"
 #include "sound/ZylSpliceManager.h"
+#include "sound/music/FrontEndMusic.h"
 #include "sound/voice/ZylSamplePlayerFactory.h"
 
 namespace {
@@ -172,12 +174,20 @@ void ZubSound::InitializeFrontEnd()
     mSoundRandomSeed = static_cast<unsigned int>(bRandom(-1));
     for (int slot : {eMM_MAIN, eMM_MUSIC})
         if (m_pStateMgr[slot] != nullptr) m_pStateMgr[slot]->EnterWorld(m_eSndGameMode);
+    if (mpFrontEndMusic == nullptr) mpFrontEndMusic = new (kMemCategory_Audio, "FrontEndMusic", 1) zyl::Audio::FrontEndMusic();
+}
+
+void ZubSound::ReleaseFrontEndMusic()
+{
+    delete mpFrontEndMusic;
+    mpFrontEndMusic = nullptr;
 }
 
 void ZubSound::UnloadFrontEndSoundBanks()
 {
     if (!IsSoundEnabled) return;
     WaitForPendingLoads();
+    ReleaseFrontEndMusic();
     StateManagersExitWorld();
     ReleaseMixMap();
     AudioUi::Destroy();
@@ -279,6 +289,7 @@ void ZubSound::CloseSound()
 {
     StateManagersExitWorld();
     WaitForPendingLoads();
+    ReleaseFrontEndMusic();
     ReleaseMixMap();
     if (g_pNISRevMgr != nullptr) g_pNISRevMgr->CloseNIS();
     SYNCTASK_run();

@@ -19,6 +19,7 @@
 #include "sound/SoundPause.h"
 #include "sound/SpeechManager.h"
 #include "sound/ZylSpliceManager.h"
+#include "sound/music/FrontEndMusic.h"
 
 void ZubSound::Update(float dt)
 {
@@ -68,6 +69,7 @@ void ZubSound::UpdateServices(float dt)
     mGameDMixImp.ProcessMixMap(dt);
     for (CSTATEMGR_Base* manager : m_pStateMgr)
         if (manager != nullptr) manager->ProcessUpdate();
+    if (mpFrontEndMusic != nullptr) mpFrontEndMusic->Update();
     AudioUi::Update();
     m_prevSndGameMode = m_eSndGameMode;
     if (!AreResourceLoadsPending())

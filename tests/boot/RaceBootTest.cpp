@@ -314,13 +314,14 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) EXPECT_FALSE(sound->m_pStateMgr[slot]->bIsInitialized) << slot;
     EXPECT_EQ(ZubSound::m_pMixMap, nullptr);
     // The front end loads next, and comes up; the race's banks have gone,
-    // the front end's sound-module bank is in.
+    // the front end's sound-module bank is in, and the menus' music map
+    // (its read asked for by the front end's music cue).
     EXPECT_EQ(Frame().flow, GAMEFLOW_STATE_LOADING_FRONTEND);
     RunUntil(GAMEFLOW_STATE_IN_FRONTEND);
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
     EXPECT_TRUE(Sim::IsEmpty());
     EXPECT_EQ(sound->GetSndGameMode(), SND_FRONTEND);
-    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 1);
+    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 2);
     EXPECT_TRUE(sound->m_pStateMgr[eMM_MAIN]->bIsInitialized);
     EXPECT_NE(ZubSound::m_pMixMap, nullptr);
 }

@@ -106,6 +106,9 @@ constexpr int kKills = sizeof kKillAtFiles / sizeof kKillAtFiles[0];
 // The engines' band through the race, in dBFS over half seconds (measured:
 // never under -30).
 constexpr double kEngineFloorDb = -45.0;
+// The menus' music on the career screen, in the music's band over half
+// seconds (measured: -25); silent, as the front end was before it had music, far below.
+constexpr double kMenuMusicFloorDb = -45.0;
 constexpr size_t kHalfSecond = 16000;
 constexpr double kFrameSamples = kWavBandRate / 60.0;
 
@@ -391,9 +394,9 @@ TEST_F(DemoGame, RunOneTwiceLeavesTheSameRoadSoundAndSave)
     EXPECT_TRUE(sAgain.saveAfter == sFirst.saveAfter) << "the two runs left different saves";
 }
 
-// The sound of run 1: the engines heard through the race. Neither the front
-// end (no music, no menu sounds) nor the career race's music is heard as
-// yet, and so they are not looked at.
+// The sound of run 1: the engines heard through the race. The career race's
+// own music is not heard as yet (it starts after an intro scene, which the
+// demo circuit has none of), and so it is not looked at.
 TEST_F(DemoGame, TheEnginesAreHeardThroughTheRace)
 {
     const WavFile wav = ReadWavBytes(sFirst.wavBytes);
@@ -411,6 +414,26 @@ TEST_F(DemoGame, TheEnginesAreHeardThroughTheRace)
         EXPECT_GT(engine[i], kEngineFloorDb) << "the engines silent in half second " << i;
     // Before the race, the front end's screens: the file covers them.
     EXPECT_GT(double(wav.Frames()), double(frames) * kFrameSamples);
+}
+
+// The menus' music over the last half second of each run, on the career screen:
+// after the race in run 1, from the save in run 2. Both come once the
+// loading screen, which holds the music, has gone.
+TEST_F(DemoGame, TheMenusMusicIsHeardOnTheCareerScreenAtTheEndOfBothRuns)
+{
+    for (const DemoRun* run : {&sFirst, &sSecond}) {
+        const int number = run == &sFirst ? 1 : 2;
+        const WavFile wav = ReadWavBytes(run->wavBytes);
+        ASSERT_TRUE(wav.ok) << wav.error;
+        const long frames = sPlan.lastFrame[number] + 1;
+        const long career = LastFrameOf(run->road, "screen screens/CareerMode/CareerMode");
+        ASSERT_GT(career, 0) << "run " << number;
+        ASSERT_LT(career, frames - 30) << "run " << number;
+        const std::vector<float> end = Sound(wav, frames, frames - 30, frames);
+        const std::vector<double> music = Levels(MusicBand(end), 0, end.size(), kHalfSecond / 2);
+        ASSERT_EQ(music.size(), 2u) << "run " << number;
+        for (double level : music) EXPECT_GT(level, kMenuMusicFloorDb) << "run " << number;
+    }
 }
 
 // Run 1 leaves the game's entries, each whole and signed; run 2 loads them

@@ -119,4 +119,13 @@ inline long FrameOf(const std::vector<RoadEvent>& road, const std::string& what)
     return -1;
 }
 
+// The last frame at which `what` happens on the road, -1 when it never does.
+inline long LastFrameOf(const std::vector<RoadEvent>& road, const std::string& what)
+{
+    long last = -1;
+    for (const RoadEvent& e : road)
+        if (e.what == what) last = e.frame;
+    return last;
+}
+
 }  // namespace demo_game

@@ -7,6 +7,8 @@
 #include "database/DALManager.h"
 #include "main/Startup.h"
 #include "sound/AudioDebug.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/STATE_Base.h"
 #include "sound/ZubSound.h"
 #include "sound/music/MusicTracksManager.h"
 #include "sound/music/SFXCTL_DynMusic.h"
@@ -19,11 +21,6 @@ SndBase::TypeInfo SFXObj_DynMusic::s_TypeInfo = {SndTypeId(eMM_MUSIC, 0, 1), "zy
 
 namespace {
 using namespace zyl::Audio::AssetManagement;
-
-constexpr int kMapBankType = 5;
-constexpr long kMapAssetType = 0;
-constexpr int kTrackMask = 0x11000001;
-constexpr int kFullVolume = 127;
 
 enum Event : int {
     kRaceStart = 0x015151E9,
@@ -197,8 +194,8 @@ bool SFXObj_DynMusic::IsMultiPlayerEvent() const
     return !IsSinglePlayerMusicAllowed || locals > 1;
 }
 
-const char* SFXObj_DynMusic::MapFileName() const { return IsMultiPlayerEvent() ? "zly_wii.mpf" : "zly_sing.mpf"; }
-const char* SFXObj_DynMusic::StreamFileName() const { return IsMultiPlayerEvent() ? "Track.mus" : "track_main.mus"; }
+const char* SFXObj_DynMusic::MapFileName() const { return IsMultiPlayerEvent() ? "zly_wii.mpf" : kSoloMapFile; }
+const char* SFXObj_DynMusic::StreamFileName() const { return IsMultiPlayerEvent() ? "Track.mus" : kSoloStreamFile; }
 
 void SFXObj_DynMusic::SetupLoadData()
 {
@@ -219,19 +216,28 @@ void SFXObj_DynMusic::InitSFX()
         tAudioAssetInfo* asset = assets->GetAudioAsset(map, kMapBankType);
         if (asset != nullptr && asset->pData != nullptr) {
             char stream[MusicSys::kMaxStreamPath + 1];
-            std::snprintf(stream, sizeof stream, "%s%s", GetDataPath(eAssetDataPath_PathCurrentTrack),
-                          StreamFileName());
-            TrackData data;
-            data.mapFile = asset->pData;
-            data.mapSize = static_cast<uint32_t>(asset->dataSize);
-            data.musFileName = stream;
-            data.projectId = kTrackMask;
-            mpMusicSys->LoadTrack(data);
-            mpMusicSys->SetVolume(kFullVolume);
+            StartTrack(*mpMusicSys, TrackOf(*asset, StreamFileName(), stream, sizeof stream));
             mbTrackLoaded = true;
         }
     }
     Reset();
+}
+
+TrackData SFXObj_DynMusic::TrackOf(const tAudioAssetInfo& map, const char* streamFile, char* path, int size)
+{
+    std::snprintf(path, static_cast<size_t>(size), "%s%s", GetDataPath(eAssetDataPath_PathCurrentTrack), streamFile);
+    TrackData data;
+    data.mapFile = map.pData;
+    data.mapSize = static_cast<uint32_t>(map.dataSize);
+    data.musFileName = path;
+    data.projectId = kTrackMask;
+    return data;
+}
+
+void SFXObj_DynMusic::StartTrack(MusicSys& music, const TrackData& track)
+{
+    music.LoadTrack(track);
+    music.SetVolume(kFullVolume);
 }
 
 void SFXObj_DynMusic::Detach()
@@ -261,7 +267,19 @@ void SFXObj_DynMusic::ProcessUpdate()
 
 void SFXObj_DynMusic::UpdateVoice()
 {
-    if (!mbTrackLoaded) return;
+    if (mbTrackLoaded) SendVoiceMix();
+}
+
+SFXObj_DynMusic* SFXObj_DynMusic::Current()
+{
+    CSTATEMGR_Base* manager = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_MUSIC] : nullptr;
+    CSTATE_Base* state = manager != nullptr ? manager->GetStateObj(0) : nullptr;
+    SndBase* object = state != nullptr ? state->GetSFXObject(0) : nullptr;
+    return object != nullptr && object->GetTypeInfo() == &s_TypeInfo ? static_cast<SFXObj_DynMusic*>(object) : nullptr;
+}
+
+void SFXObj_DynMusic::SendVoiceMix()
+{
     ZylPathVoiceFactory& voices = ZylPathVoiceFactory::Instance();
     const float volume =
         static_cast<float>(GetDMixOutput(0, Morvex::DMixIO::DMX_VOL)) / 32768.0f * SFXCTL_DynMusic::GetTrackVolume();

@@ -6,14 +6,27 @@
 
 #include "sound/carsfx/SFX_Base.h"
 
+struct TrackData;
+
 namespace zyl { namespace Audio {
 
+namespace AssetManagement {
+struct tAudioAssetInfo;
+}
 class MusicSys;
 class SFXCTL_DynMusic;
 
 class SFXObj_DynMusic : public SFX_Base {
 public:
     static constexpr int kMaxRacers = 8;
+    // The solo mode's map and stream in a track's folder; the menus play them too.
+    static constexpr const char* kSoloMapFile = "zly_sing.mpf";
+    static constexpr const char* kSoloStreamFile = "track_main.mus";
+    // The map's bank and asset type, and the engine's project and track mask.
+    static constexpr int kMapBankType = 5;
+    static constexpr long kMapAssetType = 0;
+    static constexpr int kTrackMask = 0x11000001;
+    static constexpr int kFullVolume = 127;
 
     void InitSFX() override;
     ~SFXObj_DynMusic() override {}
@@ -30,6 +43,15 @@ public:
 
     void Reset();
     void UpdateVoice();
+    // The mixer's volume and low-pass to the music voices, whoever loaded their track.
+    void SendVoiceMix();
+    // The music state's object, while the music manager is in the world.
+    static SFXObj_DynMusic* Current();
+    // The track of a loaded map with its stream `streamFile` from the current
+    // track's folder, whose path goes into `path`; started at full volume.
+    static TrackData TrackOf(const AssetManagement::tAudioAssetInfo& map, const char* streamFile, char* path,
+                             int size);
+    static void StartTrack(MusicSys& music, const TrackData& track);
     void UpdateState();
     bool IsMultiPlayerEvent() const;
     const char* GetStateName(int state) const;
