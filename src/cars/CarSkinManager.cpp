@@ -395,7 +395,7 @@ void CarSkinManager::NotifyPermanentTexturesUnloaded(const unsigned int* hashes,
                                 &m_DummySkin5Checksum, &m_DummySkin6Checksum, &m_DummySkin7Checksum, &m_DummySkin8Checksum};
     for (int i = 0; i < n; ++i) {
         for (int d = 0; d < 8; ++d) {
-            char name[16];
+            char name[24];  // room for any number
             std::snprintf(name, sizeof(name), "DUMMY_SKIN%d", d + 1);
             if (hashes[i] == bStringHash(name)) *dummies[d] = 0;
         }

@@ -58,7 +58,7 @@ void FEManager::InitUserProfiles()
         UserProfile& user = *mProfiles[i];
         user.Default();
         if (!registering) continue;
-        char name[16];
+        char name[24];  // room for any number
         std::snprintf(name, sizeof name, "UserProfile%i", i);
         user.RegisterForSave(name, SAVETYPE_PROFILES, 0);
         std::snprintf(name, sizeof name, "Options%i", i);

@@ -110,7 +110,7 @@ void NIS_RevManager::Update(float)
     for (Zub_CarState* car : Zub_CarState::_mTable) car->mNISCarID = -1;
     const INIS* nis = INIS::mInstance;
     for (int i = 0; i < NIS_MAX_REVVING_CARS; ++i) {
-        char name[8];
+        char name[16];  // room for any number
         std::snprintf(name, sizeof name, "car%d", i + 1);
         const IVehicle* vehicle = nis->GetCar(UCrc32(name));
         const ISimable* simable = vehicle != nullptr ? vehicle->GetSimable() : nullptr;

@@ -69,11 +69,12 @@ void FEStateManager::OnPadButton(ePadButton button)
         &FEStateManager::HandlePadButton6, &FEStateManager::HandlePadButton7, &FEStateManager::HandlePadButton8,
         &FEStateManager::HandlePadButton9, &FEStateManager::HandleLTrigger,   &FEStateManager::HandleRTrigger,
     };
-    if (button < 0 || button > PAD_RTRIGGER) {
+    const unsigned index = static_cast<unsigned>(button);
+    if (index > static_cast<unsigned>(PAD_RTRIGGER)) {
         bAssertMsg(false, "ERROR: FEStateManager doesn't know how to process this pad button!");
         return;
     }
-    (this->*kPressed[button])();
+    (this->*kPressed[index])();
 }
 
 void FEStateManager::OnPadButtonRelease(ePadButton button)
@@ -91,11 +92,12 @@ void FEStateManager::OnPadButtonRelease(ePadButton button)
         &FEStateManager::HandlePadButton8Release, &FEStateManager::HandlePadButton9Release,
         &FEStateManager::HandleLTriggerRelease,   &FEStateManager::HandleRTriggerRelease,
     };
-    if (button < 0 || button > PAD_RTRIGGER) {
+    const unsigned index = static_cast<unsigned>(button);
+    if (index > static_cast<unsigned>(PAD_RTRIGGER)) {
         bAssertMsg(false, "ERROR: FEStateManager doesn't know how to process this pad button!");
         return;
     }
-    (this->*kReleased[button])();
+    (this->*kReleased[index])();
 }
 
 void FEStateManager::OnScreenTick()
