@@ -274,23 +274,38 @@ TEST_F(OSWakeTest, AHandedOffMessageIsTakenBeforeTheSenderGoesOn)
 
 // The audio frame's wake-up of the audio thread, handed off: the thread woken
 // may meet a lock that another running thread holds (a file worker looking at
-// its queue). The waker then waits on until the woken thread has the lock and
-// sleeps on its queue again; a lock the waker holds itself hands back at once.
+// its queue): a mutex or the interrupt lock. The waker then waits on until the
+// woken thread has the lock and sleeps on its queue again; a mutex the waker
+// holds itself hands back at once.
 struct LockRounds {
+    bool interrupts;  // the interrupt lock, else the mutex
     OSThreadQueue queue;
     OSMutex mutex;
     std::atomic<int> rounds{0};
     std::atomic<bool> held{false};
 };
 
+BOOL TakeLock(LockRounds* r)
+{
+    if (r->interrupts) return OSDisableInterrupts();
+    OSLockMutex(&r->mutex);
+    return FALSE;
+}
+
+void GiveLock(LockRounds* r, BOOL level)
+{
+    if (r->interrupts) OSRestoreInterrupts(level);
+    else OSUnlockMutex(&r->mutex);
+}
+
 void* TakeTheLockAtEachWake(void* p)
 {
     auto* r = static_cast<LockRounds*>(p);
     while (r->rounds.load() < 2) {
         OSSleepThread(&r->queue);
-        OSLockMutex(&r->mutex);
+        const BOOL level = TakeLock(r);
         r->rounds.fetch_add(1);
-        OSUnlockMutex(&r->mutex);
+        GiveLock(r, level);
     }
     return nullptr;
 }
@@ -298,36 +313,48 @@ void* TakeTheLockAtEachWake(void* p)
 void* HoldTheLockAWhile(void* p)
 {
     auto* r = static_cast<LockRounds*>(p);
-    OSLockMutex(&r->mutex);
+    const BOOL level = TakeLock(r);
     r->held = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // running, not in a wait
-    OSUnlockMutex(&r->mutex);
+    GiveLock(r, level);
     return nullptr;
 }
 
 TEST_F(OSWakeTest, AHandedOffWakeWaitsForTheWokenThreadPastALockAnotherThreadHolds)
 {
-    LockRounds r;
-    OSInitThreadQueue(&r.queue);
-    OSInitMutex(&r.mutex);
-    OSThread taker, holder;
-    Start(&taker, TakeTheLockAtEachWake, &r, 16);
-    ASSERT_TRUE(OSCreateThread(&holder, HoldTheLockAWhile, &r, nullptr, 8192, 16, 0));
-    OSResumeThread(&holder);
-    while (!r.held.load()) OSYieldThread();
-    OSHostSetWakeupHandoff(true);
-    OSWakeupThread(&r.queue);
-    EXPECT_EQ(r.rounds.load(), 1) << "the wake-up came back while the woken thread waited for the holder";
-    EXPECT_EQ(__atomic_load_n(&taker.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
-    // The waker's own lock: waiting on would wait for ever.
-    OSLockMutex(&r.mutex);
-    OSWakeupThread(&r.queue);
-    EXPECT_EQ(r.rounds.load(), 1);
-    OSHostSetWakeupHandoff(false);
-    OSUnlockMutex(&r.mutex);
-    ASSERT_TRUE(OSJoinThread(&taker, nullptr));
-    ASSERT_TRUE(OSJoinThread(&holder, nullptr));
-    EXPECT_EQ(r.rounds.load(), 2);
+    for (bool interrupts : {false, true}) {
+        SCOPED_TRACE(interrupts ? "interrupt lock" : "mutex");
+        LockRounds r;
+        r.interrupts = interrupts;
+        OSInitThreadQueue(&r.queue);
+        OSInitMutex(&r.mutex);
+        OSThread taker, holder;
+        Start(&taker, TakeTheLockAtEachWake, &r, 16);
+        ASSERT_TRUE(OSCreateThread(&holder, HoldTheLockAWhile, &r, nullptr, 8192, 16, 0));
+        OSResumeThread(&holder);
+        while (!r.held.load()) OSYieldThread();
+        OSHostSetWakeupHandoff(true);
+        OSWakeupThread(&r.queue);
+        EXPECT_EQ(r.rounds.load(), 1) << "the wake-up came back while the woken thread waited for the holder";
+        EXPECT_EQ(__atomic_load_n(&taker.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
+        // Back on its queue either way, so the next wake-up is not lost.
+        while (r.rounds.load() < 1) OSYieldThread();
+        UntilAsleep(taker);
+        if (interrupts) {
+            OSHostSetWakeupHandoff(false);
+            OSWakeupThread(&r.queue);
+        } else {
+            // The waker's own mutex: waiting on would wait for ever.
+            OSLockMutex(&r.mutex);
+            OSWakeupThread(&r.queue);
+            EXPECT_EQ(r.rounds.load(), 1);
+            OSHostSetWakeupHandoff(false);
+            OSUnlockMutex(&r.mutex);
+        }
+        ASSERT_TRUE(OSJoinThread(&taker, nullptr));
+        ASSERT_TRUE(OSJoinThread(&holder, nullptr));
+        EXPECT_EQ(r.rounds.load(), 2);
+    }
 }
 
 }  // namespace
