@@ -69,7 +69,8 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
                              "CARS/WHEELS/GEOMETRY.BIN", "CARS/PRECOMPVINYLS/PRECOMPVINYLS.BIN",
                              "CARS/PRECOMPVINYLS/PRECOMPAMASK.BIN", "CARS/PRECOMPVINYLS/PRECOMPCTKLOGO.BIN",
                              "CARS/PLATES/GEOMETRY.BIN", "CARS/PLATES/TEXTURES.BIN", "CARS/mkestrel8/GEOMETRY.BIN",
-                             "CARS/mkestrel8/TEXTURES.BIN"})
+                             "CARS/mkestrel8/TEXTURES.BIN", "CARS/copmidsize/GEOMETRY.BIN",
+                             "CARS/copmidsize/TEXTURES.BIN"})
         EXPECT_TRUE(fs::exists(sDir / file)) << file;
 
     ResourceFile* global =

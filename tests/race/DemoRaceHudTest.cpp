@@ -274,7 +274,9 @@ TEST_F(DemoRaceHud, TheCountdownShowsThreeTwoOneAndGoASecondApartAndGoReleasesTh
         for (long i = flagged; i < std::min(held, flagged + 10) && told < 0; ++i)
             if (SeenAfter(i).hud.messageShown && SeenAfter(i).hud.header == "Missed launch!") told = i;
         EXPECT_GT(told, 0) << "the missed launch's flasher, frame " << flagged << ": " << SeenAfter(flagged).hud.header;
-        if (held <= last) EXPECT_EQ(idle, held) << "idle once the flag falls";
+        if (held <= last) {
+            EXPECT_EQ(idle, held) << "idle once the flag falls";
+        }
     } else {
         ASSERT_GT(idle, go);
         gaps.push_back(Gap{go, idle, 2.0});

@@ -99,27 +99,41 @@ ePositionMarker MarkerAt(const std::string& name, const json& at)
     return m;
 }
 
-// A flat 8 x 8 texture of one colour, named by `name`.
-TextureSource FlatTexture(const std::string& name)
+// A flat 8 x 8 texture named by `name`, of the colour `rgb` gives it, else
+// of one made from its name.
+TextureSource FlatTexture(const std::string& name, const json& rgb)
 {
     TextureSource t;
     t.Name = name;
     t.Width = t.Height = 8;
     t.Format = GX_TF_RGBA8;
     const unsigned int h = bStringHash(name.c_str());
-    const GXColor colour = {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
+    GXColor colour = {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
+    if (rgb.is_array() && rgb.size() == 3)
+        colour = {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
     std::vector<GXColor> rgba(64, colour);
     t.Image = GXTextureWrite(rgba.data(), 8, 8, t.Format, 1).image;
     return t;
 }
 
-std::vector<TextureSource> FlatTextures(const json& names, const std::string& model)
+std::string WithModel(std::string name, const std::string& model)
 {
+    if (const size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, model);
+    return name;
+}
+
+// The named textures ("%s": the model name); `colours` may give some of them
+// (by the same names) their colour.
+std::vector<TextureSource> FlatTextures(const json& names, const std::string& model,
+                                        const json& colours = json::object())
+{
+    std::map<std::string, json> rgb;
+    for (const auto& [name, colour] : colours.items()) rgb[WithModel(name, model)] = colour;
     std::vector<TextureSource> out;
     for (const json& n : names) {
-        std::string name = n.get<std::string>();
-        if (const size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, model);
-        out.push_back(FlatTexture(name));
+        const std::string name = WithModel(n.get<std::string>(), model);
+        const auto given = rgb.find(name);
+        out.push_back(FlatTexture(name, given != rgb.end() ? given->second : json()));
     }
     return out;
 }
@@ -144,11 +158,11 @@ std::vector<unsigned char> TexturePackBundle(const std::string& name, const std:
 
 }  // namespace
 
-bool CarSolids(const std::string& srcDir, std::vector<SolidSource>& solids, std::vector<SolidSource>& shared)
+bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<SolidSource>& solids,
+               std::vector<SolidSource>& shared)
 {
     json files, car;
     if (!ReadJson(fs::path(srcDir) / "cars" / "FILES.json", files)) return false;
-    const std::string type = files.value("car", "");
     if (!ReadJson(fs::path(srcDir) / "cars" / (type + ".json"), car)) return false;
     const std::string carType = car.value("type", type);
     const std::string sharedType = files.value("sharedType", "WHEELS");
@@ -224,22 +238,29 @@ bool Build(const std::string& srcDir, const std::string& discDir)
 {
     json files;
     if (!ReadJson(fs::path(srcDir) / "cars" / "FILES.json", files)) return false;
-    const std::string type = files.value("car", "");
-    const std::string model = files.value("model", type);
+    const json entries = files.value("cars", json::array());
+    if (entries.empty() || !entries[0].is_object()) return Refuse("FILES.json names no car");
+    const std::string model = entries[0].value("model", entries[0].value("car", ""));
     const fs::path cars = fs::path(discDir) / "CARS";
 
-    // The car's own packs.
-    SolidListWriter carSolids;
-    carSolids.Filename = "CARS\\" + type + "\\GEOMETRY.BIN";
-    carSolids.GroupName = type;
+    // Each car's own packs; the parts of the shared type go into one pack.
     SolidListWriter wheels;
     wheels.Filename = "CARS\\WHEELS\\GEOMETRY.BIN";
     wheels.GroupName = "WHEELS";
-    if (!CarSolids(srcDir, carSolids.Solids, wheels.Solids)) return false;
-    if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids))) return false;
-    if (!WriteFile(cars / type / "TEXTURES.BIN",
-                   WriteStreamingTexturePack(type, FlatTextures(files.at("carTextures"), model))))
-        return false;
+    for (const json& entry : entries) {
+        const std::string type = entry.value("car", "");
+        const std::string own = entry.value("model", type);
+        if (type.empty()) return Refuse("a car of FILES.json has no name");
+        SolidListWriter carSolids;
+        carSolids.Filename = "CARS\\" + type + "\\GEOMETRY.BIN";
+        carSolids.GroupName = type;
+        if (!CarSolids(srcDir, type, carSolids.Solids, wheels.Solids)) return false;
+        std::vector<TextureSource> textures = FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
+        for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own)) textures.push_back(std::move(t));
+        if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids)) ||
+            !WriteFile(cars / type / "TEXTURES.BIN", WriteStreamingTexturePack(type, textures)))
+            return false;
+    }
 
     // The textures every car shares.
     if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), model))))
