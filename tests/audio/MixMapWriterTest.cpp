@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "audio/MixerTestSupport.h"
 #include "audio/mixer/ZYLMixShape.h"
@@ -45,9 +47,12 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         h.Frame();
         EXPECT_NEAR(master.GetDMixOutput(0, DMixIO::DMX_VOL), c.volume, c.volume / 50 + 1) << c.attenuation;
     }
+    master.SetDMixInput(3, 0);
 
     // Each car's engine object: both sides at full volume, the pitch at 0
-    // cents, the car positioner's azimuth and the reverb send.
+    // cents, the car positioner's azimuth and the reverb send. (A volume
+    // channel under the effects volume at full reads a hundredth of a dB or
+    // two below unity: the mixer's dB table is that fine.)
     for (int state : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
         DMixIO& engine = h.IO(MixObj(state, 0, 0));
         DMixIO& positioner = h.IO(MixCtl(state, 7, 0));
@@ -55,8 +60,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         positioner.SetDMixInput(15, 1);     // its position data are on
         positioner.SetDMixInput(3, 16384);  // a quarter turn
         h.Frame();
-        EXPECT_EQ(engine.GetDMixOutput(2, DMixIO::DMX_VOL), 32767) << state;
-        EXPECT_EQ(engine.GetDMixOutput(4, DMixIO::DMX_VOL), 32767) << state;
+        EXPECT_NEAR(engine.GetDMixOutput(2, DMixIO::DMX_VOL), 32767, 100) << state;
+        EXPECT_NEAR(engine.GetDMixOutput(4, DMixIO::DMX_VOL), 32767, 100) << state;
         EXPECT_EQ(engine.GetDMixOutput(5, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
         EXPECT_EQ(engine.GetDMixOutput(0, DMixIO::DMX_AZIM), 16384) << state;
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
@@ -67,10 +72,10 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& collision = h.IO(MixObj(eMM_COLLISION, 0, 0));
     ASSERT_NE(collision.GetDMixOutputPtr(), nullptr);
     h.Frame();
-    EXPECT_EQ(collision.GetDMixOutput(3, DMixIO::DMX_VOL), 32767);
-    EXPECT_EQ(collision.GetDMixOutput(7, DMixIO::DMX_VOL), 32767);
-    EXPECT_EQ(collision.GetDMixOutput(4, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-300));
-    EXPECT_EQ(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000));
+    EXPECT_NEAR(collision.GetDMixOutput(3, DMixIO::DMX_VOL), 32767, 100);
+    EXPECT_NEAR(collision.GetDMixOutput(7, DMixIO::DMX_VOL), 32767, 100);
+    EXPECT_NEAR(collision.GetDMixOutput(4, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-300), 70);
+    EXPECT_NEAR(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000), 10);
     EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
     EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
 
@@ -78,7 +83,32 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     // radar volumes at full.
     DMixIO& hud = h.IO(MixObj(eMM_MAIN, 6, 0));
     ASSERT_NE(hud.GetDMixOutputPtr(), nullptr);
-    for (int output = 1; output <= 4; ++output) EXPECT_EQ(hud.GetDMixOutput(output, DMixIO::DMX_VOL), 32767) << output;
+    for (int output = 1; output <= 4; ++output)
+        EXPECT_NEAR(hud.GetDMixOutput(output, DMixIO::DMX_VOL), 32767, 100) << output;
+
+    // The volume options: the effects attenuation (input 3) turns down the
+    // volume channels of every effect (menus, engines, impacts, whooshes),
+    // the music attenuation (input 1) the music's, each leaving the other.
+    DMixIO& music = h.IO(MixObj(eMM_MUSIC, 0, 0));
+    DMixIO& driveby = h.IO(MixObj(eMM_DRIVEBY, 0, 0));
+    DMixIO& aiEngine = h.IO(MixObj(eMM_AIRACECAR, 0, 0));
+    DMixIO& engine = h.IO(MixObj(eMM_PLAYERCAR, 0, 0));
+    ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
+    const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
+    const struct {
+        int input, attenuation, effects, music;
+    } volumes[] = {{3, 16384, half, 32767}, {3, 32767, 0, 32767}, {1, 16384, 32767, half}, {1, 32767, 32767, 0}};
+    for (const auto& v : volumes) {
+        SCOPED_TRACE("input " + std::to_string(v.input) + " at " + std::to_string(v.attenuation));
+        master.SetDMixInput(1, 0);
+        master.SetDMixInput(3, 0);
+        master.SetDMixInput(v.input, v.attenuation);
+        h.Frame();
+        for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
+                                         {&hud, 1}, {&driveby, 5}})
+            EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
+        EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
+    }
 }
 
 TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)

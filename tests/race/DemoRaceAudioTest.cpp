@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "e980b0e5d5bcd82418e81bbf6448ec2ebb45101e7af0159b62405fb46c437766";
+constexpr const char* kDemoRaceWavSha256 = "1672f4ea7c7d2a2cf90cf517e3386f9afed20fe370cdebef8502b6093b7fc6a1";
 
 struct HeardRun {
     ZylRun zyl;
