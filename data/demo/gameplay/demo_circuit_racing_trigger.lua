@@ -3,10 +3,19 @@
 -- are behind the car (the grid stands short of the line), and the last lap
 -- ends the car's race. Once every racer is home the race hands over to its
 -- results, the losing ones too: a lost circuit opens no results by itself.
+-- A race with police has cop spawners on the road: a racer going through
+-- one calls the police out after it.
 function h_6B316055(activity, msg, vars)
     local car = msg.Element
     local racer = Game.GetRacerIndex(car)
     if racer < 1 then return end
+    local spawners = activity.CopsSpawners
+    for i = 1, (spawners and spawners.Count or 0) do
+        if msg.Sender == spawners[i] then
+            Game.TriggerCopsSpawner(msg.Sender, car)
+            return
+        end
+    end
     local checks, laps = "checks" .. racer, "laps" .. racer
     if msg.Sender ~= activity.racefinish then
         local checkpoint = RaceStatus:FindCheckpointIndex(msg.Sender)
