@@ -111,6 +111,14 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
 bool Racing() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING; }
 bool RaceOver() { return RaceResultPostRaceFlowEntered(); }
 
+// The cars of a list that are out on the road (a pool keeps the others parked).
+size_t OnTheRoad(eVehicleList list)
+{
+    size_t n = 0;
+    for (const IVehicle* vehicle : IVehicle::GetList(list)) n += vehicle->IsActive() ? 1 : 0;
+    return n;
+}
+
 // The heavy race in this process, as zyl runs a direct start on the virtual clock.
 bool RunHeavyRace(const std::string& sources, const fs::path& root)
 {
@@ -152,8 +160,8 @@ bool RunHeavyRace(const std::string& sources, const fs::path& root)
     long frames = 0;
     for (; frames < kRaceFrames && !RaceOver(); ++frames) {
         HostRunFrames(MainRunFrame, RaceOver, 1, &stats);
-        mostCops = std::max(mostCops, IVehicle::GetList(VEHICLE_AICOPS).size());
-        mostTraffic = std::max(mostTraffic, IVehicle::GetList(VEHICLE_AITRAFFIC).size());
+        mostCops = std::max(mostCops, OnTheRoad(VEHICLE_AICOPS));
+        mostTraffic = std::max(mostTraffic, OnTheRoad(VEHICLE_AITRAFFIC));
         if (ICopMgr* cops = ICopMgr::mInstance) pursuit = pursuit || cops->IsPlayerPursuitActive();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
