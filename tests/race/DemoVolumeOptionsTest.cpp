@@ -52,8 +52,8 @@ protected:
 TEST_F(DemoVolumeOptions, TheMusicAndTheEngineFollowTheirVolumeOptions)
 {
     HostRunStats stats;
-    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, BothPlaying, kStartFrames, &stats)) << "music " << MusicVolume() << ", engine " << EngineVolume() << " after "
-                               << stats.frames << " frames";
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, BothPlaying, kStartFrames, &stats))
+        << "music " << MusicVolume() << ", engine " << EngineVolume() << " after " << stats.frames << " frames";
     const float engineFull = EngineVolume();
     const struct {
         int option;

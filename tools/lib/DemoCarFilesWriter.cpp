@@ -239,37 +239,40 @@ bool Build(const std::string& srcDir, const std::string& discDir)
     json files;
     if (!ReadJson(fs::path(srcDir) / "cars" / "FILES.json", files)) return false;
     const json entries = files.value("cars", json::array());
-    if (entries.empty() || !entries[0].is_object()) return Refuse("FILES.json names no car");
-    const std::string model = entries[0].value("model", entries[0].value("car", ""));
+    if (!entries.is_array() || entries.empty()) return Refuse("FILES.json names no car");
     const fs::path cars = fs::path(discDir) / "CARS";
+    // The shared packs' textures are named as written (no "%s").
+    const std::string shared;
 
     // Each car's own packs; the parts of the shared type go into one pack.
     SolidListWriter wheels;
     wheels.Filename = "CARS\\WHEELS\\GEOMETRY.BIN";
     wheels.GroupName = "WHEELS";
     for (const json& entry : entries) {
-        const std::string type = entry.value("car", "");
-        const std::string own = entry.value("model", type);
+        const std::string type = entry.is_object() ? entry.value("car", "") : "";
         if (type.empty()) return Refuse("a car of FILES.json has no name");
+        const std::string own = entry.value("model", type);
         SolidListWriter carSolids;
         carSolids.Filename = "CARS\\" + type + "\\GEOMETRY.BIN";
         carSolids.GroupName = type;
         if (!CarSolids(srcDir, type, carSolids.Solids, wheels.Solids)) return false;
-        std::vector<TextureSource> textures = FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
-        for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own)) textures.push_back(std::move(t));
+        std::vector<TextureSource> textures =
+            FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
+        for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own))
+            textures.push_back(std::move(t));
         if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids)) ||
             !WriteFile(cars / type / "TEXTURES.BIN", WriteStreamingTexturePack(type, textures)))
             return false;
     }
 
     // The textures every car shares.
-    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), model))))
+    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), shared))))
         return false;
 
     // The shared wheels: their textures, and their solids, whose header the
     // header image carries.
     if (!WriteFile(cars / "WHEELS" / "TEXTURES.BIN",
-                   WriteStreamingTexturePack("WHEELS", FlatTextures(files.at("wheelTextures"), model))))
+                   WriteStreamingTexturePack("WHEELS", FlatTextures(files.at("wheelTextures"), shared))))
         return false;
     const std::vector<unsigned char> wheelPack = WriteStreamingSolidPack(wheels);
     if (!WriteFile(cars / "WHEELS" / "GEOMETRY.BIN", wheelPack)) return false;
@@ -279,7 +282,7 @@ bool Build(const std::string& srcDir, const std::string& discDir)
 
     // The precomposited skins, gloss masks and logos.
     for (const auto& [pack, names] : files.at("precomposite").items())
-        if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, FlatTextures(names, model))))
+        if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, FlatTextures(names, shared))))
             return false;
 
     // The plates: resource files of a solid list and a texture pack.
@@ -292,7 +295,7 @@ bool Build(const std::string& srcDir, const std::string& discDir)
     ChunkWriter plateGeometry;
     plateSolids.Write(plateGeometry);
     return WriteFile(cars / "PLATES" / "GEOMETRY.BIN", plateGeometry.GetBuffer()) &&
-           WriteFile(cars / "PLATES" / "TEXTURES.BIN", TexturePackBundle("PLATES", FlatTextures(plates.at("textures"), model)));
+           WriteFile(cars / "PLATES" / "TEXTURES.BIN", TexturePackBundle("PLATES", FlatTextures(plates.at("textures"), shared)));
 }
 
 }  // namespace DemoCarFiles
