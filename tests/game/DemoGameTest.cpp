@@ -68,6 +68,7 @@ struct Shows {
 const Shows kShows[] = {
     {"title", "GAMEFLOW_STATE_IN_FRONTEND", "Title_Screen.fng", ""},
     {"main_menu", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/example/introtest"},
+    {"new_profile", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/Profile/NewProfile"},
     {"career_map", "GAMEFLOW_STATE_IN_FRONTEND", "FEFytMainState.fng", "screens/CareerMode/CareerMode"},
     {"race_start", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
     {"mid_race_hud", "GAMEFLOW_STATE_RACING", "HUD_SingleRace.fng", ""},
@@ -88,7 +89,7 @@ const std::vector<std::string> kSecondRunStates = {"GAMEFLOW_STATE_LOADING_FRONT
 const std::vector<std::string> kFirstRunScreens = {
     "pushes package FePSAScreen.fng",  "pushes package Title_Screen.fng",      "pushes package FeDialog.fng",
     "screen main",                     "screen screens/example/introtest",     "pushes package FEFytMainState.fng",
-    "screen screens/CareerMode/CareerMode", "pops package FeGarageMain.fng", "pushes package Loading_Tips.fng",
+    "screen screens/Profile/NewProfile", "screen screens/CareerMode/CareerMode", "pops package FeGarageMain.fng", "pushes package Loading_Tips.fng",
     "pushes package HUD_SingleRace.fng", "pops package Loading_Tips.fng", "pushes package FePostRaceResults.fng",
     "pushes package Autosave_Overlay.fng", "pops package FePostRaceResults.fng", "pushes package FeGarageMain.fng",
     "screen screens/CareerMode/CareerMode"};
@@ -498,7 +499,8 @@ TEST_F(DemoGame, RunOneKilledDuringTheSaveLeavesNothingRunTwoTrustsAndCannotRead
             ++loaded;
             EXPECT_EQ(dialog, -1) << "a question on the whole save";
             EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{});
-            EXPECT_NE(FrameOf(boot.road, "screen screens/CareerMode/CareerMode"), -1);
+            // The boot's save holds the profile before it had a name: Career asks for one.
+            EXPECT_NE(FrameOf(boot.road, "screen screens/Profile/NewProfile"), -1);
         } else {
             ++(left.empty() ? fresh : asked);
             EXPECT_GT(dialog, 0) << "a part of the save was taken as it is";

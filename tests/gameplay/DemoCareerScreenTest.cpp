@@ -32,23 +32,12 @@ using namespace FytResults;
 
 constexpr int kDALCareerEvent = 6002;
 
-// The probe root, which also loads a screen on level 1 as the demo's root does.
-std::string RootThatLoadsScreens()
-{
-    std::string root = FytProbeMainSource();
-    const std::string anchor = "\"DefineFunction \\\"kindOf\\\"";
-    root.insert(root.find(anchor), "\"DefineFunction \\\"load\\\", (\\\"screen\\\"), loadEnd\", "
-                                   "\"PushStringGetVar \\\"screen\\\"\", \"Push \\\".swf\\\"\", \"Add2\", "
-                                   "\"Push \\\"_level1\\\"\", \"GetUrl2\", \"loadEnd:\", ");
-    return root;
-}
-
 // The demo's gameplay pack and UI movies on one disc, the race database over
 // the pack and the profiles reset with it in place.
 struct DemoCareerScreenTest : ::testing::Test {
     static void Prepare(DemoUIMoviesDisc& disc)
     {
-        disc.WriteMovie("main", RootThatLoadsScreens());
+        disc.WriteMovie("main", FytProbeRootThatLoadsScreens());
         const std::filesystem::path folder = std::filesystem::path(ZYL_DEMO_DATA_DIR) / "gameplay";
         std::ifstream file(folder / "GAMEPLAY.json");
         const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -25,7 +25,7 @@ namespace {
 using RaceRecords::Record;
 using RaceTest::RacerCar;
 
-unsigned int Key(const char* name) { return GameplayVault::Key(name); }
+unsigned int VaultKey(const char* name) { return GameplayVault::Key(name); }
 
 Record Engage(const char* name, const char* race)
 {
@@ -143,7 +143,7 @@ void ExpectNear(const UMath::Vector3& v, float x, float y, float z)
 
 TEST_F(TriggerTest, AMarkerTakesTheConvertedPointAndTheHeadingOfItsRotation)
 {
-    GMarker marker(Key("m_place"));
+    GMarker marker(VaultKey("m_place"));
     ExpectNear(marker.mPosition, -2.0f, 3.0f, 1.0f);
     // A quarter turn the other way round from straight ahead.
     ExpectNear(marker.mDirection, -1.0f, 0.0f, 0.0f);
@@ -165,7 +165,7 @@ TEST_F(TriggerTest, TheVolumeComesFromRadiusThenDimensionsThenWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GTrigger trigger(Key(c.name));
+        GTrigger trigger(VaultKey(c.name));
         const WTrigger& w = trigger.mWorldTrigger;
         EXPECT_EQ(w.fShape, c.shape);
         EXPECT_FLOAT_EQ(w.fMatRow0Width.w, c.width);
@@ -178,9 +178,9 @@ TEST_F(TriggerTest, TheVolumeComesFromRadiusThenDimensionsThenWidth)
         // The volume fires EGTriggerInternal with the trigger's key.
         ASSERT_NE(w.fEvent, nullptr);
         EXPECT_EQ(w.fEvent->fEventID, EventSys::Hash32("EGTriggerInternal").Value);
-        EXPECT_EQ(trigger.mTriggerEventData[1], Key(c.name));
+        EXPECT_EQ(trigger.mTriggerEventData[1], VaultKey(c.name));
     }
-    GTrigger round(Key("t_round"));
+    GTrigger round(VaultKey("t_round"));
     UMath::Vector3 centre;
     ASSERT_TRUE(round.GetPosition(centre));
     ExpectNear(centre, -2.0f, 3.0f, 1.0f);
@@ -190,9 +190,9 @@ TEST_F(TriggerTest, TheVolumeComesFromRadiusThenDimensionsThenWidth)
 // by its height above the trigger, and shown only while its effects are.
 TEST_F(TriggerTest, ATriggersModelIsAWorldModelShownWithItsEffects)
 {
-    GTrigger plain(Key("t_box"));
+    GTrigger plain(VaultKey("t_box"));
     EXPECT_EQ(plain.mWorldModel, nullptr);
-    GTrigger flag(Key("t_flag"));
+    GTrigger flag(VaultKey("t_flag"));
     WorldModel* model = flag.mWorldModel;
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->GetNameHash(), bStringHash("CHECK_FLAG"));
@@ -210,8 +210,8 @@ TEST_F(TriggerTest, ATriggersModelIsAWorldModelShownWithItsEffects)
 
 TEST_F(TriggerTest, EnteringPostsEnterOnceAndInsideEveryTimeAndExitOnlyWhenAsked)
 {
-    GTrigger quiet(Key("t_gate"));
-    GTrigger loud(Key("t_exit"));
+    GTrigger quiet(VaultKey("t_gate"));
+    GTrigger loud(VaultKey("t_exit"));
     RacerCar car;
     quiet.NotifySimableTrigger(&car, GTrigger::kStimulusEnter);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"MTriggerEnter", "MTriggerInside"}));
@@ -236,7 +236,7 @@ TEST_F(TriggerTest, EnteringPostsEnterOnceAndInsideEveryTimeAndExitOnlyWhenAsked
 
 TEST_F(TriggerTest, AtMostSixteenCarsAreTrackedInside)
 {
-    GTrigger trigger(Key("t_gate"));
+    GTrigger trigger(VaultKey("t_gate"));
     std::vector<std::unique_ptr<RacerCar>> cars(GTrigger::kMaxSimablesInside + 1);
     for (auto& car : cars) {
         car = std::make_unique<RacerCar>();
@@ -250,7 +250,7 @@ TEST_F(TriggerTest, AtMostSixteenCarsAreTrackedInside)
 
 TEST_F(TriggerTest, ConditionsApplyOnlyInTheObservedLap)
 {
-    GTrigger trigger(Key("t_gate"));
+    GTrigger trigger(VaultKey("t_gate"));
     trigger.mObserveConditionOnlyInLapX = 2;
     trigger.mCondPositionOfTriggerer = 1;
     RacerCar& first = Racer(1, 5.0f);
@@ -281,7 +281,7 @@ TEST_F(TriggerTest, ANegativeTimeConditionAcceptsOnlyTheOpeningSeconds)
     } cases[] = {{-10, 0.0f, true}, {-10, 10.0f, true}, {-10, 10.5f, false}, {10, 9.5f, false}, {10, 10.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.condition << " at " << c.time);
-        GTrigger trigger(Key("t_gate"));
+        GTrigger trigger(VaultKey("t_gate"));
         trigger.mCondTimeSinceStart = c.condition;
         RacerCar& car = Racer(1, c.time);
         EXPECT_EQ(trigger.AllConditionsMet(&car), c.met);
@@ -293,7 +293,7 @@ TEST_F(TriggerTest, ANegativeTimeConditionAcceptsOnlyTheOpeningSeconds)
 
 TEST_F(TriggerTest, ALateCarTurnedAwayFromAOneShotGateKeepsItArmed)
 {
-    GTrigger trigger(Key("t_gate"));
+    GTrigger trigger(VaultKey("t_gate"));
     trigger.mCondTimeSinceStart = -10;
     RacerCar& car = Racer(1, 20.0f);
     trigger.mWorldTrigger.fFlags = trigger.mWorldTrigger.fFlags & ~static_cast<unsigned int>(WTrigger::kEnabled);
@@ -309,7 +309,7 @@ TEST_F(TriggerTest, ALateCarTurnedAwayFromAOneShotGateKeepsItArmed)
 
 TEST_F(TriggerTest, ActivationReferencesEnableAndNeverGoBelowZero)
 {
-    GTrigger trigger(Key("t_gate"));
+    GTrigger trigger(VaultKey("t_gate"));
     EXPECT_FALSE(trigger.IsEnabled());
     trigger.AddActivationReference();
     trigger.AddActivationReference();
@@ -328,8 +328,8 @@ TEST_F(TriggerTest, ActivationReferencesEnableAndNeverGoBelowZero)
 
 TEST_F(TriggerTest, OneShotTriggersAreEnabledBeforeTheRace)
 {
-    GTrigger gate(Key("t_gate"));
-    GTrigger exit(Key("t_exit"));
+    GTrigger gate(VaultKey("t_gate"));
+    GTrigger exit(VaultKey("t_exit"));
     gate.PreRaceReset();
     exit.PreRaceReset();
     EXPECT_TRUE(gate.IsEnabled());
@@ -338,10 +338,10 @@ TEST_F(TriggerTest, OneShotTriggersAreEnabledBeforeTheRace)
 
 TEST_F(TriggerTest, TemplatesClassifyTheTrigger)
 {
-    GTrigger finish(Key("t_finish"));
-    GTrigger nitro(Key("t_nitro"));
-    GTrigger curve(Key("t_curve"));
-    GTrigger plain(Key("t_gate"));
+    GTrigger finish(VaultKey("t_finish"));
+    GTrigger nitro(VaultKey("t_nitro"));
+    GTrigger curve(VaultKey("t_curve"));
+    GTrigger plain(VaultKey("t_gate"));
     EXPECT_NE(finish.mFlags & GRuntimeInstance::kFlag_TriggerFinishLine, 0);
     EXPECT_EQ(plain.mFlags & GRuntimeInstance::kFlag_TriggerFinishLine, 0);
     EXPECT_EQ(nitro.GetPickupType(), ePickUpType_Nitro);
@@ -356,7 +356,7 @@ TEST_F(TriggerTest, TemplatesClassifyTheTrigger)
 TEST_F(TriggerTest, EngageTriggersFollowTheirRacesAvailability)
 {
     GRaceDatabase& races = mPlacements->Races();
-    GTrigger open(Key("g_sprint")), closed(Key("g_elim"));
+    GTrigger open(VaultKey("g_sprint")), closed(VaultKey("g_elim"));
     ASSERT_NE(open.GetIcon(), nullptr);
     ASSERT_NE(closed.GetIcon(), nullptr);
     races.GetScoreInfo(open.GetIcon()->mRaceHash)->mFlags |= GRaceDatabase::kUnlocked_Career;
@@ -380,7 +380,7 @@ TEST_F(TriggerTest, EngageTriggersShowTheirRaceTypeAndTrapsTheirKind)
                  {"g_check", GIcon::kType_Invalid}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GTrigger trigger(Key(c.name));
+        GTrigger trigger(VaultKey(c.name));
         EXPECT_NE(trigger.mFlags & GRuntimeInstance::kFlag_TriggerEngage, 0);
         if (c.type == GIcon::kType_Invalid) {
             EXPECT_EQ(trigger.GetIcon(), nullptr);
@@ -391,8 +391,8 @@ TEST_F(TriggerTest, EngageTriggersShowTheirRaceTypeAndTrapsTheirKind)
         EXPECT_EQ(trigger.GetIcon()->mRaceHash,
                   mPlacements->Races().GetRaceFromKey(trigger.RaceReference().mCollectionKey)->GetEventHash());
     }
-    GTrigger freeWorld(Key("t_trap"));
-    GTrigger inRace(Key("t_race_trap"));
+    GTrigger freeWorld(VaultKey("t_trap"));
+    GTrigger inRace(VaultKey("t_race_trap"));
     ASSERT_NE(freeWorld.GetIcon(), nullptr);
     ASSERT_NE(inRace.GetIcon(), nullptr);
     EXPECT_EQ(freeWorld.GetIcon()->mType, GIcon::kType_SpeedTrap);
@@ -408,7 +408,7 @@ TEST_F(TriggerTest, EngageTriggersShowTheirRaceTypeAndTrapsTheirKind)
 
 TEST_F(TriggerTest, AnEngageIconIsColouredByItsEventsStanding)
 {
-    GTrigger trigger(Key("g_sprint"));
+    GTrigger trigger(VaultKey("g_sprint"));
     ASSERT_NE(trigger.GetIcon(), nullptr);
     const unsigned int hash = trigger.GetIcon()->mRaceHash;
     const struct {
@@ -421,10 +421,10 @@ TEST_F(TriggerTest, AnEngageIconIsColouredByItsEventsStanding)
     gTheDALManager.Reset();
     if (GCareer::Get() == nullptr) GCareer::Init();
     GCareer& career = *GCareer::Get();
-    ASSERT_NE(career.mTracks.Add(Key("trk_drag")), nullptr);
-    ASSERT_NE(career.mTracks.Add(Key("trk_sprint")), nullptr);
+    ASSERT_NE(career.mTracks.Add(VaultKey("trk_drag")), nullptr);
+    ASSERT_NE(career.mTracks.Add(VaultKey("trk_sprint")), nullptr);
     GRaceDatabase& db = GRaceDatabase::Get();
-    const unsigned int drag = db.GetRaceFromKey(Key("r_drag"))->GetEventHash();
+    const unsigned int drag = db.GetRaceFromKey(VaultKey("r_drag"))->GetEventHash();
     db.GetScoreInfo(drag)->mFlags = GRaceDatabase::kCompleted_ContextCareer_Dominated;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texture);
@@ -439,7 +439,7 @@ TEST_F(TriggerTest, AnEngageIconIsColouredByItsEventsStanding)
 
 TEST_F(TriggerTest, PostsStandHalfTheSpacingEitherSideOfTheCentre)
 {
-    GTrigger posts(Key("t_posts"));
+    GTrigger posts(VaultKey("t_posts"));
     UMath::Vector3 left, right;
     // Facing (0, 0, 1): the side is world up crossed with it, +x.
     EXPECT_FALSE(posts.GetParticlePositions(left, right)) << "no ground asked for";
@@ -451,7 +451,7 @@ TEST_F(TriggerTest, PostsStandHalfTheSpacingEitherSideOfTheCentre)
 
 TEST_F(TriggerTest, AFinishLineIsFreeAgainWhenTheLastCarLeaves)
 {
-    GTrigger finish(Key("t_finish"));
+    GTrigger finish(VaultKey("t_finish"));
     RacerCar a, b;
     finish.NotifySimableTrigger(&a, GTrigger::kStimulusEnter);
     EXPECT_NE(finish.mFlags & GRuntimeInstance::kFlag_TriggerOccupied, 0);

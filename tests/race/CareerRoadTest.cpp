@@ -39,29 +39,33 @@ namespace fs = std::filesystem;
 namespace career_road {
 
 constexpr const char* kFramesName = "career-road-frames.txt";
-// Run 1: the career screen is up from frame 2102 and takes A at 2160; the
-// game flow is racing by frame 2700 and the player is home at 13613 (the
-// race-over message up). The results open at 16085, when the last racer is
-// home; A at 16175 to 16575 walks their pages (positions, stars, best lap,
+// Run 1: the main menu's Career opens the new-profile screen at frame 2103
+// (the profile has no name yet), which takes the name ACE from 2160 and its
+// OK at 2370; the career screen is up from 2373 and takes A at 2430; the
+// game flow is racing by frame 2970 and the player is home by 14008 (the
+// race-over message up). The results open at 16537, when the last racer is
+// home; A at 16627 to 17027 walks their pages (positions, stars, best lap,
 // style points, the summary), the last one pays the rewards and saves, and
-// the career screen is back by frame 17000.
-constexpr long kCareerScreenFrame = 2150;
-constexpr long kRacingFrame = 2700;
-constexpr long kFinishedFrame = 14000;
-constexpr long kResultsFrame = 16165;
-constexpr long kStarsFrame = 16265;
-constexpr long kLastResultsFrame = 16575;
-constexpr long kCareerAgainFrame = 17000;
+// the career screen is back by frame 17452.
+constexpr long kNewProfileFrame = 2150;
+constexpr long kCareerScreenFrame = 2420;
+constexpr long kRacingFrame = 2970;
+constexpr long kFinishedFrame = 14400;
+constexpr long kResultsFrame = 16617;
+constexpr long kStarsFrame = 16717;
+constexpr long kLastResultsFrame = 17027;
+constexpr long kCareerAgainFrame = 17452;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
 // Run 3, on a copy of the save with one byte of its profiles body flipped: A
 // on the notice and the title, A at 700 on the memory-card flow's dialog
 // ("Continue without saving", preselected), then on the main menu DOWN to
-// Career and A; the career screen is up by frame 1150.
+// Career and A; the profile has no name, and the new-profile screen is up by
+// frame 1150.
 constexpr const char* kDamagedScript = "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n"
                                        "700 remote0 buttons=A\n702 remote0\n1000 remote0 buttons=DOWN\n1002 remote0\n"
                                        "1060 remote0 buttons=A\n1062 remote0\n";
-constexpr long kFreshCareerFrame = 1150;
+constexpr long kFreshProfileFrame = 1150;
 // Where the flipped byte lies: past the driver's, the library's and the
 // game's headers, in the body.
 constexpr std::streamoff kFlippedByte = 8 + 12 + 84 + 300;
@@ -69,6 +73,8 @@ constexpr std::streamoff kFlippedByte = 8 + 12 + 84 + 300;
 // first place; 3 stars for the place and 1 for the style-points objective.
 constexpr long kCashAfterRace = CareerSettings::kStartingCash + 2500;
 constexpr const char* kStarsAfterRace = "4";
+// The name career-demo.txt types on the new-profile screen.
+constexpr const char* kProfileName = "ACE";
 // The career line's fields ("Career0": six tutorial flags, the career flags,
 // cash, stars, the cup, the cup's grand prix (rank and two objectives), then
 // the first city's visit and its first event, the demo circuit: its best
@@ -93,7 +99,8 @@ protected:
         if (!sBuilt) return;
         fs::create_directories(sRoot / "save");
         sFirst = Run("first", "career-demo.txt", kCareerAgainFrame + 1,
-                     {kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame, kCareerAgainFrame});
+                     {kNewProfileFrame, kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame,
+                      kCareerAgainFrame});
         sSaveAfterFirst = ReadSaveFolder(sRoot / "save");
         sSecond = Run("second", "career-open.txt", kReopenedFrame + 1, {kReopenedFrame});
         sSaveAfterSecond = ReadSaveFolder(sRoot / "save");
@@ -108,7 +115,7 @@ protected:
         }
         sDamagedBefore = ReadSaveFolder(sRoot / "damaged");
         std::ofstream(sRoot / "damaged.txt") << kDamagedScript;
-        sThird = Run("third", (sRoot / "damaged.txt").string(), kFreshCareerFrame + 1, {kFreshCareerFrame}, "damaged");
+        sThird = Run("third", (sRoot / "damaged.txt").string(), kFreshProfileFrame + 1, {kFreshProfileFrame}, "damaged");
         sDamagedAfter = ReadSaveFolder(sRoot / "damaged");
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
@@ -152,21 +159,29 @@ TEST_F(CareerRoad, TheFirstRunRacesTheCareerEventToItsResultsAndBackToTheCareer)
     EXPECT_EQ(sFirst.out.rfind("zyl: ran " + std::to_string(kCareerAgainFrame + 1) + " frames", 0), 0u) << sFirst.out;
     EXPECT_NE(sFirst.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sFirst.out;
     EXPECT_EQ(sFirst.errors.find("Assertion"), std::string::npos) << sFirst.errors;
-    // The career screen, the race, its finish, the results' two pages and the
-    // career screen again: each a picture of its own.
+    // The new profile's name, the career screen, the race, its finish, the
+    // results' two pages and the career screen again: each a picture of its own.
     std::map<std::string, long> digests;
-    for (long frame : {kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame, kCareerAgainFrame}) {
+    for (long frame : {kNewProfileFrame, kCareerScreenFrame, kRacingFrame, kFinishedFrame, kResultsFrame, kStarsFrame,
+                       kCareerAgainFrame}) {
         const Picture& p = Shown("first", frame);
         ASSERT_EQ(p.width, 640u) << "frame " << frame;
         digests.emplace(p.Digest(), frame);
     }
-    EXPECT_EQ(digests.size(), 6u) << "two of the pictures are the same";
+    EXPECT_EQ(digests.size(), 7u) << "two of the pictures are the same";
+    const std::vector<std::string> road = {"screen screens/example/introtest", "screen screens/Profile/NewProfile",
+                                           "screen screens/CareerMode/CareerMode"};
+    size_t at = 0;
+    for (const std::string& step : road) {
+        at = sFirst.errors.find(step, at);
+        EXPECT_NE(at, std::string::npos) << "no " << step << " after the steps before it";
+    }
 }
 
 // The first run's save: made whole at the boot, and written again by the
-// results' last page (the post-race save) with the race's rewards in profile
-// 0's career: its cash and stars, the first city visited and first place as
-// the demo circuit's best rank.
+// results' last page (the post-race save) with the name the script typed and
+// the race's rewards in profile 0's career: its cash and stars, the first
+// city visited and first place as the demo circuit's best rank.
 TEST_F(CareerRoad, ThePostRaceSaveHoldsTheRewardsAndTheRank)
 {
     EXPECT_EQ(sSaveAfterFirst.count("GBP_ZYLP"), 1u);
@@ -175,6 +190,9 @@ TEST_F(CareerRoad, ThePostRaceSaveHoldsTheRewardsAndTheRank)
     long afterResults = 0;
     for (long frame : SaveFolderChangeFrames(sFirst.errors)) afterResults += frame >= kLastResultsFrame;
     EXPECT_GT(afterResults, 0) << "the results' last page saves nothing";
+    const std::vector<std::string> profile = SaveLineFields(sSaveAfterFirst["GBP_ZYLP"], "UserProfile0");
+    ASSERT_FALSE(profile.empty());
+    EXPECT_EQ(profile[0], std::string("\"") + kProfileName + "\"") << "the entry quotes its texts";
     const std::vector<std::string> career = SaveCareerFields(sSaveAfterFirst["GBP_ZYLP"], 0);
     ASSERT_GT(career.size(), kDemoCircuitRank);
     EXPECT_EQ(career[kCareerCash], std::to_string(kCashAfterRace));
@@ -200,6 +218,7 @@ TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
     EXPECT_TRUE(sSaveAfterSecond == sSaveAfterFirst) << "the second run wrote the save";
 
     const std::map<std::string, std::string> taken = {
+        {"new_profile", Shown("first", kNewProfileFrame).Digest()},
         {"career_screen", first.Digest()},
         {"race_finished", Shown("first", kFinishedFrame).Digest()},
         {"results_positions", Shown("first", kResultsFrame).Digest()},
@@ -208,8 +227,8 @@ TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
     };
     if (GoldenUpdating()) {
         std::ofstream out(GoldenPath(), std::ios::trunc);
-        out << "# zyl --virtual-clock --input career-demo.txt: the career screen (frame " << kCareerScreenFrame
-            << "), the race finished (" << kFinishedFrame << "), the results' positions (" << kResultsFrame
+        out << "# zyl --virtual-clock --input career-demo.txt: the new-profile screen (frame " << kNewProfileFrame
+            << "), the career screen (" << kCareerScreenFrame << "), the race finished (" << kFinishedFrame << "), the results' positions (" << kResultsFrame
             << ") and stars (" << kStarsFrame << "), the career screen after the race (" << kCareerAgainFrame
             << ", and of career-open.txt on its save at " << kReopenedFrame
             << "): the SHA-256 of their RGB rows.\n# make golden rewrites it.\n";
@@ -222,9 +241,10 @@ TEST_F(CareerRoad, TheSecondRunShowsTheSameCareerAndLeavesTheSaveAsItWas)
 
 // The third run, on the save with a byte of its profiles body flipped: the
 // load is refused with one report naming the entry, the player goes on
-// without saving and the career screen shows a new profile (cash 10,000, no
-// stars: the first run's career screen before its race); nothing is written.
-TEST_F(CareerRoad, TheThirdRunRefusesTheDamagedSaveAndShowsAFreshProfile)
+// without saving and the main menu's Career asks for a new profile's name
+// (the first run's new-profile screen before its first letter); nothing is
+// written.
+TEST_F(CareerRoad, TheThirdRunRefusesTheDamagedSaveAndAsksForANewProfile)
 {
     EXPECT_EQ(sThird.status, 0) << sThird.out << sThird.errors;
     EXPECT_NE(sThird.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sThird.out;
@@ -233,9 +253,9 @@ TEST_F(CareerRoad, TheThirdRunRefusesTheDamagedSaveAndShowsAFreshProfile)
         ++reports;
     EXPECT_EQ(reports, 1u) << sThird.errors;
     EXPECT_NE(sThird.errors.find("Save entry GBP_ZYLP refused"), std::string::npos) << sThird.errors;
-    const Picture& fresh = Shown("third", kFreshCareerFrame);
+    const Picture& fresh = Shown("third", kFreshProfileFrame);
     ASSERT_EQ(fresh.width, 640u);
-    EXPECT_EQ(fresh.Digest(), Shown("first", kCareerScreenFrame).Digest()) << "not a new profile's career screen";
+    EXPECT_EQ(fresh.Digest(), Shown("first", kNewProfileFrame).Digest()) << "not the new-profile screen";
     EXPECT_EQ(SaveFolderChangeFrames(sThird.errors), std::vector<long>{});
     EXPECT_TRUE(sDamagedAfter == sDamagedBefore) << "the run wrote to the damaged save's folder";
 }

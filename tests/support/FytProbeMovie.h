@@ -72,6 +72,19 @@ inline const char* FytProbeMainSource()
 })";
 }
 
+// The probe root with a function "load" that loads a screen on level 1, as
+// the demo's root does (the probe's gblGotoScreen only keeps the screens
+// asked for).
+inline std::string FytProbeRootThatLoadsScreens()
+{
+    std::string root = FytProbeMainSource();
+    const std::string anchor = "\"DefineFunction \\\"kindOf\\\"";
+    root.insert(root.find(anchor), "\"DefineFunction \\\"load\\\", (\\\"screen\\\"), loadEnd\", "
+                                   "\"PushStringGetVar \\\"screen\\\"\", \"Push \\\".swf\\\"\", \"Add2\", "
+                                   "\"Push \\\"_level1\\\"\", \"GetUrl2\", \"loadEnd:\", ");
+    return root;
+}
+
 // A function of the root movie called with script values; its answer as text.
 template <class... Values> std::string FytProbe(const char* function, Values... values)
 {

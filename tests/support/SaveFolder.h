@@ -76,11 +76,10 @@ inline std::vector<long> SaveFolderChangeFrames(const std::string& errors)
     return frames;
 }
 
-// The fields of profile `slot`'s career line in a profiles entry ("Career0":
-// six tutorial flags, the career flags, cash, stars, the cup, the cup's grand
-// prix, then each city's visit and its events' best ranks and objectives),
-// empty without one.
-inline std::vector<std::string> SaveCareerFields(const std::string& file, int slot)
+// The tab-separated fields of the line `name` of a profiles entry (for
+// instance "UserProfile0", whose first field is the profile's name), empty
+// without one.
+inline std::vector<std::string> SaveLineFields(const std::string& file, const std::string& name)
 {
     writer::SaveEntryFileParts parts;
     writer::SaveEntry entry;
@@ -88,7 +87,7 @@ inline std::vector<std::string> SaveCareerFields(const std::string& file, int sl
     if (!writer::ReadSaveEntryFile(std::vector<char>(file.begin(), file.end()), parts, error) ||
         !writer::ParseSaveBody(parts.headerPart, parts.bodyPart, entry, error))
         return {};
-    const unsigned key = bStringHash(("Career" + std::to_string(slot)).c_str());
+    const unsigned key = bStringHash(name.c_str());
     std::vector<std::string> fields;
     for (const writer::SaveEntryLine& line : entry.lines) {
         if (line.key != key) continue;
@@ -98,4 +97,13 @@ inline std::vector<std::string> SaveCareerFields(const std::string& file, int sl
             if (!field.empty()) fields.push_back(field);
     }
     return fields;
+}
+
+// The fields of profile `slot`'s career line in a profiles entry ("Career0":
+// six tutorial flags, the career flags, cash, stars, the cup, the cup's grand
+// prix, then each city's visit and its events' best ranks and objectives),
+// empty without one.
+inline std::vector<std::string> SaveCareerFields(const std::string& file, int slot)
+{
+    return SaveLineFields(file, "Career" + std::to_string(slot));
 }
