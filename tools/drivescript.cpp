@@ -111,6 +111,13 @@ std::string Join(const std::vector<ScriptLine>& lines, size_t from, size_t to, l
     return text;
 }
 
+long FirstFrame(const std::vector<ScriptLine>& lines, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i)
+        if (lines[i].frame >= 0) return lines[i].frame;
+    return -1;
+}
+
 long LastFrame(const std::vector<ScriptLine>& lines, size_t from, size_t to)
 {
     long last = -1;
@@ -174,7 +181,7 @@ struct Run {
     long raceLastLine = 0;
     std::vector<std::string> samples;
     // drive
-    long oldRacingFrom = 0, oldResultsAt = 0, oldThrottleAt = 0;
+    long oldRacingFrom = 0, oldResultsAt = 0, oldThrottleAt = 0, oldAfterRace = -1;
     PathFollower* follower = nullptr;
     bool driving = false, done = false;
     std::string lastCommand;
@@ -273,6 +280,7 @@ bool ReadPath(const std::string& path, std::vector<PathSample>* samples, std::st
         if (key == "racing") fields >> gRun.oldRacingFrom;
         else if (key == "throttle") fields >> gRun.oldThrottleAt;
         else if (key == "results") fields >> gRun.oldResultsAt;
+        else if (key == "after") fields >> gRun.oldAfterRace;
         else {
             PathSample s;
             std::istringstream sample(line);
@@ -327,6 +335,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "drivescript: %s\n", error.c_str());
         return 1;
     }
+    // The lines after the race are moved by as far as the results moved from
+    // where the recorded script had them: they must be that script's.
+    if (!record && FirstFrame(s.lines, s.raceEnd, s.lines.size()) != r.oldAfterRace) {
+        std::fprintf(stderr,
+                     "drivescript: the lines after the race in %s are not those of the script %s was recorded "
+                     "from (it had them from frame %ld)\n",
+                     options.inputScript.c_str(), pathFile.c_str(), r.oldAfterRace);
+        return 1;
+    }
     PathFollower follower(path);
     r.follower = &follower;
     if (!HostApplyOptions(options, &error)) {
@@ -342,7 +359,7 @@ int main(int argc, char** argv)
         std::ofstream out(pathFile);
         out << "# the player's path through the race of " << options.inputScript << ": frame, x, y, speed\n";
         out << "racing " << r.racingFrom << "\nthrottle " << s.lines[s.raceFirst].frame << "\nresults " << r.resultsAt
-            << "\n";
+            << "\nafter " << FirstFrame(s.lines, s.raceEnd, s.lines.size()) << "\n";
         for (const std::string& line : r.samples) out << line;
         std::printf("drivescript: racing from frame %ld, results at %ld, %zu samples\n", r.racingFrom, r.resultsAt,
                     r.samples.size());
