@@ -15,6 +15,7 @@
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
+#include "main/Startup.h"
 #include "physics/BehaviorMechanics.h"
 #include "physics/Invulnerability.h"
 #include "sim/Sim.h"
@@ -151,6 +152,9 @@ void EBecomeAiCar::OnPerform()
 void EBecomePlayerCar::OnPerform()
 {
     if (Sim::GetUserMode() != Sim::USER_SINGLE) return;
+    // A direct start whose player car the AI drives from the first frame
+    // keeps it so: a scene's end hands back only a car the player drove.
+    if (SkipFE != 0 && SkipFEAIControlPlayerCar) return;
     ISimable* car = FirstPlayerCar();
     IHumanAI* human = UCOM::QueryInterface<IHumanAI>(car);
     IRBVehicle* body = UCOM::QueryInterface<IRBVehicle>(car);

@@ -110,6 +110,13 @@ constexpr double kEngineFloorDb = -45.0;
 // The menus' music on the career screen, in the music's band over half
 // seconds (measured: -25); silent, as the front end was before it had music, far below.
 constexpr double kMenuMusicFloorDb = -45.0;
+// The race's music in the music's band over half seconds (measured: -38;
+// -52 to -62 without it: what else of the race falls in the band).
+constexpr double kRaceMusicFloorDb = -45.0;
+// From the racing state's first frame, the intro before the race's music;
+// and from the player home to the finish checkpoint.
+constexpr long kIntroFrames = 180;
+constexpr long kHomeBeforeFinishFrames = 420;
 constexpr size_t kHalfSecond = 16000;
 constexpr double kFrameSamples = kWavBandRate / 60.0;
 
@@ -395,10 +402,10 @@ TEST_F(DemoGame, RunOneTwiceLeavesTheSameRoadSoundAndSave)
     EXPECT_TRUE(sAgain.saveAfter == sFirst.saveAfter) << "the two runs left different saves";
 }
 
-// The sound of run 1: the engines heard through the race. The career race's
-// own music is not heard as yet (it starts after an intro scene, which the
-// demo circuit has none of), and so it is not looked at.
-TEST_F(DemoGame, TheEnginesAreHeardThroughTheRace)
+// The sound of run 1: the engines heard through the race, and the race's
+// music from the end of its intro (some 2 s into the racing state) until the
+// player is home (the finish checkpoint comes some 7 s after that).
+TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
 {
     const WavFile wav = ReadWavBytes(sFirst.wavBytes);
     ASSERT_TRUE(wav.ok) << wav.error;
@@ -413,6 +420,16 @@ TEST_F(DemoGame, TheEnginesAreHeardThroughTheRace)
     ASSERT_GT(engine.size(), 10u);
     for (size_t i = 0; i < engine.size(); ++i)
         EXPECT_GT(engine[i], kEngineFloorDb) << "the engines silent in half second " << i;
+
+    long finish = 0;
+    for (const Checkpoint& c : sPlan.checkpoints)
+        if (c.run == 1 && c.name == "finish") finish = c.frame;
+    ASSERT_GT(finish, racing + kIntroFrames + kHomeBeforeFinishFrames);
+    const std::vector<float> raced = Sound(wav, frames, racing + kIntroFrames, finish - kHomeBeforeFinishFrames);
+    const std::vector<double> music = Levels(MusicBand(raced), 0, raced.size(), kHalfSecond);
+    ASSERT_GT(music.size(), 10u);
+    for (size_t i = 0; i < music.size(); ++i)
+        EXPECT_GT(music[i], kRaceMusicFloorDb) << "the race's music silent in half second " << i;
     // Before the race, the front end's screens: the file covers them.
     EXPECT_GT(double(wav.Frames()), double(frames) * kFrameSamples);
 }
