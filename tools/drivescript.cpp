@@ -18,6 +18,7 @@
 //
 // The race part of a script runs from its first line that presses button 2
 // to the line before its first A after that.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,7 +184,7 @@ struct Run {
     // drive
     long oldRacingFrom = 0, oldResultsAt = 0, oldThrottleAt = 0, oldAfterRace = -1;
     PathFollower* follower = nullptr;
-    bool driving = false, done = false;
+    bool done = false;
     std::string lastCommand;
     std::string raceLines;
     long shift = 0;

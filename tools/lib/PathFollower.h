@@ -6,6 +6,7 @@
 // the script records what it did.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 struct PathSample {
@@ -27,7 +28,7 @@ struct DriverCommand {
 
 class PathFollower {
 public:
-    explicit PathFollower(std::vector<PathSample> path) : mPath(static_cast<std::vector<PathSample>&&>(path)) {}
+    explicit PathFollower(std::vector<PathSample> path) : mPath(std::move(path)) {}
 
     // The command for a car at `car`; the search for the nearest point of
     // the path goes forward from the last one found.
