@@ -130,4 +130,30 @@ TEST(DemoLanguages, TheFontTextureInksEveryGlyphCell)
     EXPECT_NE(cells['A'], cells['B']);
 }
 
+// No glyph's ink reaches further past its advance than a capital letter's
+// does, so a narrow glyph keeps apart from the next one as letters do: an
+// "l" whose ink ran into the next glyph made "Hello" read "Helb".
+TEST(DemoLanguages, NoGlyphsInkReachesFurtherIntoTheNextThanALettersDoes)
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
+    const GlyphFontWriter::FontSource font = GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR);
+    // How far the glyph's ink reaches past its advance, in texels.
+    const auto overreach = [&](const GlyphFontWriter::GlyphSource& g) {
+        int right = 0;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                if (GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, g.u + x, g.v + y) >> 4 != 0)
+                    right = std::max(right, x + 1);
+        return right - g.advanceX;
+    };
+    int letter = -1000;
+    for (const GlyphFontWriter::GlyphSource& g : font.glyphs)
+        if (g.code == 'H') letter = overreach(g);
+    ASSERT_GT(letter, -1000) << "no H";
+    for (const GlyphFontWriter::GlyphSource& g : font.glyphs) {
+        if (g.code == ' ') continue;
+        EXPECT_LE(overreach(g), letter) << "glyph " << std::hex << g.code;
+    }
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
-// The front end's root movie as a player sees it, run by the game program:
+// The front end's vector-UI menus as a player sees them, run by the game
+// program:
 //   zyl --virtual-clock --input ui-demo.txt --frames N --frame-dump DIR
 // twice side by side, each on a save folder of its own that holds no save.
 // The script takes the remote through the boot screens, answers the save
-// question with B, presses A beside the movie's button, brings the pointer
-// onto the button and presses A there. Three dump files are pinned by the
-// SHA-256 of their pixel rows in golden/ui-demo-frames.txt: after the press
-// beside the button, with the pointer on it, and after the press on it.
+// question with B, takes the main menu's Quick Race with A, brings the
+// pointer to the middle of the screen and takes the quick-race screen's one
+// player. Three dump files are pinned by the SHA-256 of their pixel rows in
+// golden/ui-demo-frames.txt: the main menu, the quick-race screen with the
+// pointer moved, and the car screen.
 //
 // A picture that changed fails here: look at the frames (the dump of a run
 // by hand), then `make golden` (ZYL_GOLDEN_UPDATE=1) rewrites the digests.
@@ -35,22 +37,28 @@ constexpr const char* kFramesName = "ui-demo-frames.txt";
 // The script's last line acts at frame 426; one second more.
 constexpr long kFrames = 490;
 
-enum { kOffPin, kOverPin, kPressedPin, kPins };
-constexpr const char* kPinNames[kPins] = {"off", "over", "pressed"};
+enum { kMainMenuPin, kPointerPin, kCarsPin, kPins };
+constexpr const char* kPinNames[kPins] = {"main_menu", "pointer", "cars"};
 
 struct Pin {
     long file = -1;      // the dump file that shows the moment
     std::string sha256;  // of its RGB rows, top row first
 };
 
-// Boxes of the 640 x 480 picture: the button (the movie places it at
-// (240, 300), 160 x 48) left of where the pointer rests on it, and the text
-// field (at (160, 180)) as far as "Pressed" reaches.
+// Boxes of the 640 x 480 picture: the screens' title band, and where the
+// root movie keeps its own button (at (240, 300), 160 x 48, left of where the
+// pointer comes to rest) and text field (at (160, 180)), which no screen may
+// show through.
 struct Box {
     unsigned x, y, width, height;
 };
-constexpr Box kButton{244, 304, 64, 40};
-constexpr Box kLabel{160, 180, 120, 32};
+constexpr Box kTitleBand{100, 60, 200, 40};
+constexpr Box kRootButton{240, 300, 76, 48};
+constexpr Box kRootLabel{160, 180, 120, 32};
+// The pointer's square: where it rests first (the stage's (64, 48)) and
+// where the script brings it ((320, 324)), and its colour.
+constexpr unsigned kPointerColour = 0x52A2FFu;
+constexpr unsigned kRestX = 70, kRestY = 55, kMovedX = 336, kMovedY = 340;
 
 bool Updating()
 {
@@ -81,7 +89,7 @@ bool ReadPins(Pin (&pins)[kPins])
 bool WritePins(const Pin (&pins)[kPins])
 {
     std::ofstream out(GoldenPath(), std::ios::trunc);
-    out << "# The front end's demo movie (zyl --virtual-clock --input ui-demo.txt --frames 490 --frame-dump):\n"
+    out << "# The front end's menus (zyl --virtual-clock --input ui-demo.txt --frames 490 --frame-dump):\n"
            "# NAME, the dump file that shows it, the SHA-256 of its RGB rows.\n"
            "# make golden rewrites the digests.\n";
     for (int i = 0; i < kPins; ++i) out << kPinNames[i] << ' ' << pins[i].file << ' ' << pins[i].sha256 << '\n';
@@ -101,6 +109,12 @@ struct Picture {
             rows.append(reinterpret_cast<const char*>(row), std::size_t(b.width) * 3);
         }
         return rows;
+    }
+    // Whether every pixel of the box is black.
+    bool Black(const Box& b) const
+    {
+        const std::string rows = Rows(b);
+        return !rows.empty() && rows.find_first_not_of('\0') == std::string::npos;
     }
     // The colour at a point, 0xRRGGBB.
     unsigned At(unsigned x, unsigned y) const
@@ -173,39 +187,32 @@ TEST_F(UiDemoRun, TheRunEndsWithStatus0AndNothingOnStandardError)
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.out.rfind("zyl: ran " + std::to_string(kFrames) + " frames", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("GAMEFLOW_STATE_IN_FRONTEND"), std::string::npos) << run.out;
-        EXPECT_GT(run.files, sPins[kPressedPin].file);
+        EXPECT_GT(run.files, sPins[kCarsPin].file);
     }
     EXPECT_EQ(sRuns[0].files, sRuns[1].files);
 }
 
-// The pictures tell the story before the digests hold it: the press beside
-// the button changed nothing (Up shape, "Hello"); the pointer on the button
-// changed the button alone (Over shape, orange); A on it changed the text
-// alone. Both runs show the same pictures, whose digests are the golden ones.
-TEST_F(UiDemoRun, ThePinnedFramesShowTheButtonAndTheTextAndKeepTheirDigests)
+// The pictures tell the story before the digests hold it: each A opens the
+// next screen (its title band changes); the pointer is drawn where the
+// remote points and moves with it; and the root movie's own button and text
+// are hidden under every screen. Both runs show the same pictures, whose
+// digests are the golden ones.
+TEST_F(UiDemoRun, ThePinnedFramesShowTheMenusAndThePointerAndKeepTheirDigests)
 {
     const Picture(&p)[kPins] = sRuns[0].pictures;
     for (int i = 0; i < kPins; ++i) {
         SCOPED_TRACE(kPinNames[i]);
         ASSERT_EQ(p[i].width, 640u);
         ASSERT_EQ(p[i].height, 480u);
+        EXPECT_TRUE(p[i].Black(kRootButton)) << "the root movie's button shows through";
+        EXPECT_TRUE(p[i].Black(kRootLabel)) << "the root movie's text shows through";
     }
-    // The shapes' colours as the frame buffer keeps them.
-    EXPECT_EQ(p[kOffPin].At(276, 324), 0x3165CEu) << "the Up shape, blue";
-    EXPECT_EQ(p[kOverPin].At(276, 324), 0xFF9A18u) << "the Over shape, orange";
-    EXPECT_EQ(p[kPressedPin].Rows(kButton), p[kOverPin].Rows(kButton)) << "a pad press leaves the button Over";
-    EXPECT_EQ(p[kOverPin].Rows(kLabel), p[kOffPin].Rows(kLabel)) << "the pointer alone leaves the text";
-    EXPECT_NE(p[kPressedPin].Rows(kLabel), p[kOverPin].Rows(kLabel)) << "\"Pressed\" in place of \"Hello\"";
-    // How far right the text's bright pixels reach in the field, -1 for none.
-    const auto reach = [](const Picture& picture) {
-        int right = -1;
-        for (unsigned y = kLabel.y; y < kLabel.y + kLabel.height; ++y)
-            for (unsigned x = kLabel.x; x < kLabel.x + kLabel.width; ++x)
-                if ((picture.At(x, y) >> 16) > 0xC0) right = std::max(right, static_cast<int>(x - kLabel.x));
-        return right;
-    };
-    EXPECT_GT(reach(p[kOffPin]), 0) << "\"Hello\" is drawn";
-    EXPECT_GT(reach(p[kPressedPin]), reach(p[kOffPin])) << "\"Pressed\" is the longer text";
+    EXPECT_NE(p[kPointerPin].Rows(kTitleBand), p[kMainMenuPin].Rows(kTitleBand)) << "A opened the quick-race screen";
+    EXPECT_NE(p[kCarsPin].Rows(kTitleBand), p[kPointerPin].Rows(kTitleBand)) << "A opened the car screen";
+    EXPECT_EQ(p[kMainMenuPin].At(kRestX, kRestY), kPointerColour) << "the pointer where it rests";
+    EXPECT_NE(p[kMainMenuPin].At(kMovedX, kMovedY), kPointerColour);
+    EXPECT_EQ(p[kPointerPin].At(kMovedX, kMovedY), kPointerColour) << "the pointer where the remote moved it";
+    EXPECT_NE(p[kPointerPin].At(kRestX, kRestY), kPointerColour);
 
     Pin found[kPins];
     for (int i = 0; i < kPins; ++i) {

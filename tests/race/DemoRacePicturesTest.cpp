@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "47b878aa8febd23db7e3c4d50a6da698"},
-    {"start", 381, "3b7fa5ed243f8a09266edffbd25e7dbb"},
-    {"last", 441, "dec34612efd1dcdf724584430ff49e58"},
+    {"countdown", 319, "5ad0a04d62823aea65c59b9a719138a6"},
+    {"start", 381, "a61d0d9a2370dacfae3906587833e5a5"},
+    {"last", 441, "eec1744ed83f426faa4580dfbca893f0"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -387,6 +387,25 @@ TEST_F(DemoRacePictures, TheCountdownPictureReducedIsTheGoldenImage)
     size_t differ = 0;
     for (size_t i = 0; i < golden.rgb.size(); ++i) differ += golden.rgb[i] != reduced.rgb[i];
     EXPECT_EQ(differ, 0u) << "bytes that differ from " << path << ": look at the frames, then make golden";
+}
+
+// The countdown's "3" is a glow that fades to clear at its rim: the corners
+// of the icon's 96-pixel square, at the screen's centre, show the world
+// behind it, not the rim's dark red (an image drawn opaque shows its clear
+// texels' colour).
+TEST_F(DemoRacePictures, TheCountdownIconsClearCornersShowTheWorldBehind)
+{
+    const Picture& p = sPictures.pictures[kCountdownPin];
+    ASSERT_EQ(p.rgb.size(), size_t(p.width) * p.height * 3);
+    const u32 cx = p.width / 2, cy = p.height / 2, reach = 46;
+    for (const u32 y : {cy - reach, cy + reach})
+        for (const u32 x : {cx - reach, cx + reach}) {
+            const u8* c = &p.rgb[(size_t(y) * p.width + x) * 3];
+            EXPECT_FALSE(c[0] > c[1] + 60 && c[0] > c[2] + 60)
+                << "(" << x << ", " << y << ") is the icon's rim: " << int(c[0]) << ", " << int(c[1]) << ", " << int(c[2]);
+        }
+    const u8* centre = &p.rgb[(size_t(cy) * p.width + cx) * 3];
+    EXPECT_GT(centre[0], centre[2] + 60) << "the glow itself is drawn";
 }
 
 // The countdown frame's layers: the sky once, the road and ground the view
