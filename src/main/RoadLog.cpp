@@ -10,11 +10,13 @@
 #include "frontend/fyt/FytAssetPackage.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
+#include "sim/interfaces/ICopMgr.h"
 
 namespace {
 
 const long* sFrame = nullptr;
 std::vector<std::string> sUp;  // the packages up after the last frame
+bool sChased = false;          // police cars pursued a player after the last frame
 
 long Frame() { return sFrame != nullptr ? *sFrame : 0; }
 
@@ -63,4 +65,7 @@ void RoadLogAfterFrame()
     for (const std::string& name : up)
         if (!Holds(sUp, name)) OSReport("zyl: frame %ld pushes package %s\n", Frame(), name.c_str());
     sUp = std::move(up);
+    const bool chased = ICopMgr::mInstance != nullptr && ICopMgr::mInstance->PlayerPursuitHasCop();
+    if (chased != sChased) OSReport("zyl: frame %ld %s\n", Frame(), chased ? "the police chase a player" : "no police chase a player");
+    sChased = chased;
 }

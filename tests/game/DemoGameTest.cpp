@@ -2,9 +2,10 @@
 // clock, headless, from data/demo/input/career-demo.txt, in two runs on one
 // save folder. Run 1 starts on an empty folder (power-on, the notice, the
 // title, the save created, the main menu, the career screen, its event
-// raced); run 2 boots on what run 1 left and opens the career screen. Both
-// run with --verbose, whose log names the game-flow states, packages and
-// screens the road passes; the checkpoints file names the frames looked at.
+// raced against the AI racers and the police); run 2 boots on what run 1
+// left and opens the career screen. Both run with --verbose, whose log names
+// the game-flow states, packages, screens and police chases the road
+// passes; the checkpoints file names the frames looked at.
 //
 // Beside them, side by side: run 1 again (the same digests), run 1 killed
 // at ten points while it writes the save and run 2 on each folder left, and
@@ -90,7 +91,8 @@ const std::vector<std::string> kFirstRunScreens = {
     "pushes package FePSAScreen.fng",  "pushes package Title_Screen.fng",      "pushes package FeDialog.fng",
     "screen main",                     "screen screens/example/introtest",     "pushes package FEFytMainState.fng",
     "screen screens/Profile/NewProfile", "screen screens/CareerMode/CareerMode", "pops package FeGarageMain.fng", "pushes package Loading_Tips.fng",
-    "pushes package HUD_SingleRace.fng", "pops package Loading_Tips.fng", "pushes package FePostRaceResults.fng",
+    "pushes package HUD_SingleRace.fng", "pops package Loading_Tips.fng", "the police chase a player",
+    "pushes package FePostRaceResults.fng",
     "pushes package Autosave_Overlay.fng", "pops package FePostRaceResults.fng", "pushes package FeGarageMain.fng",
     "screen screens/CareerMode/CareerMode"};
 const std::vector<std::string> kSecondRunScreens = {

@@ -1,7 +1,8 @@
 // What make demo's runs leave to look at: the checkpoints the demo names
 // (data/demo/input/career-demo-checkpoints.txt) and the road a run took, as
 // zyl --verbose logs it on standard error ("zyl: frame N game flow STATE",
-// "... pushes package NAME", "... pops package NAME", "... screen NAME").
+// "... pushes package NAME", "... pops package NAME", "... screen NAME",
+// "... the police chase a player", "... no police chase a player").
 #pragma once
 
 #include <cstdio>
@@ -51,7 +52,7 @@ inline DemoPlan ReadDemoPlan(const std::string& path)
 
 struct RoadEvent {
     long frame = 0;
-    std::string what;  // "game flow STATE", "pushes package NAME", "pops package NAME", "screen NAME"
+    std::string what;  // "game flow STATE", "pushes package NAME", "pops package NAME", "screen NAME", a chase
 };
 
 inline std::vector<RoadEvent> ReadRoad(const std::string& errors)
@@ -64,7 +65,8 @@ inline std::vector<RoadEvent> ReadRoad(const std::string& errors)
         int at = 0;
         if (std::sscanf(line.c_str(), "zyl: frame %ld %n", &frame, &at) != 1 || at == 0) continue;
         const std::string what = line.substr(size_t(at));
-        for (const char* kind : {"game flow ", "pushes package ", "pops package ", "screen "})
+        for (const char* kind : {"game flow ", "pushes package ", "pops package ", "screen ", "the police chase ",
+                                 "no police chase "})
             if (what.rfind(kind, 0) == 0) road.push_back({frame, what});
     }
     return road;
