@@ -66,6 +66,7 @@ void RoadLogAfterFrame()
         if (!Holds(sUp, name)) OSReport("zyl: frame %ld pushes package %s\n", Frame(), name.c_str());
     sUp = std::move(up);
     const bool chased = ICopMgr::mInstance != nullptr && ICopMgr::mInstance->PlayerPursuitHasCop();
-    if (chased != sChased) OSReport("zyl: frame %ld %s\n", Frame(), chased ? "the police chase a player" : "no police chase a player");
+    if (chased != sChased)
+        OSReport("zyl: frame %ld %s\n", Frame(), chased ? "the police chase a player" : "no police chase a player");
     sChased = chased;
 }
