@@ -38,6 +38,8 @@ void GXHostSetDrawing(bool on);
 bool GXHostDrawing();
 // Triangles handed to the tiles to draw so far, once for each tile.
 u64 GXHostRasterTileDraws();
+// Drops every decoded texture once the draws queued are done with it.
+void GXHostForgetTextures();
 
 // Host controls on the frame buffer. Each takes effect after the drawing
 // queued so far: the fill is queued after it, the others finish it. Colours

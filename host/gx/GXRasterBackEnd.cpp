@@ -216,7 +216,14 @@ public:
         if (clear) queueFill(GXRasterClearOf(state, display));
     }
 
+    // Nothing waits: the draws queued keep the decodes they took, and a
+    // texture whose memory changed is decoded again on its next use.
     void invalidateTextures() override {
+        std::lock_guard<std::mutex> lock(mLock);
+        GXRasterInvalidateTextures();
+    }
+
+    void forgetTextures() {
         std::lock_guard<std::mutex> lock(mLock);
         dropTextures();
     }
@@ -524,6 +531,7 @@ bool GXHostHeadless() { return Instance().headless(); }
 void GXHostSetDrawing(bool on) { Instance().setDrawing(on); }
 bool GXHostDrawing() { return Instance().drawing(); }
 u64 GXHostRasterTileDraws() { return Instance().tileDraws(); }
+void GXHostForgetTextures() { Instance().forgetTextures(); }
 
 void GXHostEfbFill(GXColor colour, u32 depth) { Instance().fill(colour, depth); }
 

@@ -74,6 +74,10 @@ struct GXRasterTexture {
     bool unreadable = false;
     u32 offset[12] = {}, levelWidth[12] = {}, levelHeight[12] = {};
     std::vector<GXColor> texels;
+    // The bytes it was decoded from, and the invalidation it was last found
+    // unchanged at: an invalidation only makes it compare them again.
+    std::vector<u8> source;
+    u32 checkedAt = 0;
 };
 // What an unreadable texture samples as: opaque magenta.
 constexpr GXColor GX_RASTER_UNREADABLE = {255, 0, 255, 255};
@@ -85,6 +89,9 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map);
 // hold it until GXRasterReleaseTextures, which the back end calls once no
 // draw is left.
 void GXRasterDropTextures();
+// GXInvalidateTexAll: each cached texture compares the memory it was decoded
+// from on its next use and is dropped and decoded again only if it changed.
+void GXRasterInvalidateTextures();
 u32 GXRasterTextureCount();
 void GXRasterDropTexturesIn(u32 address, u32 size);
 void GXRasterReleaseTextures();

@@ -1,10 +1,14 @@
 // The decoded-texture cache: each texture map's levels decoded once into
-// colours. Entries are dropped at GXInvalidateTexAll and when a copy writes
-// into the memory they were decoded from; draws not yet drawn keep reading
-// the ones they took until the back end releases them.
+// colours. Entries are dropped when a copy writes into the memory they were
+// decoded from, and after GXInvalidateTexAll when that memory no longer holds
+// what they were decoded from; draws not yet drawn keep reading the ones they
+// took until the back end releases them. The game invalidates after every
+// render-to-texture copy, several times a frame, so decoding every texture
+// again at each would cost more than drawing.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -63,11 +67,22 @@ void Decode(const GXHostState& state, u32 map, GXRasterTexture* t) {
     const GXHostPalette palette = GXHostMapPalette(state, map);
     const bool ci = m.format == GX_TF_C4 || m.format == GX_TF_C8 || m.format == GX_TF_C14X2;
     const u8* image = reinterpret_cast<const u8*>(static_cast<uintptr_t>(t->image));
+    t->source.assign(image, image + bytes);
     for (u32 l = 0; l < t->levels; ++l) {
         GXHostDecodeImage(image, t->levelWidth[l], t->levelHeight[l], t->format, ci ? &palette : nullptr,
                           &t->texels[t->offset[l]]);
         image += GXHostLevelSize(t->levelWidth[l], t->levelHeight[l], t->format);
     }
+}
+
+// Bumped by every invalidation.
+u32 sInvalidations = 0;
+
+// Whether the memory a texture was decoded from still holds the same bytes.
+bool Unchanged(const GXRasterTexture& t) {
+    if (t.unreadable || !GXHostIsReadable(t.image, t.bytes)) return false;
+    const void* image = reinterpret_cast<const void*>(static_cast<uintptr_t>(t.image));
+    return std::memcmp(image, t.source.data(), t.bytes) == 0;
 }
 
 }  // namespace
@@ -78,17 +93,29 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
     // A palette load may change what a colour-index image reads.
     const u32 tlutKey = ci ? m.tlutTmem ^ (state.tlutLoads << 20) : 0;
     const u32 levels = LevelCount(m);
-    for (const auto& t : Cache())
-        if (t->image == m.image && t->width == m.width && t->height == m.height && t->format == m.format &&
-            t->levels == levels && t->tlutKey == tlutKey)
-            return t.get();
+    std::vector<std::unique_ptr<GXRasterTexture>>& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        GXRasterTexture& t = **it;
+        if (t.image != m.image || t.width != m.width || t.height != m.height || t.format != m.format ||
+            t.levels != levels || t.tlutKey != tlutKey)
+            continue;
+        if (t.checkedAt == sInvalidations || Unchanged(t)) {
+            t.checkedAt = sInvalidations;
+            return &t;
+        }
+        Dropped().push_back(std::move(*it));
+        cache.erase(it);
+        break;
+    }
     auto t = std::make_unique<GXRasterTexture>();
     t->image = m.image, t->width = m.width, t->height = m.height, t->format = m.format;
-    t->levels = levels, t->tlutKey = tlutKey;
+    t->levels = levels, t->tlutKey = tlutKey, t->checkedAt = sInvalidations;
     Decode(state, map & 7, t.get());
     Cache().push_back(std::move(t));
     return Cache().back().get();
 }
+
+void GXRasterInvalidateTextures() { ++sInvalidations; }
 
 u32 GXRasterTextureCount() { return static_cast<u32>(Cache().size()); }
 

@@ -79,6 +79,6 @@ void GXHostReset() {
     // decoded (its frame buffer stays).
     GXHostSetHeadless(false);
     GXHostSetDrawing(true);
-    GXHostRasteriser()->invalidateTextures();
+    GXHostForgetTextures();
     sDrawSyncCallback = nullptr;
 }

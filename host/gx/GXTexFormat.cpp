@@ -63,28 +63,33 @@ u32 GXHostLevelSize(u32 width, u32 height, u32 format) {
 }
 
 namespace {
-// The byte of a texel (for 4 bits the byte holding it; for 32 bits its A, R pair).
-u32 TexelOffset(const GXHostTexLayout& l, u32 width, u32 x, u32 y) {
-    const u32 tilesPerRow = (width + l.tileWidth - 1) / l.tileWidth;
-    const u32 tile = y / l.tileHeight * tilesPerRow + x / l.tileWidth;
-    const u32 within = y % l.tileHeight * l.tileWidth + x % l.tileWidth;
-    return tile * l.tileBytes + within * l.bits / 8 / (l.bits == 32 ? 2 : 1);
+// The byte offset of the tile holding texel (x, y), and the texel's index in it.
+u32 TileOffset(const GXHostTexLayout& l, u32 width, u32 x, u32 y, u32* within) {
+    *within = y % l.tileHeight * l.tileWidth + x % l.tileWidth;
+    return (y / l.tileHeight * ((width + l.tileWidth - 1) / l.tileWidth) + x / l.tileWidth) * l.tileBytes;
 }
-}  // namespace
 
-namespace {
-u32 ReadRaw(const GXHostTexLayout& l, const void* image, u32 width, u32 x, u32 y) {
-    const u8* p = static_cast<const u8*>(image) + TexelOffset(l, width, x, y);
+// Reads the raw texel at `within`, its index inside its tile (row-major).
+u32 ReadRawIn(const GXHostTexLayout& l, const u8* tile, u32 within) {
     switch (l.bits) {
-    case 4: return x % 2 ? p[0] & 15 : p[0] >> 4;
-    case 8: return p[0];
+    case 4: return within % 2 ? tile[within / 2] & 15 : tile[within / 2] >> 4;
+    case 8: return tile[within];
     case 16: {
         u16 v;
-        std::memcpy(&v, p, 2);
+        std::memcpy(&v, tile + within * 2, 2);
         return v;
     }
-    default: return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[32]) << 8 | p[33];
+    default: {
+        const u8* p = tile + within * 2;
+        return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[32]) << 8 | p[33];
     }
+    }
+}
+
+u32 ReadRaw(const GXHostTexLayout& l, const void* image, u32 width, u32 x, u32 y) {
+    u32 within;
+    const u32 tile = TileOffset(l, width, x, y, &within);
+    return ReadRawIn(l, static_cast<const u8*>(image) + tile, within);
 }
 }  // namespace
 
@@ -117,9 +122,9 @@ void WriteRaw(const GXHostTexLayout& l, u8* tile, u32 within, u32 raw) {
 
 void GXHostWriteTexel(void* image, u32 width, u32 format, u32 x, u32 y, u32 raw) {
     const GXHostTexLayout l = GXHostLayoutOf(format);
-    const u32 tilesPerRow = (width + l.tileWidth - 1) / l.tileWidth;
-    u8* tile = static_cast<u8*>(image) + (y / l.tileHeight * tilesPerRow + x / l.tileWidth) * l.tileBytes;
-    WriteRaw(l, tile, y % l.tileHeight * l.tileWidth + x % l.tileWidth, raw);
+    u32 within;
+    const u32 tile = TileOffset(l, width, x, y, &within);
+    WriteRaw(l, static_cast<u8*>(image) + tile, within, raw);
 }
 
 GXColor GXHostUnpack(u32 format, u32 raw) {
@@ -225,12 +230,18 @@ void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, con
     }
     const bool indexed = format == GX_TF_C4 || format == GX_TF_C8;
     const GXHostPalette none = {nullptr, 0, GX_TL_RGB5A3};
-    const GXHostTexLayout layout = GXHostLayoutOf(format);
-    for (u32 y = 0; y < height; ++y)
-        for (u32 x = 0; x < width; ++x) {
-            const u32 raw = ReadRaw(layout, image, width, x, y);
-            out[y * width + x] = indexed ? GXHostPaletteColour(palette ? *palette : none, raw)
-                                         : GXHostUnpack(format, raw);
+    const GXHostTexLayout l = GXHostLayoutOf(format);
+    // Tile by tile, in the order the tiles lie in memory.
+    const u8* tile = static_cast<const u8*>(image);
+    for (u32 ty = 0; ty < height; ty += l.tileHeight)
+        for (u32 tx = 0; tx < width; tx += l.tileWidth, tile += l.tileBytes) {
+            const u32 rows = std::min<u32>(l.tileHeight, height - ty), cols = std::min<u32>(l.tileWidth, width - tx);
+            for (u32 yy = 0; yy < rows; ++yy)
+                for (u32 xx = 0; xx < cols; ++xx) {
+                    const u32 raw = ReadRawIn(l, tile, yy * l.tileWidth + xx);
+                    out[size_t(ty + yy) * width + tx + xx] = indexed ? GXHostPaletteColour(palette ? *palette : none, raw)
+                                                                     : GXHostUnpack(format, raw);
+                }
         }
 }
 

@@ -179,6 +179,28 @@ TEST_F(GXRasterSampleTest, CheckerboardFloorInPerspective) {
     EXPECT_EQ(wrong, 0u);
 }
 
+// The game invalidates after every copy into a texture, several times a
+// frame: a texture whose memory did not change keeps its decode.
+TEST_F(GXRasterSampleTest, InvalidationDecodesAgainOnlyWhatChanged) {
+    const auto plain = [](GXColor c) { return [c](u32, u32, u32) { return c; }; };
+    MakeTexture(8, 8, GX_TF_RGB5A3, 1, plain({255, 0, 0, 255}));
+    Load(8, 8, GX_TF_RGB5A3, GX_CLAMP, false, GX_NEAR, GX_NEAR);
+    GXDrawDone();
+    const GXRasterTexture* first = GXRasterTextureFor(GXHostProcessor(), 0);
+    GXInvalidateTexAll();
+    GXDrawDone();
+    EXPECT_EQ(GXRasterTextureFor(GXHostProcessor(), 0), first);
+    // Written over: the old decode until the next invalidation, then the new.
+    MakeTexture(8, 8, GX_TF_RGB5A3, 1, plain({0, 255, 0, 255}));
+    EXPECT_EQ(GXRasterTextureFor(GXHostProcessor(), 0), first);
+    GXInvalidateTexAll();
+    GXDrawDone();
+    const GXRasterTexture* second = GXRasterTextureFor(GXHostProcessor(), 0);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(Same(second->texels[63], GXColor{0, 255, 0, 255}));
+    EXPECT_TRUE(Same(At(0.5f, 0.5f), GXColor{0, 255, 0, 255}));
+}
+
 TEST_F(GXRasterSampleTest, UnreadableTextureIsMagentaReportedOnce) {
     GXTexObj obj;
     GXInitTexObj(&obj, reinterpret_cast<void*>(uintptr_t(0x40)), 8, 8, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
