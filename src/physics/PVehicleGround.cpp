@@ -38,6 +38,28 @@ UMath::Vector3 Cross(const UMath::Vector3& a, const UMath::Vector3& b)
 }
 void SetRow(UMath::Vector4& row, const UMath::Vector3& v) { row = UMath::Vector4{v.x, v.y, v.z, 0.0f}; }
 
+// Whether a heading gives an orientation: the matrix is built about the world's
+// up axis, so a heading without a level part (none at all, or straight up or
+// down) would give one of null rows, on which the body has no up axis and its
+// wheels never reach the ground.
+bool GivesOrientation(const UMath::Vector3& heading)
+{
+    const UMath::Vector3 unit = Unit(heading);
+    return unit.x * unit.x + unit.z * unit.z > 1e-6f;
+}
+
+// The heading the car is stood on: the one given when it gives an orientation
+// (scripts may pass none, as the police hooks' out-of-sight spawn does), else
+// the way the body faces now, else along +z, as a new vehicle is made.
+UMath::Vector3 UsableHeading(const UMath::Vector3& heading, const IRigidBody& body)
+{
+    if (GivesOrientation(heading)) return heading;
+    UMath::Vector3 facing{0.0f, 0.0f, 0.0f};
+    body.GetForwardVector(facing);
+    facing.y = 0.0f;
+    return GivesOrientation(facing) ? facing : UMath::Vector3{0.0f, 0.0f, 1.0f};
+}
+
 // Fits the body to four wheel points (front left, front right, rear left,
 // rear right): forward from the rear axle to the front one, right from the
 // left side to the right; the wheels' mean centre in body axes is `centre`.
@@ -76,7 +98,7 @@ bool PVehicle::SetVehicleOnGround(const UMath::Vector3& position, const UMath::V
     body->SetLinearVelocity(zero);
     body->SetAngularVelocity(zero);
     UMath::Matrix4 matrix;
-    Util_GenerateMatrix(matrix, heading, nullptr);
+    Util_GenerateMatrix(matrix, UsableHeading(heading, *body), nullptr);
     const UMath::Vector3 dimension = body->GetDimension();
     const UMath::Vector3 probe{position.x, position.y + dimension.y, position.z};
     const float weight = body->GetMass() * mCollisionBody->GetGravity();

@@ -142,6 +142,41 @@ TEST_F(PVehicleGroundTest, FourWheelsOnTheGroundFitTheBodyRightUpForward)
     EXPECT_NEAR(standing->GetPosition().y, 0.7f, 1e-4f);
 }
 
+// A heading without a level part (none, as the police hooks' out-of-sight
+// spawn passes, or straight up or down) gives no orientation: the car keeps
+// the way it faces, or faces +z when it faces nowhere either, and stands on
+// its wheels instead of on a null matrix that no wheel touches the ground with.
+TEST_F(PVehicleGroundTest, AHeadingThatGivesNoOrientationKeepsTheWayTheCarFaces)
+{
+    const FlatGround ground;
+    mHeading = {1.0f, 0.0f, 0.0f};
+    mSpot = {10.0f, 5.0f, 20.0f};
+    PVehicle* car = Make("car", DRIVER_HUMAN);
+    ASSERT_NE(car, nullptr);
+    const UMath::Vector3 headings[] = {{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}};
+    for (const UMath::Vector3& heading : headings) {
+        EXPECT_TRUE(car->SetVehicleOnGround(mSpot, heading));
+        UMath::Matrix4 m;
+        car->GetRigidBody()->GetMatrix4(m);
+        ExpectRow(m.v0, {0.0f, 0.0f, -1.0f});
+        ExpectRow(m.v1, {0.0f, 1.0f, 0.0f});
+        ExpectRow(m.v2, {1.0f, 0.0f, 0.0f});
+        EXPECT_NEAR(car->GetPosition().y, 0.7f + 0.2f, 1e-4f);  // half height, ride height less compression
+    }
+
+    // Made facing nowhere, a car stood on the ground faces along +z.
+    mHeading = {0.0f, 0.0f, 0.0f};
+    mSpot = {-4.0f, 2.0f, 6.0f};
+    PVehicle* nowhere = Make("car", DRIVER_HUMAN, VehicleParams::kPlaceOnGround);
+    ASSERT_NE(nowhere, nullptr);
+    EXPECT_FALSE(nowhere->IsOffWorld());
+    UMath::Matrix4 m;
+    nowhere->GetRigidBody()->GetMatrix4(m);
+    ExpectRow(m.v0, {1.0f, 0.0f, 0.0f});
+    ExpectRow(m.v1, {0.0f, 1.0f, 0.0f});
+    ExpectRow(m.v2, {0.0f, 0.0f, 1.0f});
+}
+
 TEST_F(PVehicleGroundTest, LaunchRunsOnceAndAnAIRacersBoostDependsOnItsStartUpSkill)
 {
     PVehicle* human = Make("car", DRIVER_HUMAN);
