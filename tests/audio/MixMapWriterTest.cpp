@@ -31,7 +31,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s) {
         const bool present = s == eMM_MAIN || s == eMM_MUSIC || s == eMM_PLAYERCAR || s == eMM_AIRACECAR ||
-                             s == eMM_COLLISION || s == eMM_DRIVEBY;
+                             s == eMM_COPCAR || s == eMM_COLLISION || s == eMM_DRIVEBY;
         EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
     }
 
@@ -66,6 +66,29 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         EXPECT_EQ(engine.GetDMixOutput(0, DMixIO::DMX_AZIM), 16384) << state;
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
     }
+
+    // The cop car's siren: full volume while the object says it is on (its
+    // input 5 at 32767), silent off; the car positioner's azimuth, the
+    // closing speed as the velocity delta, unit pitch and no reverb send.
+    DMixIO& siren = h.IO(MixObj(eMM_COPCAR, 14, 0));
+    DMixIO& copPositioner = h.IO(MixCtl(eMM_COPCAR, 7, 0));
+    DMixIO& closing = h.IO(MixCtl(eMM_COPCAR, 23, 0));
+    ASSERT_NE(siren.GetDMixOutputPtr(), nullptr);
+    ASSERT_NE(siren.GetDMixInputPtr(), nullptr) << "the siren's on/off input is read";
+    copPositioner.SetDMixInput(15, 1);
+    copPositioner.SetDMixInput(3, 49152);  // three quarters of a turn
+    closing.SetDMixInput(0, 16384);        // half the full-scale closing speed
+    siren.SetDMixInput(5, 0);
+    h.Frame();
+    EXPECT_EQ(siren.GetDMixOutput(1, DMixIO::DMX_VOL), 0) << "off";
+    siren.SetDMixInput(5, 32767);
+    h.Frame();
+    // Two controls on the channel, each a hundredth of a dB or two below unity.
+    EXPECT_NEAR(siren.GetDMixOutput(1, DMixIO::DMX_VOL), 32767, 200) << "on";
+    EXPECT_EQ(siren.GetDMixOutput(0, DMixIO::DMX_AZIM), 49152);
+    EXPECT_NEAR(siren.GetDMixOutput(2, DMixIO::DMX_VOL), 16384, 400);
+    EXPECT_EQ(siren.GetDMixOutput(3, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0));
+    EXPECT_EQ(siren.GetDMixOutput(4, DMixIO::DMX_VOL), 0);
 
     // The collision object's fixed levels: full car-front and wall-front
     // volumes, the car side 3 dB down, unit pitch and the reverb 20 dB down.
@@ -105,7 +128,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         master.SetDMixInput(v.input, v.attenuation);
         h.Frame();
         for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
-                                         {&hud, 1}, {&driveby, 5}})
+                                         {&hud, 1}, {&driveby, 5}, {&siren, 1}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
     }

@@ -6,6 +6,7 @@
 // and shaped by the class's parameters, reaches the mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "audio/plugins/SubMix.h"
 #include "audio/qums/Qums.h"
 #include "audio/qums/QumsInstance.h"
+#include "audio/qums/QumsSamplePlayer.h"
 #include "lib/ModuleBankDiscWriter.h"
 #include "lib/TrelImageWriter.h"
 #include "lib/VaultWriter.h"
@@ -327,6 +329,140 @@ TEST_F(ModuleBankDemoDisc, AScrapeTheTakeoverLayerAndACopsLineAreHeard)
     // The root's manager lets the demo settings go with the test.
     speech.mSettingsAttrib = Attrib::Gen::copspeech(static_cast<Attrib::Collection*>(nullptr), 0);
     speech.mAttribInitialized = false;
+}
+
+// A cop car's siren as its sound object drives it (CARSFX_Siren): the SIREN
+// class of the siren project binds the in-game bank's module, whose looped
+// tone sweeps at the speed of its type (wail, yelp, scream) or falls and
+// fades (die), at the class's volume, quieter far away, at its pitch offset
+// and pan.
+TEST_F(ModuleBankDemoDisc, ASirenWailsYelpsScreamsAndDiesAtItsVolumePitchAndPan)
+{
+    SubscribeProject("COP_SIREN_QUMS");
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    Trel::gSIRENHandle.mpPrivate = nullptr;  // resolved again in this registry
+    // The game's start: vOL, pITCH_OFFS, pAN, dISTANCE, tYPE, loPass, hiPass, dry_FX, wet_FX, copSpeed, velocity_Delta.
+    auto* siren = new Trel::SIREN(0, 0, 0, 0, 0, 25000, 0, 32767, 0, 0, 0);
+    ASSERT_NE(siren->mpClass, nullptr);
+    // The module is bound to the very interface the game's handle resolves.
+    Trel::ClassHandle cls;
+    ASSERT_EQ(cls.Set(&Trel::SIRENId), Trel::RESULT_OK);
+    EXPECT_EQ(cls.mpPrivate, Trel::gSIRENHandle.mpPrivate);
+    ASSERT_EQ(Instances(Trel::SIRENId), 1);
+    Snd9::QumsDef::PLAYERSTATE* player = nullptr;
+    for (ModuleBank* b = Snd9::sndqums.modulebank; b && !player; b = b->ln.pnext) {
+        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
+        for (uint32_t i = 0; i < b->nummodules; ++i) {
+            if (m->classHandle.mpPrivate == cls.mpPrivate && m->moduleInstance)
+                player = Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
+            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+        }
+    }
+    ASSERT_NE(player, nullptr);
+    // The player's input of that type (its last value).
+    const auto input = [&](uint8_t type) {
+        for (uint32_t i = 0; i < player->numinputs; ++i)
+            if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
+        ADD_FAILURE() << "no player input of type " << int(type);
+        return 0;
+    };
+    using P = Snd9::IQumsSamplePlayer;
+    const auto set = [&](int vol, int pitch, int pan, int distance, int type) {
+        siren->SetVOL(vol);
+        siren->SetPITCH_OFFS(pitch);
+        siren->SetPAN(pan);
+        siren->SetDISTANCE(distance);
+        siren->SetTYPE(type);
+        siren->mpClass->SetMemberData(&siren->mData);
+    };
+    EXPECT_EQ(Listen(8), 0.0f) << "silent at volume 0, as the game creates it";
+    // Module time: a block runs the module timer twice (Listen's own call
+    // and the frame's commands), each call a share of the update period.
+    ASSERT_GT(Snd9::gQumsTimerMultiplier, 0);
+    const auto blocks = [](float ms) {
+        return int(ms / (2.0f * Snd9::gQumsTimerPeriod / float(Snd9::gQumsTimerMultiplier)) + 0.5f);
+    };
+    // The pitch over `ms` of module time: its lowest and highest, and the
+    // sweep's turns at the top.
+    struct Sweep {
+        int lowest = 1 << 30, highest = 0, tops = 0;
+    };
+    const auto sweep = [&](int type, float ms) {
+        set(32767, 4096, 0, 0, type);
+        Sweep s;
+        int previous = input(P::PLAYER_INPUT_PITCHMULT);
+        bool rising = false;
+        for (int n = blocks(ms); n > 0; --n) {
+            Listen(1);
+            const int p = input(P::PLAYER_INPUT_PITCHMULT);
+            s.lowest = std::min(s.lowest, p);
+            s.highest = std::max(s.highest, p);
+            if (p < previous && rising) ++s.tops;
+            if (p != previous) rising = p > previous;
+            previous = p;
+        }
+        return s;
+    };
+    sweep(0, 100.0f);  // under way
+    ASSERT_GT(Listen(8), 0.05f) << "heard at full volume";
+    // A 4 s wail, a 320 ms yelp, a 150 ms scream: 750 to 1500 Hz of the 1 kHz tone.
+    const Sweep wail = sweep(0, 8000.0f), yelp = sweep(1, 3200.0f), scream = sweep(2, 3000.0f);
+    for (const Sweep& s : {wail, yelp, scream}) {
+        EXPECT_LE(s.lowest, 3300);
+        EXPECT_GE(s.highest, 5800);
+    }
+    EXPECT_NEAR(wail.tops, 2, 1);
+    EXPECT_NEAR(yelp.tops, 10, 1);
+    EXPECT_NEAR(scream.tops, 20, 2);
+
+    // The volume, quieter far away; the pitch offset; the pan.
+    set(32767, 4096, 0, 0, 1);
+    Listen(8);
+    const float near = Listen(30);
+    EXPECT_EQ(input(P::PLAYER_INPUT_VOL), 32767);
+    set(16384, 4096, 0, 0, 1);
+    Listen(8);
+    EXPECT_NEAR(Listen(30) / near, 0.5f, 0.1f) << "half the volume";
+    set(32767, 4096, 0, 1024, 1);
+    Listen(8);
+    EXPECT_NEAR(input(P::PLAYER_INPUT_VOL), 16384, 2) << "48 m away or more";
+    EXPECT_NEAR(Listen(30) / near, 0.5f, 0.1f) << "48 m away or more";
+    set(32767, 2048, 0, 0, 2);
+    Listen(2);
+    const Sweep octaveDown = [&] {
+        Sweep s;
+        for (int i = 0; i < 60; ++i) {
+            Listen(1);
+            s.lowest = std::min(s.lowest, input(P::PLAYER_INPUT_PITCHMULT));
+            s.highest = std::max(s.highest, input(P::PLAYER_INPUT_PITCHMULT));
+        }
+        return s;
+    }();
+    EXPECT_LE(octaveDown.lowest, 1650) << "half the pitch";
+    EXPECT_LE(octaveDown.highest, 3072) << "half the pitch";
+    set(32767, 4096, 16384, 0, 1);
+    Listen(8);
+    EXPECT_EQ(input(P::PLAYER_INPUT_AZIMUTH), 16384);
+    EXPECT_GT(Listen(30) / near, 1.2f) << "turned a quarter, on one speaker";
+
+    // Dying: from the top of the sweep the pitch falls and the siren fades out.
+    set(32767, 4096, 0, 0, 3);
+    Listen(4);
+    const int top = input(P::PLAYER_INPUT_PITCHMULT);
+    EXPECT_GE(top, 6000);
+    Listen(blocks(1000.0f));
+    EXPECT_LT(input(P::PLAYER_INPUT_PITCHMULT), top - 1000) << "falling";
+    EXPECT_GT(Listen(8), 0.01f) << "still heard";
+    Listen(blocks(1600.0f));  // past 2.5 s
+    EXPECT_EQ(input(P::PLAYER_INPUT_VOL), 0) << "faded out";
+    EXPECT_LT(input(P::PLAYER_INPUT_PITCHMULT), 2400) << "fallen below the sweep";
+    EXPECT_EQ(Instances(Trel::SIRENId), 1) << "it lives as long as its class";
+
+    // Turned off, the game deletes its SIREN: the module goes with it.
+    delete siren;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::SIRENId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
 }
 
 // The writer refuses a source the game could not use, and writes only into

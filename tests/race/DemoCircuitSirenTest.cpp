@@ -1,0 +1,188 @@
+// The police car of the second demo circuit heard: as it chases the player
+// down the start straight with its siren on, its siren object plays a live
+// instance of the in-game bank's SIREN module (the mix map gives the object
+// its volume), whose looped tone sweeps between 750 and 1500 Hz; the mix,
+// written to a WAV file as the race runs, carries the sweep in a band where
+// the race before the police car had little (the engines keep below it, the
+// music above, data/demo/README.md). A suite of its own: a second race
+// start in one process would assert.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/qums/QumsInstance.h"
+#include "audio/qums/QumsSamplePlayer.h"
+#include "host/ax/AXHost.h"
+#include "main/SkipFEOverride.h"
+#include "sim/interfaces/IVehicle.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/ZubSound.h"
+#include "sound/carsfx/CARSFX_Siren.h"
+#include "sound/gen/ControlInterfaces.h"
+#include "support/WavBands.h"
+#include "support/WavFile.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace demo_circuit_siren {
+
+constexpr long kStartFrames = 3000;
+constexpr long kToTheSpawnerFrames = 2400;
+constexpr long kChaseFrames = 300;
+constexpr unsigned kSamplesPerSoundFrame = 96;
+constexpr int kSirenClass = 14;  // CARSFX_CopSiren's object class
+
+bool Racing()
+{
+    const char* state = RaceActivityState();
+    return state != nullptr && std::string(state) == "racing";
+}
+
+IVehicle* ActiveCop()
+{
+    for (IVehicle* cop : IVehicle::GetList(VEHICLE_AICOPS))
+        if (cop->IsActive()) return cop;
+    return nullptr;
+}
+
+// The siren of the cop car state attached to a car, or null.
+CARSFX_Siren* AttachedSiren()
+{
+    CSTATEMGR_Base* cops = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_COPCAR] : nullptr;
+    for (CSTATE_Base* s = cops != nullptr ? cops->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState)
+        if (s->bIsAttached) return static_cast<CARSFX_Siren*>(s->GetSFXObject(kSirenClass));
+    return nullptr;
+}
+
+// The player of the first live instance of the module bound to the class
+// entry `desc`, or null.
+Snd9::QumsDef::PLAYERSTATE* ModulePlayer(const void* desc)
+{
+    using namespace Snd9::QumsDef;
+    for (ModuleBank* b = Snd9::sndqums.modulebank; b != nullptr; b = b->ln.pnext) {
+        auto* m = At<Module>(b, b->moduleoffset);
+        for (uint32_t i = 0; i < b->nummodules; ++i) {
+            if (m->classHandle.mpPrivate == desc && m->moduleInstance != nullptr && m->numPlayers > 0)
+                return At<PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
+            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+        }
+    }
+    return nullptr;
+}
+
+int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
+{
+    for (uint32_t i = 0; i < player->numinputs; ++i)
+        if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
+    return -1;
+}
+
+// What the chase frames saw of the siren.
+struct Heard {
+    int sirenFrames = 0;  // frames with a SIREN instance
+    int mixedFrames = 0;  // of them, with the object's mixer block
+    int classFrames = 0;  // with the instance's class resolved
+    int loudFrames = 0;   // with a volume from the mixer
+    int playingFrames = 0;  // with the module's player sounding at a volume
+    int lowestPitch = 1 << 30, highestPitch = 0;
+} gHeard;
+
+void ChaseFrame()
+{
+    MainRunFrame();
+    CARSFX_Siren* siren = AttachedSiren();
+    if (siren == nullptr || siren->mSiren == nullptr) return;
+    ++gHeard.sirenFrames;
+    gHeard.mixedFrames += siren->m_pDMixIO != nullptr;
+    gHeard.loudFrames += siren->mSiren->mData.vOL > 0;
+    if (siren->mSiren->mpClass == nullptr) return;
+    ++gHeard.classFrames;
+    using P = Snd9::IQumsSamplePlayer;
+    Snd9::QumsDef::PLAYERSTATE* player = ModulePlayer(siren->mSiren->mpClass->mpClassDesc);
+    if (player == nullptr || player->pSamplePlayer == nullptr || PlayerInput(player, P::PLAYER_INPUT_VOL) <= 0) return;
+    ++gHeard.playingFrames;
+    const int pitch = PlayerInput(player, P::PLAYER_INPUT_PITCHMULT);
+    gHeard.lowestPitch = std::min(gHeard.lowestPitch, pitch);
+    gHeard.highestPitch = std::max(gHeard.highestPitch, pitch);
+}
+
+// A band-pass of `stages` second-order sections about `hz`, `octaves` wide.
+std::vector<float> BandPass(std::vector<float> x, double hz, double octaves, int stages)
+{
+    const double w = 2.0 * M_PI * hz / kWavBandRate;
+    const double alpha = std::sin(w) * std::sinh(std::log(2.0) / 2.0 * octaves * w / std::sin(w));
+    const double a0 = 1.0 + alpha, b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+    for (int s = 0; s < stages; ++s) {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        for (float& v : x) {
+            const double y = b0 * (v - x2) - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = float(y);
+        }
+    }
+    return x;
+}
+
+class DemoCircuitSiren : public HeadlessDemoRaceTest {
+protected:
+    DemoCircuitSiren() : HeadlessDemoRaceTest("demo_circuit_siren") {}
+    void SetUp() override
+    {
+        HeadlessDemoRaceTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        std::string error;
+        ASSERT_TRUE(AXHostOpenWav((root / "mix.wav").string(), &error)) << error;
+        // Mixed on the virtual clock from here: sound frame n is the file's.
+        AXHostSetTiming(AX_HOST_REAL_TIME);
+    }
+    void TearDown() override
+    {
+        AXHostCloseSink();
+        HeadlessDemoRaceTest::TearDown();
+    }
+};
+
+TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)
+{
+    SkipFERaceID = "demo03";
+    HostRunStats stats;
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &stats)) << stats.frames << " frames";
+    HostRunFrames(MainRunFrame, [] { return ActiveCop() != nullptr; }, kToTheSpawnerFrames, &stats);
+    ASSERT_NE(ActiveCop(), nullptr) << "no police car " << stats.frames << " frames into the race";
+    const size_t chaseFrom = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
+
+    gHeard = Heard{};
+    HostRunFrames(ChaseFrame, [] { return false; }, kChaseFrames, &stats);
+    const size_t chaseTo = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
+    // The siren comes on within half a second of the car and stays on.
+    EXPECT_GT(gHeard.sirenFrames, kChaseFrames - 30);
+    EXPECT_EQ(gHeard.mixedFrames, gHeard.sirenFrames) << "the mix map sends the siren object nothing";
+    EXPECT_EQ(gHeard.classFrames, gHeard.sirenFrames) << "the SIREN handle is not resolved";
+    // The mixer's volume comes a frame after the siren, the module's voice
+    // at the sound-module runtime's next update.
+    EXPECT_GE(gHeard.loudFrames, gHeard.sirenFrames - 2) << "no volume from the mixer";
+    EXPECT_GE(gHeard.playingFrames, gHeard.sirenFrames - 4) << "no module plays the SIREN";
+    EXPECT_LT(gHeard.lowestPitch, 3500) << "the sweep's bottom, 4096 the tone's own 1 kHz";
+    EXPECT_GT(gHeard.highestPitch, 5700) << "the sweep's top";
+
+    // The mix: the band of the sweep's upper half, the 5 s before the police
+    // car against the 5 s of the chase. Measured: 11 dB up with the siren;
+    // without the module under 1 dB; with its volume routing dropped 6 dB
+    // (the muted voice's tone still reaches the mix a little, see the
+    // sound-module bank's notes in data/demo/README.md).
+    const WavFile wav = ReadWav(root / "mix.wav");
+    ASSERT_TRUE(wav.ok) << wav.error;
+    ASSERT_GE(wav.Frames(), chaseTo);
+    const size_t n = chaseTo - chaseFrom;
+    ASSERT_GE(chaseFrom, n);
+    std::vector<float> mono(chaseTo - chaseFrom + n);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(chaseFrom - n + i);
+    const std::vector<float> band = BandPass(mono, 1300.0, 0.5, 3);
+    const double before = Levels(band, 0, n, n).at(0), chase = Levels(band, n, 2 * n, n).at(0);
+    EXPECT_GT(chase, before + 8.0) << "1.1 to 1.55 kHz: " << before << " dBFS before the police, " << chase
+                                   << " dBFS in the chase";
+}
+
+}  // namespace demo_circuit_siren
