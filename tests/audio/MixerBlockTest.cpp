@@ -1,7 +1,10 @@
 // The block mixer: assembling the input stage into whole blocks, tails of
-// voices whose source ran dry, and the discontinuity flag.
+// voices whose source ran dry, the discontinuity flag, and no voice hearing
+// what another left in the buffers.
 #include "PlugInTestSupport.h"
 #include "audio/core/System.h"
+#include "audio/plugins/Resample.h"
+#include "audio/plugins/SimpleEffects.h"
 
 namespace {
 
@@ -118,6 +121,53 @@ TEST_F(Mixing, AStageGivingTooMuchOrNothingCannotOverrunOrHoldTheBlock)
     EXPECT_EQ(Block(), BUFFERSTATUS_UNAVAILABLE);
     EXPECT_LE(script.next, 256u);
     EXPECT_TRUE(log.blocks.empty());
+}
+
+// A mono source in a stereo chain (the music voice's stream resampled to two
+// channels, or a source announcing fewer channels than it is built with),
+// mixed after a four-channel tone whose voice may be muted: the chain's
+// second channel is silence, never the tone left in the mix buffers.
+TEST_F(Mixing, AChannelTheSourceLeavesUnfilledIsSilentNotAnotherVoicesLeftovers)
+{
+    struct Case {
+        const char* what;
+        float toneGain;
+        std::vector<int> frames;
+        bool resampled;
+    };
+    const Case cases[] = {
+        {"a muted tone, the block gathered in passes", 0.0f, {100, 156}, false},
+        {"a heard tone, a whole block in one pass", 1.0f, {256}, false},
+        {"a heard tone, a dry source's tail resampled to stereo", 1.0f, {-1}, true},
+        {"a muted tone, a source resampled to stereo", 0.0f, {120, 140, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
+        script = Script{};
+        script.frames = c.frames;
+        log = Recorder::Log{};
+        log.channel = 1;
+        Param s = PointerParam(&script), r = PointerParam(&log);
+        std::vector<PlugInConfig1> chain = {Config(ScriptedSource::Desc(), c.resampled ? 1 : 2, &s)};
+        if (c.resampled) chain.push_back(Config(Resample::GetPlugInDescRunTime(), 2));
+        chain.push_back(Config(Recorder::Desc(), 2, &r));
+        Voice* mono = MakeActiveVoice(system, 0, chain);
+        ASSERT_NE(mono, nullptr);
+        mono->GetPlugIn(0)->SetDecay(1000.0f);
+        // Made last, so mixed first.
+        Param tone[3];
+        tone[0].SetFloat(1000.0f), tone[1].SetFloat(0.5f), tone[2].SetFloat(15.0f);
+        Voice* before = MakeActiveVoice(system, 0, {Config(SineSource::Desc(), 4, tone), Config(Gain::GetPlugInDescRunTime(), 4)});
+        ASSERT_NE(before, nullptr);
+        before->GetPlugIn(1)->SetAttribute(Gain::ATTRIBUTE_SETGAIN, c.toneGain);
+        system->ExecuteCommands();
+        ASSERT_EQ(system->mpVoiceListNodes[0].pVoice, before);
+
+        EXPECT_EQ(Block(), BUFFERSTATUS_AVAILABLE);
+        ASSERT_EQ(log.blocks.size(), 1u);
+        EXPECT_EQ(log.blocks[0], std::vector<float>(256, 0.0f));
+    }
 }
 
 TEST_F(Mixing, ABypassedPlugInIsSkipped)

@@ -35,7 +35,7 @@ BufferStatus RecorderProcess(PlugIn* p, Mixer* mixer, bool discontinuity)
 {
     Recorder::Log* log = static_cast<Recorder*>(p)->log;
     log->flags.push_back(discontinuity);
-    const float* row = mixer->mpSampleBuffer[0]->LockChannel(0);
+    const float* row = mixer->mpSampleBuffer[0]->LockChannel(log->channel);
     log->blocks.emplace_back(row, row + Mixer::kBlockFrames);
     return BUFFERSTATUS_AVAILABLE;
 }

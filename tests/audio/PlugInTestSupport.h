@@ -33,11 +33,13 @@ struct ScriptedSource : PlugIn {
     Script* script = nullptr;
 };
 
-// Records the discontinuity flag and channel 0 of each block it sees.
+// Records the discontinuity flag and one channel (0 unless asked) of each
+// block it sees.
 struct Recorder : PlugIn {
     struct Log {
         std::vector<bool> flags;
         std::vector<std::vector<float>> blocks;
+        uint32_t channel = 0;
     };
     static PlugInDescRunTime* Desc();
     Log* log = nullptr;

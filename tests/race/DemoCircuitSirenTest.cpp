@@ -168,10 +168,10 @@ TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)
     EXPECT_GT(gHeard.highestPitch, 5700) << "the sweep's top";
 
     // The mix: the band of the sweep's upper half, the 5 s before the police
-    // car against the 5 s of the chase. Measured: 11 dB up with the siren;
-    // without the module under 1 dB; with its volume routing dropped 6 dB
-    // (the muted voice's tone still reaches the mix a little, see the
-    // sound-module bank's notes in data/demo/README.md).
+    // car against the 5 s of the chase. Measured: 5.6 dB up with the siren;
+    // without the module, and with its volume routing dropped, under 1 dB
+    // (a muted siren is not heard: see the sound-module bank's notes in
+    // data/demo/README.md).
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(wav.Frames(), chaseTo);
@@ -181,7 +181,7 @@ TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(chaseFrom - n + i);
     const std::vector<float> band = BandPass(mono, 1300.0, 0.5, 3);
     const double before = Levels(band, 0, n, n).at(0), chase = Levels(band, n, 2 * n, n).at(0);
-    EXPECT_GT(chase, before + 8.0) << "1.1 to 1.55 kHz: " << before << " dBFS before the police, " << chase
+    EXPECT_GT(chase, before + 3.0) << "1.1 to 1.55 kHz: " << before << " dBFS before the police, " << chase
                                    << " dBFS in the chase";
 }
 

@@ -181,6 +181,16 @@ BufferStatus Mixer::ProcessInputPlugIns(const PlugInLocationDesc* locations, Voi
                             kBlockFrames * sizeof(float));
         SwapBuffers();
     }
+    // A source with fewer channels than its stage puts out (a mono stream in
+    // a stereo voice) fills only its own; the others would still hold what
+    // an earlier voice left in the buffer, muted or not, and the chain would
+    // mix that in.
+    if (status == BUFFERSTATUS_AVAILABLE) {
+        uint32_t channels = voice->mpPlugIns[last]->mOutputChannels;
+        if (channels > mChannels) channels = mChannels;
+        for (uint32_t c = mSrcNumChannels; c < channels; ++c)
+            std::memset(mpSampleBuffer[0]->LockChannel(c), 0, kBlockFrames * sizeof(float));
+    }
     mSrcNumSamples = kBlockFrames;
     return status;
 }
@@ -195,9 +205,14 @@ BufferStatus Mixer::HandleBufferStatusUnavailable(Voice* voice, PlugIn* plugIn, 
     if (frames < 0) frames = 0;
     if (frames > static_cast<int32_t>(kBlockFrames)) frames = kBlockFrames;
     voice->mDecayEatenSamples += static_cast<float>(frames);
-    for (uint32_t c = 0; c < plugIn->mOutputChannels && c < mChannels; ++c)
+    const uint32_t channels = plugIn->mOutputChannels < mChannels ? plugIn->mOutputChannels : mChannels;
+    for (uint32_t c = 0; c < channels; ++c)
         std::memset(mpSampleBuffer[0]->LockChannel(c), 0, static_cast<uint32_t>(frames) * sizeof(float));
+    // The silence stands in for the plug-in's output, channels included: the
+    // count left by the voice mixed before would have later stages read
+    // channels nobody cleared.
     mSrcNumSamples = frames;
+    mSrcNumChannels = static_cast<uint8_t>(channels);
     return BUFFERSTATUS_AVAILABLE;
 }
 
