@@ -2,6 +2,8 @@
 // once, then drawn glyph by glyph through the front-end font.
 #include "frontend/fyt/FytStringImpl.h"
 
+#include <cstring>
+
 #include "core/ConsoleArith.h"
 #include "core/Korb.hpp"
 #include "core/math/bMatrix.h"
@@ -21,8 +23,24 @@ using namespace Qx::fytaux::runtime;
 
 namespace {
 
+// A movie's texts come from the game (the localised texts the command
+// translators hand it among them) in the language files' packed form:
+// widened byte by byte, a Japanese code would show as Latin letters. ASCII
+// is its own packed form; without a table each byte stays itself.
+void FytUnpackText(WideString& out, const char* text)
+{
+    if (pWideCharHistogram == nullptr) {
+        out = text;
+        return;
+    }
+    // A character takes one byte or two, so the bytes bound the characters.
+    const unsigned long length = std::strlen(text);
+    short* own = out.AllocateString(length + 1);
+    PackedStringToWideString(reinterpret_cast<unsigned short*>(own), static_cast<int>(length + 1), text);
+}
+
 // The text a string shows: a "~key" with a localised text gives that text,
-// any other text (a key without one included) shows as it is.
+// any other text (a key without one included) shows as it is, unpacked.
 void FytResolveText(WideString& out, const char* text)
 {
     if (text[0] == '~' && DoesStringExist(bStringHash(text + 1))) {
@@ -34,7 +52,7 @@ void FytResolveText(WideString& out, const char* text)
         WideString::StrCopy(own, sLocalised);
         return;
     }
-    out = text;
+    FytUnpackText(out, text);
 }
 
 bool FytIsZero(const bVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }

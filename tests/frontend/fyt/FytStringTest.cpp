@@ -9,6 +9,8 @@
 #include "frontend/fonts/FEngFont.h"
 #include "frontend/fonts/FrontEndString.h"
 #include "frontend/fyt/FytStringImpl.h"
+#include "frontend/localization/Localization.h"
+#include "frontend/localization/WideCharHistogram.h"
 #include "fyt/render/FytTextFormat.h"
 #include "lib/ChunkWriter.h"
 #include "lib/GlyphFontWriter.h"
@@ -109,6 +111,42 @@ TEST_F(FytStringFixture, AKeyWithALocalisedTextShowsItAndAKeyWithoutOneShowsItse
     }
     params.szString = nullptr;
     EXPECT_NE(FailureOf([&] { strings.CreateString(&params, loaded.font); }), "");
+}
+
+// A Japanese disc's table: 0x80 is "ク" alone, 0xFF leads page 2, whose
+// first code is "？".
+TEST_F(FytStringFixture, AGameTextIsUnpackedNotWidenedByteByByte)
+{
+    WideCharHistogram table{};
+    table.NumEntries = 3 * 128;
+    table.EntryTable[0x80] = 0x30AF;
+    table.EntryTable[0xFF] = 2;
+    table.EntryTable[2 * 128] = 0xFF1F;
+    struct Loaded {
+        explicit Loaded(WideCharHistogram* t) : saved(pWideCharHistogram) { pWideCharHistogram = t; }
+        ~Loaded() { pWideCharHistogram = saved; }
+        WideCharHistogram* saved;
+    } loadedTable(&table);
+    AddLanguageString(bStringHash("MENU_ASK"), "\x80" "A\xFF\x80");
+    params.eBoxAlignment = FytStringAlignment_Left;
+    const std::u16string shown = u"\u30AF" u"A\uFF1F";
+    const struct {
+        const char* text;
+        std::u16string shown;
+    } cases[] = {
+        {"\x80" "A\xFF\x80", shown},  // as the translators' "GetLocalizedText" hands it over
+        {"~MENU_ASK", shown},
+        {"plain", u"plain"},
+    };
+    for (const auto& c : cases) {
+        FytStringImpl* s = Make(c.text);
+        ASSERT_NE(s, nullptr);
+        std::u16string text;
+        for (const short* p = s->Text(); *p != 0; ++p) text += static_cast<char16_t>(*p);
+        EXPECT_EQ(text, c.shown) << c.text;
+        s->IncRefCount();
+        s->DecRefCount();
+    }
 }
 
 TEST_F(FytStringFixture, ASingleLineIsCutToABoxThatStaysAndAGrowingBoxTakesItsWidth)
