@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "1672f4ea7c7d2a2cf90cf517e3386f9afed20fe370cdebef8502b6093b7fc6a1";
+constexpr const char* kDemoRaceWavSha256 = "a1a547ef96228868255212daf3200db0cebe10ec7b552e2ddfade48a6e72d260";
 
 struct HeardRun {
     ZylRun zyl;
@@ -210,7 +210,9 @@ TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 
 // Twenty seconds into the race the AI racers are a few hundred metres up the
 // road and the player's idle is all the engine band holds: the audible idle
-// is the demo engine sound's lowest RPM, 1000 (measured: within 1.2 %).
+// is the demo engine sound's lowest RPM, 1000 (measured: 66 to 68 Hz, within
+// 2.3 %; within 1.2 % while the music voice still mixed in a copy of what the
+// voice before it left in the buffers).
 TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
 {
     const HeardRun& r = sRuns[kIdle];
@@ -220,7 +222,7 @@ TEST_F(DemoRaceAudio, StandingStillTheEngineBandHoldsTheIdlesFiringFrequency)
     ASSERT_GT(hz.size(), 300u);
     double worst = 0.0;
     for (double f : hz) worst = std::max(worst, std::fabs(f - kIdleHz) / kIdleHz);
-    EXPECT_LT(worst, 0.02) << Figures(hz);
+    EXPECT_LT(worst, 0.03) << Figures(hz);
 }
 
 // The up-shifts heard in a run of 0.1 s pitch windows: each a fall of 12 %
