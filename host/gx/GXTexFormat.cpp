@@ -230,6 +230,7 @@ void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, con
     }
     const bool indexed = format == GX_TF_C4 || format == GX_TF_C8;
     const GXHostPalette none = {nullptr, 0, GX_TL_RGB5A3};
+    const GXHostPalette& lookup = palette ? *palette : none;
     const GXHostTexLayout l = GXHostLayoutOf(format);
     // Tile by tile, in the order the tiles lie in memory.
     const u8* tile = static_cast<const u8*>(image);
@@ -239,8 +240,8 @@ void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, con
             for (u32 yy = 0; yy < rows; ++yy)
                 for (u32 xx = 0; xx < cols; ++xx) {
                     const u32 raw = ReadRawIn(l, tile, yy * l.tileWidth + xx);
-                    out[size_t(ty + yy) * width + tx + xx] = indexed ? GXHostPaletteColour(palette ? *palette : none, raw)
-                                                                     : GXHostUnpack(format, raw);
+                    out[size_t(ty + yy) * width + tx + xx] =
+                        indexed ? GXHostPaletteColour(lookup, raw) : GXHostUnpack(format, raw);
                 }
         }
 }
