@@ -1,0 +1,221 @@
+// The tyres of the demo race heard: the player's car, its throttle held
+// through GO, spins its rear wheels as it misses its launch, and later slides
+// wide through a bend; each time its skid object plays a live instance of the
+// in-game bank's FX_SKID_NG module (the mix map gives the object its layer
+// volumes), whose looped 6 kHz squeal the mix, written to a WAV file as the
+// race runs, carries in a band the other demo sounds leave empty
+// (data/demo/README.md). Rolling straight on with grip, no car's module
+// sounds and the band is quiet. A suite of its own: a second race start in
+// one process would assert.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/qums/QumsInstance.h"
+#include "audio/qums/QumsSamplePlayer.h"
+#include "host/ax/AXHost.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/STATE_Base.h"
+#include "sound/ZubSound.h"
+#include "sound/carsfx/CARSFX_Skids.h"
+#include "sound/gen/ControlInterfaces.h"
+#include "support/WavBands.h"
+#include "support/WavFile.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace demo_skid_squeal {
+
+constexpr long kStartFrames = 3000;
+constexpr unsigned kSamplesPerSoundFrame = 96;
+constexpr int kSkidClass = 5;  // CARSFX_Skids's object class
+
+// Race frames from GO: the missed launch's wheelspin, the straight after it
+// (the rivals fallen behind) and the bend the car slides through.
+struct Span {
+    const char* name;
+    long from, to;
+};
+constexpr Span kLaunch = {"the launch", 15, 225};
+constexpr Span kStraight = {"the straight", 900, 1150};
+constexpr Span kBend = {"the bend", 1210, 1260};
+constexpr long kRaceFrames = 1270;
+
+bool Racing()
+{
+    const char* state = RaceActivityState();
+    return state != nullptr && std::string(state) == "racing";
+}
+
+// The player of the module instance that plays the class `c`, or null.
+Snd9::QumsDef::PLAYERSTATE* PlayerOf(Trel::Class* c)
+{
+    using namespace Snd9::QumsDef;
+    if (c == nullptr || c->mDestroyClients.phead == nullptr) return nullptr;
+    for (ModuleBank* b = Snd9::sndqums.modulebank; b != nullptr; b = b->ln.pnext) {
+        auto* m = At<Module>(b, b->moduleoffset);
+        for (uint32_t i = 0; i < b->nummodules; ++i) {
+            if (m->classHandle.mpPrivate == c->mpClassDesc && m->numPlayers > 0) {
+                // The instance's class-destructor binding is its first state.
+                auto* instance = reinterpret_cast<uint8_t*>(c->mDestroyClients.phead) - kFirstStateOffset;
+                return At<PLAYERSTATE>(instance, m->StateOffsets()[0]);
+            }
+            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+        }
+    }
+    return nullptr;
+}
+
+int PlayerVolume(Snd9::QumsDef::PLAYERSTATE* player)
+{
+    if (player == nullptr || player->pSamplePlayer == nullptr) return 0;
+    for (uint32_t i = 0; i < player->numinputs; ++i)
+        if (player->Inputs()[i].type == Snd9::IQumsSamplePlayer::PLAYER_INPUT_VOL) return player->Inputs()[i].value;
+    return 0;
+}
+
+// What one race frame saw of the cars' skids.
+struct Frame {
+    size_t soundFrames = 0;        // sound frames mixed by its end
+    float playerSlip = 0.0f;       // the player's larger rear slip sum, m/s
+    float worstSlip = 0.0f;        // the largest of every car's
+    int playerVolume = 0;          // the player's squeal volume
+    int aiVolume = 0;              // the loudest AI racer's
+    bool mixed = true;             // every attached car's skid object has its mixer block
+};
+std::vector<Frame> gFrames;
+
+void RaceFrame()
+{
+    MainRunFrame();
+    Frame f;
+    f.soundFrames = size_t(AXHostFramesRun());
+    for (int slot : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
+        CSTATEMGR_Base* cars = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[slot] : nullptr;
+        for (CSTATE_Base* s = cars != nullptr ? cars->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState) {
+            auto* skid = static_cast<CARSFX_Skids*>(s->GetSFXObject(kSkidClass));
+            if (!s->bIsAttached || skid == nullptr) continue;
+            f.mixed = f.mixed && skid->m_pDMixIO != nullptr;
+            const float slip = std::max(std::fabs(skid->mRawLatSlipValue), std::fabs(skid->mRawLongSlipValue));
+            f.worstSlip = std::max(f.worstSlip, slip);
+            const int volume =
+                PlayerVolume(skid->m_pSkidControlNG != nullptr ? PlayerOf(skid->m_pSkidControlNG->mpClass) : nullptr);
+            if (slot == eMM_PLAYERCAR) {
+                f.playerSlip = slip;
+                f.playerVolume = volume;
+            } else {
+                f.aiVolume = std::max(f.aiVolume, volume);
+            }
+        }
+    }
+    gFrames.push_back(f);
+}
+
+// A band-pass of `stages` second-order sections about `hz`, `octaves` wide.
+std::vector<float> BandPass(std::vector<float> x, double hz, double octaves, int stages)
+{
+    const double w = 2.0 * M_PI * hz / kWavBandRate;
+    const double alpha = std::sin(w) * std::sinh(std::log(2.0) / 2.0 * octaves * w / std::sin(w));
+    const double a0 = 1.0 + alpha, b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+    for (int s = 0; s < stages; ++s) {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        for (float& v : x) {
+            const double y = b0 * (v - x2) - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = float(y);
+        }
+    }
+    return x;
+}
+
+class DemoSkidSqueal : public HeadlessDemoRaceTest {
+protected:
+    DemoSkidSqueal() : HeadlessDemoRaceTest("demo_skid_squeal") {}
+    void SetUp() override
+    {
+        HeadlessDemoRaceTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        std::string error;
+        ASSERT_TRUE(AXHostOpenWav((root / "mix.wav").string(), &error)) << error;
+        // Mixed on the virtual clock from here: sound frame n is the file's.
+        AXHostSetTiming(AX_HOST_REAL_TIME);
+    }
+    void TearDown() override
+    {
+        AXHostCloseSink();
+        HeadlessDemoRaceTest::TearDown();
+    }
+};
+
+TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
+{
+    HostRunStats stats;
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &stats)) << stats.frames << " frames";
+    gFrames.clear();
+    HostRunFrames(RaceFrame, [] { return false; }, kRaceFrames, &stats);
+    ASSERT_EQ(long(gFrames.size()), kRaceFrames);
+
+    // What each span's frames saw: the least and the largest slip, volumes.
+    struct Seen {
+        float leastPlayerSlip = 1e9f, worstSlip = 0.0f;
+        int quietestPlayer = 1 << 30, loudestPlayer = 0, loudestAi = 0;
+        bool mixed = true;
+    };
+    const auto seen = [](const Span& span) {
+        Seen s;
+        for (long i = span.from; i < span.to; ++i) {
+            const Frame& f = gFrames[size_t(i)];
+            s.leastPlayerSlip = std::min(s.leastPlayerSlip, f.playerSlip);
+            s.worstSlip = std::max(s.worstSlip, f.worstSlip);
+            s.quietestPlayer = std::min(s.quietestPlayer, f.playerVolume);
+            s.loudestPlayer = std::max(s.loudestPlayer, f.playerVolume);
+            s.loudestAi = std::max(s.loudestAi, f.aiVolume);
+            s.mixed = s.mixed && f.mixed;
+        }
+        return s;
+    };
+    const Seen launch = seen(kLaunch), straight = seen(kStraight), bend = seen(kBend);
+    for (const auto& [span, s] : {std::pair{kLaunch, launch}, {kStraight, straight}, {kBend, bend}})
+        EXPECT_TRUE(s.mixed) << span.name << ": the mix map sends a car's skid object nothing";
+    // The race as the spans assume it: sliding (1.5 m/s of rear slip or
+    // more), then every car rolling with grip.
+    EXPECT_GT(launch.leastPlayerSlip, 1.5f) << "the wheels spin through the launch";
+    EXPECT_GT(bend.leastPlayerSlip, 1.5f) << "the car slides through the bend";
+    EXPECT_LT(straight.worstSlip, 1.0f) << "every car grips on the straight";
+    // The module sounds while the car slides, wheelspin (the forward layer)
+    // and sideways (the side layer) alike, and an AI racer's with its own
+    // wheelspin; nothing sounds while the cars grip.
+    EXPECT_GT(launch.quietestPlayer, 0) << "the wheelspin's squeal stops";
+    EXPECT_GT(launch.loudestPlayer, 16000);
+    EXPECT_GT(bend.quietestPlayer, 0) << "the slide's squeal stops";
+    EXPECT_GT(bend.loudestPlayer, 16000);
+    EXPECT_GT(launch.loudestAi, 8000) << "no AI racer's wheelspin heard";
+    EXPECT_EQ(straight.loudestPlayer, 0);
+    EXPECT_EQ(straight.loudestAi, 0);
+
+    // The mix: the squeal's band over each span, the straight's against the
+    // slides'. Measured: the launch 25 dB and the bend 22 dB over the
+    // straight; without the module, every span at the same floor.
+    const WavFile wav = ReadWav(root / "mix.wav");
+    ASSERT_TRUE(wav.ok) << wav.error;
+    const size_t end = gFrames.back().soundFrames * kSamplesPerSoundFrame;
+    ASSERT_GE(wav.Frames(), end);
+    std::vector<float> mono(end);
+    for (size_t i = 0; i < end; ++i) mono[i] = wav.Mono(i);
+    const std::vector<float> band = BandPass(mono, 6000.0, 0.5, 3);
+    const auto level = [&](const Span& span) {
+        const size_t from = gFrames[size_t(span.from)].soundFrames * kSamplesPerSoundFrame;
+        const size_t to = gFrames[size_t(span.to)].soundFrames * kSamplesPerSoundFrame;
+        return Levels(band, from, to, to - from).at(0);
+    };
+    const double launchLevel = level(kLaunch), straightLevel = level(kStraight), bendLevel = level(kBend);
+    std::printf("levels %.1f %.1f %.1f\n", launchLevel, straightLevel, bendLevel);
+    EXPECT_GT(launchLevel, straightLevel + 12.0)
+        << "5.3 to 6.7 kHz: " << launchLevel << " dBFS at the launch, " << straightLevel << " on the straight";
+    EXPECT_GT(bendLevel, straightLevel + 12.0)
+        << "5.3 to 6.7 kHz: " << bendLevel << " dBFS in the bend, " << straightLevel << " on the straight";
+}
+
+}  // namespace demo_skid_squeal
