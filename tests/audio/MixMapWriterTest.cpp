@@ -67,6 +67,27 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
     }
 
+    // Each racer's skid object: the forward layer's volume follows the
+    // lengthwise slip the object gives (its input 0), linearly; the side
+    // layer is at full (the object's module scales it by the sideways slip,
+    // whose fold the object's clamped input 1 loses); the car positioner's
+    // azimuth and unit pitch.
+    for (int state : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
+        DMixIO& skid = h.IO(MixObj(state, 5, 0));
+        ASSERT_NE(skid.GetDMixOutputPtr(), nullptr) << state;
+        ASSERT_NE(skid.GetDMixInputPtr(), nullptr) << state << ": the lengthwise slip is read";
+        h.IO(MixCtl(state, 7, 0)).SetDMixInput(3, 49152);  // three quarters of a turn
+        for (const int slip : {0, 8192, 32767}) {
+            skid.SetDMixInput(0, slip);
+            skid.SetDMixInput(1, 32767 - slip);  // the side layer does not follow it
+            h.Frame();
+            EXPECT_NEAR(skid.GetDMixOutput(5, DMixIO::DMX_VOL), slip, slip / 50 + 1) << state << " slip " << slip;
+            EXPECT_NEAR(skid.GetDMixOutput(7, DMixIO::DMX_VOL), 32767, 100) << state << " slip " << slip;
+        }
+        EXPECT_EQ(skid.GetDMixOutput(1, DMixIO::DMX_AZIM), 49152) << state;
+        EXPECT_EQ(skid.GetDMixOutput(8, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
+    }
+
     // The cop car's siren: full volume while the object says it is on (its
     // input 5 at 32767), silent off; the car positioner's azimuth, the
     // closing speed as the velocity delta, unit pitch and no reverb send.
@@ -116,6 +137,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& driveby = h.IO(MixObj(eMM_DRIVEBY, 0, 0));
     DMixIO& aiEngine = h.IO(MixObj(eMM_AIRACECAR, 0, 0));
     DMixIO& engine = h.IO(MixObj(eMM_PLAYERCAR, 0, 0));
+    DMixIO& skid = h.IO(MixObj(eMM_PLAYERCAR, 5, 0));
+    DMixIO& aiSkid = h.IO(MixObj(eMM_AIRACECAR, 5, 0));
     ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
     const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
     const struct {
@@ -128,7 +151,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         master.SetDMixInput(v.input, v.attenuation);
         h.Frame();
         for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
-                                         {&hud, 1}, {&driveby, 5}, {&siren, 1}})
+                                         {&hud, 1}, {&driveby, 5}, {&siren, 1},
+                                         {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
     }

@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "a1a547ef96228868255212daf3200db0cebe10ec7b552e2ddfade48a6e72d260";
+constexpr const char* kDemoRaceWavSha256 = "7f47f823f61664a390e1e3d6f6a34684a802caeb47e5f2939bf3ab3f1907b192";
 
 struct HeardRun {
     ZylRun zyl;
@@ -331,9 +331,10 @@ double BurstDb(const HeardRun& r, long frame, double seconds = 1.0)
 // demo-bump.txt turns the car out from behind racer2 as the demo input does,
 // then back to the right onto racer3's tail: the cars touch at frame 706,
 // 5.4 s into the race. Heard over the half second from just before the
-// touch (measured: a burst 32 dB over the floor; the demo input's file 2 dB
-// there, and the bump run's 2 dB with the impact sounds cut, so the burst is
-// the impact's). A second would take in the music's note onsets, which leak
+// touch (measured: a burst 39 dB over the floor; the demo input's file 8 dB
+// there, 1 dB with the tyres silent; with the impact sounds cut the bump
+// run's was 2 dB, measured through the band's earlier four stages, so the
+// burst is the impact's). A second would take in the music's note onsets, which leak
 // 13 dB into the band from frame 745 on, and the demo input's whoosh as it
 // passes racer2, from frame 763, 28 dB.
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
@@ -345,8 +346,8 @@ TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 
 // Held on the grid until GO, the car revving under the demo input's
 // throttle, held from the start, no more rolls into racer2 on the grid place
-// ahead than the car without throttle (measured: 6 dB and 7 dB, where a
-// touch was 35 dB).
+// ahead than the car without throttle (measured: 2 dB and 3 dB, where a
+// touch was 35 dB through the band's earlier four stages).
 TEST_F(DemoRaceAudio, HeldOnTheGridTheRevvingCarTouchesNoCarAhead)
 {
     constexpr long kRollUpFrame = 215;

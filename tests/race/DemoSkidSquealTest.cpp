@@ -196,8 +196,9 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
     EXPECT_EQ(straight.loudestAi, 0);
 
     // The mix: the squeal's band over each span, the straight's against the
-    // slides'. Measured: the launch 25 dB and the bend 22 dB over the
-    // straight; without the module, every span at the same floor.
+    // slides'. Measured: the launch 24 dB and the bend 21 dB over the
+    // straight; with the module silent, the launch 6 dB under the straight
+    // and the bend level with it.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     const size_t end = gFrames.back().soundFrames * kSamplesPerSoundFrame;
@@ -211,7 +212,6 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
         return Levels(band, from, to, to - from).at(0);
     };
     const double launchLevel = level(kLaunch), straightLevel = level(kStraight), bendLevel = level(kBend);
-    std::printf("levels %.1f %.1f %.1f\n", launchLevel, straightLevel, bendLevel);
     EXPECT_GT(launchLevel, straightLevel + 12.0)
         << "5.3 to 6.7 kHz: " << launchLevel << " dBFS at the launch, " << straightLevel << " on the straight";
     EXPECT_GT(bendLevel, straightLevel + 12.0)

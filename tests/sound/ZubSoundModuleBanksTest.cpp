@@ -465,6 +465,95 @@ TEST_F(ModuleBankDemoDisc, ASirenWailsYelpsScreamsAndDiesAtItsVolumePitchAndPan)
     EXPECT_EQ(Listen(8), 0.0f);
 }
 
+// A car's tyre squeal as its skid object drives it (CARSFX_Skids): the
+// FX_SKID_NG class binds the in-game bank's module, whose looped squeal
+// sounds at the larger of the forward layer's volume and the side layer's
+// scaled by the sideways slip, folded so that a slide either way counts the
+// same; both through a dead zone, so a car that grips is silent.
+TEST_F(ModuleBankDemoDisc, ATyreSquealFollowsTheWheelspinAndTheSlideEitherWay)
+{
+    SubscribeProject("QUMS_AUDIO_CG");
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    Trel::gFX_SKID_NGHandle.mpPrivate = nullptr;  // resolved again in this registry
+    // As the game makes it: every field 0 but the unit pitch.
+    auto* skid = new Trel::FX_SKID_NG(0, 0, 0, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(skid->mpClass, nullptr);
+    ASSERT_EQ(Instances(Trel::FX_SKID_NGId), 1);
+    Snd9::QumsDef::PLAYERSTATE* player = nullptr;
+    for (ModuleBank* b = Snd9::sndqums.modulebank; b && !player; b = b->ln.pnext) {
+        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
+        for (uint32_t i = 0; i < b->nummodules; ++i) {
+            if (m->classHandle.mpPrivate == Trel::gFX_SKID_NGHandle.mpPrivate && m->moduleInstance)
+                player = Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
+            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+        }
+    }
+    ASSERT_NE(player, nullptr);
+    const auto input = [&](uint8_t type) {
+        for (uint32_t i = 0; i < player->numinputs; ++i)
+            if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
+        ADD_FAILURE() << "no player input of type " << int(type);
+        return 0;
+    };
+    using P = Snd9::IQumsSamplePlayer;
+    const auto set = [&](int forward, int side, int latSlip) {
+        skid->SetVOL_Fwd(forward);
+        skid->SetVOL_Side(side);
+        skid->SetLat_Slip(latSlip);
+        skid->mpClass->SetMemberData(&skid->mData);
+        Listen(4);
+    };
+    EXPECT_EQ(Listen(8), 0.0f) << "silent as the game creates it";
+    // The filters and levels the game gives it every frame.
+    skid->SetLoPass_Skid(25000);
+    skid->SetHiPass_Skid(0);
+    skid->SetDry_FX(32767);
+    skid->SetWet_FX(0);
+
+    // The forward layer's volume (the wheelspin's, from the mixer) and the side
+    // layer's with the sideways slip: below 32667 one way, folded above it the
+    // other (65334 at no slip), full at 4000 from no slip, nothing up to 500.
+    const struct {
+        const char* what;
+        int forward, side, latSlip;
+        int volume;
+    } cases[] = {
+        {"a gripping car", 0, 32767, 0, 0},
+        {"the wheelspin's dead zone", 500, 0, 0, 0},
+        {"half-way up the wheelspin's ramp", 2250, 0, 0, 16383},
+        {"full wheelspin", 4000, 0, 0, 32767},
+        {"a slide to one side", 0, 32767, 2250, 16383},
+        {"the same slide to the other", 0, 32767, 65334 - 2250, 16383},
+        {"a hair of slip to the other side", 0, 32767, 65300, 0},
+        {"a full slide, the side layer at half", 0, 16384, 32667, 16383},
+        {"a full slide, the side layer muted", 0, 0, 32667, 0},
+        {"the louder of the two layers", 2250, 32767, 65334 - 4000, 32767},
+    };
+    for (const auto& c : cases) {
+        set(c.forward, c.side, c.latSlip);
+        EXPECT_NEAR(input(P::PLAYER_INPUT_VOL), c.volume, 60) << c.what;
+    }
+    set(4000, 0, 0);
+    const float full = Listen(30);
+    EXPECT_GT(full, 0.05f) << "heard at full volume";
+    set(2250, 0, 0);
+    EXPECT_NEAR(Listen(30) / full, 0.5f, 0.1f) << "half the volume";
+
+    // The mixer's pitch and azimuth reach the player as they are.
+    skid->SetPitch_Skid(2048);
+    skid->SetAzi_Skid(16384);
+    set(4000, 0, 0);
+    EXPECT_EQ(input(P::PLAYER_INPUT_PITCHMULT), 2048);
+    EXPECT_EQ(input(P::PLAYER_INPUT_AZIMUTH), 16384);
+    EXPECT_GT(Listen(30) / full, 1.2f) << "turned a quarter, on one speaker";
+
+    // Released at the car's detach, the module goes with its class.
+    delete skid;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FX_SKID_NGId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+}
+
 // The writer refuses a source the game could not use, and writes only into
 // the folders the game loads banks from.
 TEST(ModuleBankDiscWriterTest, RefusesWhatTheGameCouldNotUseAndWritesOnlyWhereItLoads)

@@ -1,7 +1,8 @@
 // Simple filters that pull the demo sounds apart in a mix the host wrote at
 // 32,000 Hz: the demo sounds keep to bands of their own (data/demo/README.md),
-// the engines below about 1 kHz, the music between 2 and 4 kHz, the impacts'
-// noise bursts up to 16 kHz; and the level of a band over windows of it.
+// the engines below about 1 kHz, the music between 2 and 4 kHz, the tyre
+// squeal at 6 kHz, the impacts' noise bursts up to 16 kHz; and the level of a
+// band over windows of it.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +33,8 @@ inline std::vector<float> HighPass(std::vector<float> x, double hz, int stages)
 // The firing frequency and its next harmonics.
 inline std::vector<float> EngineBand(const std::vector<float>& x) { return LowPass(x, 500.0, 3); }
 inline std::vector<float> MusicBand(const std::vector<float>& x) { return LowPass(HighPass(x, 2000.0, 4), 4500.0, 2); }
-inline std::vector<float> ImpactBand(const std::vector<float>& x) { return HighPass(x, 8000.0, 4); }
+// Steep enough to keep the tyre squeal's 6 kHz tone out.
+inline std::vector<float> ImpactBand(const std::vector<float>& x) { return HighPass(x, 8000.0, 8); }
 
 // The RMS level in dBFS of each whole window from `from` to `to`.
 inline std::vector<double> Levels(const std::vector<float>& x, size_t from, size_t to, size_t window)
