@@ -1,10 +1,10 @@
 // The tyres of the demo race heard: the player's car, its throttle held
-// through GO, spins its rear wheels as it misses its launch, and later slides
-// wide through a bend; each time its skid object plays a live instance of the
-// in-game bank's FX_SKID_NG module (the mix map gives the object its layer
-// volumes), whose looped 6 kHz squeal the mix, written to a WAV file as the
-// race runs, carries in a band the other demo sounds leave empty
-// (data/demo/README.md). Rolling straight on with grip, no car's module
+// through GO, spins its rear wheels as it misses its launch, and, driven on
+// past the finish, slides wide through a turn; each time its skid object
+// plays a live instance of the in-game bank's FX_SKID_NG module (the mix map
+// gives the object its layer volumes), whose looped 6 kHz squeal the mix,
+// written to a WAV file as the race runs, carries in a band the other demo
+// sounds leave empty (data/demo/README.md). Rolling straight on with grip, no car's module
 // sounds and the band is quiet. A suite of its own: a second race start in
 // one process would assert.
 #include <gtest/gtest.h>
@@ -32,15 +32,16 @@ constexpr long kStartFrames = 3000;
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kSkidClass = 5;  // CARSFX_Skids's object class
 
-// Race frames from GO: the missed launch's wheelspin, the straight after it
-// (the rivals fallen behind) and the bend the car slides through.
+// Race frames from GO: the missed launch's wheelspin, the straight to and over
+// the finish line (frame 1119), the rivals fallen behind, and the turn past
+// the finish that the car slides through.
 struct Span {
     const char* name;
     long from, to;
 };
 constexpr Span kLaunch = {"the launch", 15, 225};
 constexpr Span kStraight = {"the straight", 900, 1150};
-constexpr Span kBend = {"the bend", 1210, 1260};
+constexpr Span kTurn = {"the turn past the finish", 1210, 1260};
 constexpr long kRaceFrames = 1270;
 
 bool Racing()
@@ -176,29 +177,29 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
         }
         return s;
     };
-    const Seen launch = seen(kLaunch), straight = seen(kStraight), bend = seen(kBend);
-    for (const auto& [span, s] : {std::pair{kLaunch, launch}, {kStraight, straight}, {kBend, bend}})
+    const Seen launch = seen(kLaunch), straight = seen(kStraight), turn = seen(kTurn);
+    for (const auto& [span, s] : {std::pair{kLaunch, launch}, {kStraight, straight}, {kTurn, turn}})
         EXPECT_TRUE(s.mixed) << span.name << ": the mix map sends a car's skid object nothing";
     // The race as the spans assume it: sliding (1.5 m/s of rear slip or
     // more), then every car rolling with grip.
     EXPECT_GT(launch.leastPlayerSlip, 1.5f) << "the wheels spin through the launch";
-    EXPECT_GT(bend.leastPlayerSlip, 1.5f) << "the car slides through the bend";
+    EXPECT_GT(turn.leastPlayerSlip, 1.5f) << "the car slides through the turn";
     EXPECT_LT(straight.worstSlip, 1.0f) << "every car grips on the straight";
     // The module sounds while the car slides, wheelspin (the forward layer)
     // and sideways (the side layer) alike, and an AI racer's with its own
     // wheelspin; nothing sounds while the cars grip.
     EXPECT_GT(launch.quietestPlayer, 0) << "the wheelspin's squeal stops";
     EXPECT_GT(launch.loudestPlayer, 16000);
-    EXPECT_GT(bend.quietestPlayer, 0) << "the slide's squeal stops";
-    EXPECT_GT(bend.loudestPlayer, 16000);
+    EXPECT_GT(turn.quietestPlayer, 0) << "the slide's squeal stops";
+    EXPECT_GT(turn.loudestPlayer, 16000);
     EXPECT_GT(launch.loudestAi, 8000) << "no AI racer's wheelspin heard";
     EXPECT_EQ(straight.loudestPlayer, 0);
     EXPECT_EQ(straight.loudestAi, 0);
 
     // The mix: the squeal's band over each span, the straight's against the
-    // slides'. Measured: the launch 24 dB and the bend 21 dB over the
+    // slides'. Measured: the launch 24 dB and the turn 21 dB over the
     // straight; with the module silent, the launch 6 dB under the straight
-    // and the bend level with it.
+    // and the turn level with it.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     const size_t end = gFrames.back().soundFrames * kSamplesPerSoundFrame;
@@ -211,11 +212,11 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
         const size_t to = gFrames[size_t(span.to)].soundFrames * kSamplesPerSoundFrame;
         return Levels(band, from, to, to - from).at(0);
     };
-    const double launchLevel = level(kLaunch), straightLevel = level(kStraight), bendLevel = level(kBend);
+    const double launchLevel = level(kLaunch), straightLevel = level(kStraight), turnLevel = level(kTurn);
     EXPECT_GT(launchLevel, straightLevel + 12.0)
         << "5.3 to 6.7 kHz: " << launchLevel << " dBFS at the launch, " << straightLevel << " on the straight";
-    EXPECT_GT(bendLevel, straightLevel + 12.0)
-        << "5.3 to 6.7 kHz: " << bendLevel << " dBFS in the bend, " << straightLevel << " on the straight";
+    EXPECT_GT(turnLevel, straightLevel + 12.0)
+        << "5.3 to 6.7 kHz: " << turnLevel << " dBFS in the turn, " << straightLevel << " on the straight";
 }
 
 }  // namespace demo_skid_squeal
