@@ -512,7 +512,7 @@ TEST_F(ModuleBankDemoDisc, ATyreSquealFollowsTheWheelspinAndTheSlideEitherWay)
 
     // The forward layer's volume (the wheelspin's, from the mixer) and the side
     // layer's with the sideways slip: below 32667 one way, folded above it the
-    // other (65334 at no slip), full at 4000 from no slip, nothing up to 500.
+    // other (65334 at no slip). Each is silent up to 500 and full from 4000.
     const struct {
         const char* what;
         int forward, side, latSlip;
