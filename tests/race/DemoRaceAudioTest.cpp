@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "a1a547ef96228868255212daf3200db0cebe10ec7b552e2ddfade48a6e72d260";
+constexpr const char* kDemoRaceWavSha256 = "770d73c091be0865ba9928a7d1150c1e2eaad8da26ca37ab45b84b708db88ae9";
 
 struct HeardRun {
     ZylRun zyl;

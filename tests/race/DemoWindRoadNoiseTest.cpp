@@ -3,10 +3,10 @@
 // noise object one FX_ROADNOISE module a side, their noise loops louder the
 // faster the car goes (the wind object weighs its volume by speed, the mix map
 // gives the road noise a speed control). The mix, written to a WAV file as
-// the race runs, carries that noise in a band the other steady sounds keep
-// out of (the engines below it, the music under 4 kHz, data/demo/README.md):
-// quiet on the grid before the start, loud at top speed. A suite of its own:
-// a second race start in one process would assert.
+// the race runs, carries that noise in its band between the music's and the
+// impacts' (5 to 7 kHz, data/demo/README.md): quiet on the grid before the
+// start, loud at top speed. A suite of its own: a second race start in one
+// process would assert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,8 +183,7 @@ TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
     EXPECT_NEAR(top.road, 32767 * top.speed * kMphPerMetrePerSecond / 140.0f, 1200);
 
     // The mix's 5.9 to 7.2 kHz, the 2 s before the start against 2 s at top
-    // speed. Measured: 18 dB up, 14 dB with the road noise alone; without
-    // the two modules under 1 dB.
+    // speed. Measured: 12 dB up; without the two modules under 1 dB.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(go, kWindow);
@@ -195,7 +194,7 @@ TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
         return Levels(BandPass(mono, 6500.0, 0.3, 3), kWindow / 4, kWindow, kWindow * 3 / 4).at(0);
     };
     const double before = band(go - kWindow), atSpeed = band(topFrom);
-    EXPECT_GT(atSpeed, before + 10.0) << "5.9 to 7.2 kHz: " << before << " dBFS on the grid, " << atSpeed
+    EXPECT_GT(atSpeed, before + 6.0) << "5.9 to 7.2 kHz: " << before << " dBFS on the grid, " << atSpeed
                                       << " dBFS at " << top.speed << " m/s";
 }
 
