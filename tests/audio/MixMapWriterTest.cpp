@@ -111,6 +111,42 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     EXPECT_EQ(siren.GetDMixOutput(3, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0));
     EXPECT_EQ(siren.GetDMixOutput(4, DMixIO::DMX_VOL), 0);
 
+    // The player car's wind: its two positioners' azimuths, full left, right
+    // and rumble volumes (the object weighs them by speed) and unit pitch.
+    // Its road noise: the wheel positioners' azimuths, every surface loop's
+    // dry volume under the physics controller's speed over 140 mph (its
+    // input 3), no wet-road volume (the demo's roads are dry) and no reverb.
+    DMixIO& wind = h.IO(MixObj(eMM_PLAYERCAR, 8, 0));
+    DMixIO& road = h.IO(MixObj(eMM_PLAYERCAR, 7, 0));
+    DMixIO& physics = h.IO(MixCtl(eMM_PLAYERCAR, 0, 0));
+    ASSERT_NE(wind.GetDMixOutputPtr(), nullptr);
+    ASSERT_NE(road.GetDMixOutputPtr(), nullptr);
+    const struct {
+        int positioner, turn;
+        DMixIO* object;
+        int output;
+    } pans[] = {{18, 8192, &wind, 0}, {19, 57344, &wind, 1}, {13, 16384, &road, 0}, {12, 49152, &road, 1}};
+    for (const auto& p : pans) {
+        DMixIO& positioner = h.IO(MixCtl(eMM_PLAYERCAR, p.positioner, 0));
+        positioner.SetDMixInput(15, 1);
+        positioner.SetDMixInput(3, p.turn);
+    }
+    physics.SetDMixInput(3, 0);  // standing
+    h.Frame();
+    for (const auto& p : pans)
+        EXPECT_EQ(p.object->GetDMixOutput(p.output, DMixIO::DMX_AZIM), p.turn) << "positioner " << p.positioner;
+    for (int output : {2, 3, 4}) EXPECT_NEAR(wind.GetDMixOutput(output, DMixIO::DMX_VOL), 32767, 100) << output;
+    EXPECT_EQ(wind.GetDMixOutput(5, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0));
+    const int loops[] = {5, 7, 10, 11, 12};  // gravel, cobblestone, the others, metal, the stitched loop
+    for (int output : loops) EXPECT_EQ(road.GetDMixOutput(output, DMixIO::DMX_VOL), 0) << "standing, loop " << output;
+    for (const auto& [speed, volume] : {std::pair{16384, 16384}, std::pair{32767, 32767}}) {
+        physics.SetDMixInput(3, speed);
+        h.Frame();
+        for (int output : loops)
+            EXPECT_NEAR(road.GetDMixOutput(output, DMixIO::DMX_VOL), volume, 400) << speed << ", loop " << output;
+    }
+    for (int output : {9, 15}) EXPECT_EQ(road.GetDMixOutput(output, DMixIO::DMX_VOL), 0) << output;
+
     // The collision object's fixed levels: full car-front and wall-front
     // volumes, the car side 3 dB down, unit pitch and the reverb 20 dB down.
     DMixIO& collision = h.IO(MixObj(eMM_COLLISION, 0, 0));
@@ -151,7 +187,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         master.SetDMixInput(v.input, v.attenuation);
         h.Frame();
         for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
-                                         {&hud, 1}, {&driveby, 5}, {&siren, 1},
+                                         {&hud, 1}, {&driveby, 5}, {&siren, 1}, {&wind, 2}, {&road, 10},
                                          {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);

@@ -2,9 +2,13 @@
 // made by class instantiation, routing and the checks on bank images.
 #include "audio/QumsTestSupport.h"
 
+#include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/qums/QumsStandardSamplePlayer.h"
+#include "audio/sndplayer/SndPlayerFile.h"
 
 namespace {
 
@@ -215,6 +219,43 @@ TEST_F(QumsRuntime, TextDescriptionMakesTheSameKindOfBank)
     EXPECT_EQ(player->psamplegroup->Entries()[0].priority, 7);
     EXPECT_EQ(player->psamplegroup->Entries()[0].azimuth[0], 64);
     engine->Release();
+}
+
+// A synthesised noise that names its middle keeps to a band about it, its
+// peak at the level.
+TEST(QumsBankJson, ANoiseThatNamesItsMiddleKeepsToItsBandAtItsLevel)
+{
+    const QumsBankSource src = QumsBankSourceFromJson(R"({"samples": [{"synth": "noise", "rate": 32000, "hz": 6000,
+      "octaves": 0.5, "seconds": 0.25, "level": 0.25, "loopStart": 0}]})");
+    ASSERT_EQ(src.samples.size(), 1u);
+    const std::vector<uint8_t>& file = src.samples[0];
+    qv::audio::core::SndPlayerHeader h;
+    const uint8_t* at = qv::audio::core::UnpackHeader(file.data(), &h);
+    ASSERT_EQ(h.codec, qv::audio::core::SNDPLAYER_CODEC_SIGN16BIG_INT);
+    std::vector<double> v;
+    for (qv::audio::core::SndPlayerChunk c; at < file.data() + file.size(); at += c.size) {
+        ASSERT_TRUE(qv::audio::core::ReadChunk(0, at, uint32_t(file.data() + file.size() - at), &c));
+        for (uint32_t i = 0; i + 1 < c.blockBytes; i += 2)
+            v.push_back(int16_t(uint16_t(c.pBlock[i] << 8 | c.pBlock[i + 1])) / 32768.0);
+    }
+    ASSERT_EQ(v.size(), 8000u);
+    double peak = 0.0;
+    for (double s : v) peak = std::fmax(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 0.25, 0.001);
+    // The mean power of the sample's spectrum from `lo` to `hi` Hz, 100 Hz apart.
+    const auto power_in = [&](double lo, double hi) {
+        double sum = 0.0;
+        int bins = 0;
+        for (double hz = lo; hz <= hi; hz += 100.0, ++bins) {
+            std::complex<double> s;
+            for (size_t i = 0; i < v.size(); ++i) s += v[i] * std::polar(1.0, -2.0 * M_PI * hz * double(i) / 32000.0);
+            sum += std::norm(s);
+        }
+        return sum / bins;
+    };
+    const double band = power_in(5500.0, 6500.0);
+    EXPECT_GT(band, 100.0 * power_in(200.0, 2000.0)) << "below";
+    EXPECT_GT(band, 100.0 * power_in(13000.0, 15000.0)) << "above";
 }
 
 TEST_F(QumsRuntime, DamagedBanksAreRefusedByName)

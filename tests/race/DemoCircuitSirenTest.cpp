@@ -108,40 +108,9 @@ void ChaseFrame()
     gHeard.highestPitch = std::max(gHeard.highestPitch, pitch);
 }
 
-// A band-pass of `stages` second-order sections about `hz`, `octaves` wide.
-std::vector<float> BandPass(std::vector<float> x, double hz, double octaves, int stages)
-{
-    const double w = 2.0 * M_PI * hz / kWavBandRate;
-    const double alpha = std::sin(w) * std::sinh(std::log(2.0) / 2.0 * octaves * w / std::sin(w));
-    const double a0 = 1.0 + alpha, b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
-    for (int s = 0; s < stages; ++s) {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-        for (float& v : x) {
-            const double y = b0 * (v - x2) - a1 * y1 - a2 * y2;
-            x2 = x1, x1 = v, y2 = y1, y1 = y;
-            v = float(y);
-        }
-    }
-    return x;
-}
-
-class DemoCircuitSiren : public HeadlessDemoRaceTest {
+class DemoCircuitSiren : public HeadlessDemoRaceMixTest {
 protected:
-    DemoCircuitSiren() : HeadlessDemoRaceTest("demo_circuit_siren") {}
-    void SetUp() override
-    {
-        HeadlessDemoRaceTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        std::string error;
-        ASSERT_TRUE(AXHostOpenWav((root / "mix.wav").string(), &error)) << error;
-        // Mixed on the virtual clock from here: sound frame n is the file's.
-        AXHostSetTiming(AX_HOST_REAL_TIME);
-    }
-    void TearDown() override
-    {
-        AXHostCloseSink();
-        HeadlessDemoRaceTest::TearDown();
-    }
+    DemoCircuitSiren() : HeadlessDemoRaceMixTest("demo_circuit_siren") {}
 };
 
 TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)

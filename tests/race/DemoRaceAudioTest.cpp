@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "7f47f823f61664a390e1e3d6f6a34684a802caeb47e5f2939bf3ab3f1907b192";
+constexpr const char* kDemoRaceWavSha256 = "a5b5eec7ee70001cc2342aedd1076dfa613c52f57bc6c73fd009fc4aefdb7cb5";
 
 struct HeardRun {
     ZylRun zyl;

@@ -114,40 +114,9 @@ void RaceFrame()
     gFrames.push_back(f);
 }
 
-// A band-pass of `stages` second-order sections about `hz`, `octaves` wide.
-std::vector<float> BandPass(std::vector<float> x, double hz, double octaves, int stages)
-{
-    const double w = 2.0 * M_PI * hz / kWavBandRate;
-    const double alpha = std::sin(w) * std::sinh(std::log(2.0) / 2.0 * octaves * w / std::sin(w));
-    const double a0 = 1.0 + alpha, b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
-    for (int s = 0; s < stages; ++s) {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-        for (float& v : x) {
-            const double y = b0 * (v - x2) - a1 * y1 - a2 * y2;
-            x2 = x1, x1 = v, y2 = y1, y1 = y;
-            v = float(y);
-        }
-    }
-    return x;
-}
-
-class DemoSkidSqueal : public HeadlessDemoRaceTest {
+class DemoSkidSqueal : public HeadlessDemoRaceMixTest {
 protected:
-    DemoSkidSqueal() : HeadlessDemoRaceTest("demo_skid_squeal") {}
-    void SetUp() override
-    {
-        HeadlessDemoRaceTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        std::string error;
-        ASSERT_TRUE(AXHostOpenWav((root / "mix.wav").string(), &error)) << error;
-        // Mixed on the virtual clock from here: sound frame n is the file's.
-        AXHostSetTiming(AX_HOST_REAL_TIME);
-    }
-    void TearDown() override
-    {
-        AXHostCloseSink();
-        HeadlessDemoRaceTest::TearDown();
-    }
+    DemoSkidSqueal() : HeadlessDemoRaceMixTest("demo_skid_squeal") {}
 };
 
 TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
@@ -197,9 +166,9 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
     EXPECT_EQ(straight.loudestAi, 0);
 
     // The mix: the squeal's band over each span, the straight's against the
-    // slides'. Measured: the launch 24 dB and the turn 21 dB over the
-    // straight; with the module silent, the launch 6 dB under the straight
-    // and the turn level with it.
+    // slides'. Measured: the launch 18 dB and the turn 15 dB over the
+    // straight, where the player's wind and road noise at speed share the
+    // band.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     const size_t end = gFrames.back().soundFrames * kSamplesPerSoundFrame;

@@ -13,6 +13,7 @@
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
+#include "host/ax/AXHost.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSTime.h"
@@ -91,4 +92,25 @@ private:
     std::string mName;
     bool mDraw;
     std::string mScript;
+};
+
+// A headless demo race whose mix the host writes to `root`/mix.wav, on the
+// virtual clock from the start.
+class HeadlessDemoRaceMixTest : public HeadlessDemoRaceTest {
+protected:
+    explicit HeadlessDemoRaceMixTest(const char* name) : HeadlessDemoRaceTest(name) {}
+    void SetUp() override
+    {
+        HeadlessDemoRaceTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        std::string error;
+        ASSERT_TRUE(AXHostOpenWav((root / "mix.wav").string(), &error)) << error;
+        // Mixed on the virtual clock from here: sound frame n is the file's.
+        AXHostSetTiming(AX_HOST_REAL_TIME);
+    }
+    void TearDown() override
+    {
+        AXHostCloseSink();
+        HeadlessDemoRaceTest::TearDown();
+    }
 };

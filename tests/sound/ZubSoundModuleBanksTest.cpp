@@ -72,6 +72,32 @@ void LoadDemoVaults()
     }
 }
 
+// The players of each live module instance that plays the class `classDesc`.
+std::vector<Snd9::QumsDef::PLAYERSTATE*> ModulePlayers(const void* classDesc)
+{
+    std::vector<Snd9::QumsDef::PLAYERSTATE*> out;
+    for (ModuleBank* b = Snd9::sndqums.modulebank; b; b = b->ln.pnext) {
+        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
+        for (uint32_t i = 0; i < b->nummodules; ++i) {
+            if (m->classHandle.mpPrivate == classDesc && m->moduleInstance)
+                for (uint32_t p = 0; p < m->numPlayers; ++p)
+                    out.push_back(Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance,
+                                                                                m->StateOffsets()[p]));
+            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+        }
+    }
+    return out;
+}
+
+// A player's input of that type (its last value).
+int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
+{
+    for (uint32_t i = 0; i < player->numinputs; ++i)
+        if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
+    ADD_FAILURE() << "no player input of type " << int(type);
+    return 0;
+}
+
 struct ModuleBankDemoDisc : MixingSystem {
     static void SetUpTestSuite() { LoadDemoVaults(); }
     void SetUp() override
@@ -349,23 +375,10 @@ TEST_F(ModuleBankDemoDisc, ASirenWailsYelpsScreamsAndDiesAtItsVolumePitchAndPan)
     ASSERT_EQ(cls.Set(&Trel::SIRENId), Trel::RESULT_OK);
     EXPECT_EQ(cls.mpPrivate, Trel::gSIRENHandle.mpPrivate);
     ASSERT_EQ(Instances(Trel::SIRENId), 1);
-    Snd9::QumsDef::PLAYERSTATE* player = nullptr;
-    for (ModuleBank* b = Snd9::sndqums.modulebank; b && !player; b = b->ln.pnext) {
-        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
-        for (uint32_t i = 0; i < b->nummodules; ++i) {
-            if (m->classHandle.mpPrivate == cls.mpPrivate && m->moduleInstance)
-                player = Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
-            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
-        }
-    }
-    ASSERT_NE(player, nullptr);
-    // The player's input of that type (its last value).
-    const auto input = [&](uint8_t type) {
-        for (uint32_t i = 0; i < player->numinputs; ++i)
-            if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
-        ADD_FAILURE() << "no player input of type " << int(type);
-        return 0;
-    };
+    const std::vector<Snd9::QumsDef::PLAYERSTATE*> players = ModulePlayers(cls.mpPrivate);
+    ASSERT_FALSE(players.empty());
+    Snd9::QumsDef::PLAYERSTATE* const player = players.front();
+    const auto input = [&](uint8_t type) { return PlayerInput(player, type); };
     using P = Snd9::IQumsSamplePlayer;
     const auto set = [&](int vol, int pitch, int pan, int distance, int type) {
         siren->SetVOL(vol);
@@ -479,22 +492,10 @@ TEST_F(ModuleBankDemoDisc, ATyreSquealFollowsTheWheelspinAndTheSlideEitherWay)
     auto* skid = new Trel::FX_SKID_NG(0, 0, 0, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NE(skid->mpClass, nullptr);
     ASSERT_EQ(Instances(Trel::FX_SKID_NGId), 1);
-    Snd9::QumsDef::PLAYERSTATE* player = nullptr;
-    for (ModuleBank* b = Snd9::sndqums.modulebank; b && !player; b = b->ln.pnext) {
-        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
-        for (uint32_t i = 0; i < b->nummodules; ++i) {
-            if (m->classHandle.mpPrivate == Trel::gFX_SKID_NGHandle.mpPrivate && m->moduleInstance)
-                player = Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
-            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
-        }
-    }
-    ASSERT_NE(player, nullptr);
-    const auto input = [&](uint8_t type) {
-        for (uint32_t i = 0; i < player->numinputs; ++i)
-            if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
-        ADD_FAILURE() << "no player input of type " << int(type);
-        return 0;
-    };
+    const std::vector<Snd9::QumsDef::PLAYERSTATE*> players = ModulePlayers(Trel::gFX_SKID_NGHandle.mpPrivate);
+    ASSERT_FALSE(players.empty());
+    Snd9::QumsDef::PLAYERSTATE* const player = players.front();
+    const auto input = [&](uint8_t type) { return PlayerInput(player, type); };
     using P = Snd9::IQumsSamplePlayer;
     const auto set = [&](int forward, int side, int latSlip) {
         skid->SetVOL_Fwd(forward);
@@ -551,6 +552,87 @@ TEST_F(ModuleBankDemoDisc, ATyreSquealFollowsTheWheelspinAndTheSlideEitherWay)
     delete skid;
     Listen(8);
     EXPECT_EQ(Instances(Trel::FX_SKID_NGId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+}
+
+// The player car's wind and road noise as their sound objects drive them
+// (CARSFX_WindNoise, CARSFX_RoadNoise): the FX_WIND class binds the in-game
+// bank's two noise players, left and right, each at its side's volume and
+// azimuth, both at the class's pitch; an FX_ROADNOISE class (one a side)
+// binds a noise player at the dry-road volume, azimuth and pitch, and the
+// wet-road volume, for roads the demo has none of, plays nothing.
+TEST_F(ModuleBankDemoDisc, WindAndRoadNoisePlayAtTheirSidesVolumesPansAndPitch)
+{
+    for (const char* project : {"ENVIRO_QUMS", "SURFACE"}) SubscribeProject(project);
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    using P = Snd9::IQumsSamplePlayer;
+    const auto players = [](const auto* fx) { return ModulePlayers(fx->mpClass->mpClassDesc); };
+    const auto input = PlayerInput;
+
+    // The wind as the game creates it: silent until the mixer's volumes come.
+    auto* wind = new Trel::FX_WIND(4096, 0, 0, 0, 0, 0, 0, 0, 0, 25000, 0, 32767, 0, 15);
+    ASSERT_NE(wind->mpClass, nullptr);
+    EXPECT_EQ(Instances(Trel::FX_WINDId), 1);
+    const auto windAt = [&](int left, int right, int leftAzimuth, int rightAzimuth, int pitch) {
+        wind->SetVolume_left(left);
+        wind->SetVolume_right(right);
+        wind->SetAzimuth_left(leftAzimuth);
+        wind->SetAzimuth_right(rightAzimuth);
+        wind->SetPitch(pitch);
+        wind->mpClass->SetMemberData(&wind->mData);
+        Listen(8);
+        return Listen(30);
+    };
+    EXPECT_EQ(windAt(0, 0, 0, 0, 4096), 0.0f);
+    const float leftOnly = windAt(32767, 0, 0, 0, 4096);
+    EXPECT_GT(leftOnly, 0.01f);
+    EXPECT_NEAR(windAt(0, 32767, 0, 0, 4096) / leftOnly, 1.0f, 0.1f) << "the right side alone";
+    EXPECT_NEAR(windAt(16384, 0, 0, 0, 4096) / leftOnly, 0.5f, 0.1f) << "half the volume";
+    windAt(20000, 10000, 6000, 59536, 6144);
+    const auto windPlayers = players(wind);
+    ASSERT_EQ(windPlayers.size(), 2u);
+    const struct {
+        int volume, azimuth;
+    } sides[] = {{20000, 6000}, {10000, 59536}};
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(input(windPlayers[side], P::PLAYER_INPUT_VOL), sides[side].volume) << side;
+        EXPECT_EQ(input(windPlayers[side], P::PLAYER_INPUT_AZIMUTH), sides[side].azimuth) << side;
+        EXPECT_EQ(input(windPlayers[side], P::PLAYER_INPUT_PITCHMULT), 6144) << side;
+    }
+    delete wind;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FX_WINDId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+
+    // A side's surface loop as Play makes it: silent until its volumes come.
+    auto* road = new Trel::FX_ROADNOISE(5, 0, 0, 4096, 0, Trel::FXROADNOISETYPETYPE_LOOP, 0, 0, 25000, 0, 32767, 0);
+    ASSERT_NE(road->mpClass, nullptr);
+    const auto roadAt = [&](int wet, int dry, int azimuth, int speed) {
+        road->SetVolume_wetroads(wet);
+        road->SetVolume_dryroads(dry);
+        road->SetAzimuth(azimuth);
+        road->SetSpeed(speed);
+        road->mpClass->SetMemberData(&road->mData);
+        Listen(8);
+        return Listen(30);
+    };
+    EXPECT_EQ(roadAt(0, 0, 0, 0), 0.0f);
+    EXPECT_EQ(roadAt(32767, 0, 0, 100), 0.0f) << "the wet-road volume";
+    const float dry = roadAt(0, 32767, 0, 100);
+    EXPECT_GT(dry, 0.01f);
+    EXPECT_NEAR(roadAt(0, 16384, 0, 100) / dry, 0.5f, 0.1f) << "half the volume";
+    roadAt(0, 24000, 49152, 100);
+    const auto roadPlayers = players(road);
+    ASSERT_EQ(roadPlayers.size(), 1u);
+    EXPECT_EQ(input(roadPlayers[0], P::PLAYER_INPUT_VOL), 24000);
+    EXPECT_EQ(input(roadPlayers[0], P::PLAYER_INPUT_AZIMUTH), 49152);
+    EXPECT_EQ(input(roadPlayers[0], P::PLAYER_INPUT_PITCHMULT), 4096);
+    auto* otherSide = new Trel::FX_ROADNOISE(5, 0, 0, 4096, 0, Trel::FXROADNOISETYPETYPE_LOOP, 0, 0, 25000, 0, 32767, 0);
+    EXPECT_EQ(Instances(Trel::FX_ROADNOISEId), 2) << "one a side";
+    delete otherSide;
+    delete road;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FX_ROADNOISEId), 0);
     EXPECT_EQ(Listen(8), 0.0f);
 }
 

@@ -5,7 +5,8 @@
 // sample groups; samples are sample
 // files described as SampleFileWriter takes them, or synthesised: a sample
 // with "synth" ("tone" or "noise"), "seconds", "hz", "level" and "decay"
-// (the level's fall over the sample, 0 none, 1 to silence) gets its
+// (the level's fall over the sample, 0 none, 1 to silence; a noise's "hz"
+// keeps it to a band, "octaves" wide, its peak at the level) gets its
 // samples made here, so a short sound needs no list of values; "loopStart"
 // makes any sample a loop.
 #include "lib/QumsBankWriter.h"
@@ -42,26 +43,54 @@ uint8_t InterfaceTypeOf(const std::string& t)
     return INTERFACE_FUNCTION;
 }
 
-// A tone is a sine; noise comes from a fixed generator, the same every build.
+// The noise of `raw` kept to `octaves` about `hz` by two band-pass sections,
+// its peak at 1. The filters run over the sample twice and keep the second
+// pass, so a loop of it wraps without a step.
+std::vector<double> BandNoise(const std::vector<double>& raw, double hz, double octaves, int32_t rate)
+{
+    const double w = 6.283185307179586 * hz / rate;
+    const double alpha = std::sin(w) * std::sinh(std::log(2.0) / 2.0 * octaves * w / std::sin(w));
+    const double a0 = 1.0 + alpha, b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+    std::vector<double> out(raw.size());
+    double x[2][2] = {}, y[2][2] = {};
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < raw.size(); ++i) {
+            double v = raw[i];
+            for (int k = 0; k < 2; ++k) {
+                const double r = b0 * (v - x[k][1]) - a1 * y[k][0] - a2 * y[k][1];
+                x[k][1] = x[k][0], x[k][0] = v, y[k][1] = y[k][0], y[k][0] = r;
+                v = r;
+            }
+            out[i] = v;
+        }
+    double peak = 0.0;
+    for (double v : out) peak = std::fmax(peak, std::fabs(v));
+    if (peak > 0.0)
+        for (double& v : out) v /= peak;
+    return out;
+}
+
+// A tone is a sine; noise comes from a fixed generator, the same every build,
+// white, or kept to a band when it names its middle ("hz", "octaves" wide).
 std::vector<float> SynthesisedSamples(const json& s, int32_t rate)
 {
     const bool noise = s.value("synth", "tone") == "noise";
     const double seconds = s.value("seconds", 0.1), hz = s.value("hz", 440.0);
     const double level = s.value("level", 0.5), decay = s.value("decay", 0.0);
     const size_t n = size_t(std::lround(std::fmax(seconds, 0.0) * rate));
-    std::vector<float> out(n);
+    std::vector<double> v(n);
     uint32_t seed = 0x1234567u;
     for (size_t i = 0; i < n; ++i) {
-        const double gain = level * (1.0 - decay * double(i) / double(n));
-        double v;
         if (noise) {
             seed = seed * 1664525u + 1013904223u;
-            v = double(seed >> 8) / double(1u << 23) - 1.0;
+            v[i] = double(seed >> 8) / double(1u << 23) - 1.0;
         } else {
-            v = std::sin(6.283185307179586 * hz * double(i) / double(rate));
+            v[i] = std::sin(6.283185307179586 * hz * double(i) / double(rate));
         }
-        out[i] = float(gain * v);
     }
+    if (noise && s.contains("hz")) v = BandNoise(v, hz, s.value("octaves", 1.0), rate);
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = float(level * (1.0 - decay * double(i) / double(n)) * v[i]);
     return out;
 }
 
