@@ -3,10 +3,11 @@
 // past the finish, slides wide through a turn; each time its skid object
 // plays a live instance of the in-game bank's FX_SKID_NG module (the mix map
 // gives the object its layer volumes), whose looped 6 kHz squeal the mix,
-// written to a WAV file as the race runs, carries in a band the other demo
-// sounds leave empty (data/demo/README.md). Rolling straight on with grip, no car's module
-// sounds and the band is quiet. A suite of its own: a second race start in
-// one process would assert.
+// written to a WAV file as the race runs, carries in a band it shares only
+// with the player's quieter wind and road noise (data/demo/README.md).
+// Rolling straight on with grip, no car's module sounds and the band holds
+// the noise alone. A suite of its own: a second race start in one process
+// would assert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
