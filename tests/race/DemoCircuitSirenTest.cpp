@@ -22,6 +22,7 @@
 #include "sound/ZubSound.h"
 #include "sound/carsfx/CARSFX_Siren.h"
 #include "sound/gen/ControlInterfaces.h"
+#include "support/QumsModulePlayers.h"
 #include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -60,23 +61,15 @@ CARSFX_Siren* AttachedSiren()
 // entry `desc`, or null.
 Snd9::QumsDef::PLAYERSTATE* ModulePlayer(const void* desc)
 {
-    using namespace Snd9::QumsDef;
-    for (ModuleBank* b = Snd9::sndqums.modulebank; b != nullptr; b = b->ln.pnext) {
-        auto* m = At<Module>(b, b->moduleoffset);
-        for (uint32_t i = 0; i < b->nummodules; ++i) {
-            if (m->classHandle.mpPrivate == desc && m->moduleInstance != nullptr && m->numPlayers > 0)
-                return At<PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
-            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
-        }
-    }
-    return nullptr;
+    const std::vector<Snd9::QumsDef::PLAYERSTATE*> players = ModulePlayers(desc);
+    return players.empty() ? nullptr : players.front();
 }
 
 int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
 {
-    for (uint32_t i = 0; i < player->numinputs; ++i)
-        if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
-    return -1;
+    int value = -1;
+    FindPlayerInput(player, type, &value);
+    return value;
 }
 
 // What the chase frames saw of the siren.

@@ -23,6 +23,7 @@
 #include "sound/carsfx/CARSFX_WindNoise.h"
 #include "sound/carsfx/CarSfxUtil.h"
 #include "sound/gen/ControlInterfaces.h"
+#include "support/QumsModulePlayers.h"
 #include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -57,29 +58,11 @@ Object* PlayerCarObject(int classNumber)
     return state != nullptr ? static_cast<Object*>(state->GetSFXObject(classNumber)) : nullptr;
 }
 
-// The players of the live instance of the module bound to the class entry
-// `desc`, none without one.
-std::vector<Snd9::QumsDef::PLAYERSTATE*> ModulePlayers(const void* desc)
-{
-    using namespace Snd9::QumsDef;
-    std::vector<PLAYERSTATE*> players;
-    for (ModuleBank* b = Snd9::sndqums.modulebank; b != nullptr; b = b->ln.pnext) {
-        auto* m = At<Module>(b, b->moduleoffset);
-        for (uint32_t i = 0; i < b->nummodules; ++i) {
-            if (m->classHandle.mpPrivate == desc && m->moduleInstance != nullptr)
-                for (uint32_t p = 0; p < m->numPlayers; ++p)
-                    players.push_back(At<PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[p]));
-            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
-        }
-    }
-    return players;
-}
-
 int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
 {
-    for (uint32_t i = 0; i < player->numinputs; ++i)
-        if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
-    return -1;
+    int value = -1;
+    FindPlayerInput(player, type, &value);
+    return value;
 }
 
 // The loudest volume that a class instance's module players sound at; -1

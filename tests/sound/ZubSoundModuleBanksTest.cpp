@@ -33,6 +33,7 @@
 #include "sound/SpeechManager.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/gen/ControlInterfaces.h"
+#include "support/QumsModulePlayers.h"
 #include "support/TestSound.h"
 #include "support/UiSounds.h"
 
@@ -72,30 +73,12 @@ void LoadDemoVaults()
     }
 }
 
-// The players of each live module instance that plays the class `classDesc`.
-std::vector<Snd9::QumsDef::PLAYERSTATE*> ModulePlayers(const void* classDesc)
-{
-    std::vector<Snd9::QumsDef::PLAYERSTATE*> out;
-    for (ModuleBank* b = Snd9::sndqums.modulebank; b; b = b->ln.pnext) {
-        auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
-        for (uint32_t i = 0; i < b->nummodules; ++i) {
-            if (m->classHandle.mpPrivate == classDesc && m->moduleInstance)
-                for (uint32_t p = 0; p < m->numPlayers; ++p)
-                    out.push_back(Snd9::QumsDef::At<Snd9::QumsDef::PLAYERSTATE>(m->moduleInstance,
-                                                                                m->StateOffsets()[p]));
-            m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
-        }
-    }
-    return out;
-}
-
 // A player's input of that type (its last value).
 int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
 {
-    for (uint32_t i = 0; i < player->numinputs; ++i)
-        if (player->Inputs()[i].type == type) return player->Inputs()[i].value;
-    ADD_FAILURE() << "no player input of type " << int(type);
-    return 0;
+    int value = 0;
+    if (!FindPlayerInput(player, type, &value)) ADD_FAILURE() << "no player input of type " << int(type);
+    return value;
 }
 
 struct ModuleBankDemoDisc : MixingSystem {
