@@ -1,7 +1,7 @@
 # make run   - set up, build, make the demo disc and play the game on it in a window;
 #              without a display, the front end's demo road headless (scripts/run);
 #              RUN_ARGS adds zyl options (RUN_ARGS="--aspect 16:9")
-# make race  - set up, build, make the demo disc and run the demo race headless to its result
+# make race  - set up, build, make the demo disc and run the demo race to its result, drawing nothing
 # make demo  - set up, build, make the demo disc and play the whole game headless from
 #              data/demo/input/career-demo.txt, twice on one fresh save folder (scripts/demo);
 #              its frames, sound, logs and save are left in build/demo
@@ -69,7 +69,7 @@ run: build
 
 race: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
-	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --headless --input data/demo/input/demo-race.txt
+	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --no-draw --input data/demo/input/demo-race.txt
 
 demo: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc

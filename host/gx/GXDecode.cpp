@@ -6,6 +6,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostWrite.h"
 #include "host/gx/GXVertexFetch.h"
+#include "host/os/OSReport.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ bool IsPrimitive(u8 op) {
 }
 
 void Draw(u8 op, u16 count, const u8* p, u32 vertexSize) {
+    if (!sBackEnd->wantsPrimitives()) return;
     if (!sState.vtxDesc.type[GX_VA_POS]) {
         GXHostFault("GX: a primitive without positions dropped");
         return;
@@ -339,6 +341,14 @@ u32 GXHostConsume(const u8* data, u32 size, u32 depth) {
 GXHostState& GXHostMutableState() { return sState; }
 const GXHostState& GXHostProcessor() { return sState; }
 void GXHostResetProcessor() { sState = GXHostState(); }
+
+namespace {
+// The processor reading memory: the back end makes what it owes there.
+void CpuReads(void* address, u32 bytes) { sBackEnd->cpuReads(u32(reinterpret_cast<uintptr_t>(address)), bytes); }
+struct InvalidateHookInstall {
+    InvalidateHookInstall() { OSHostSetInvalidateHook(CpuReads); }
+} sInvalidateHookInstall;
+}  // namespace
 
 GXHostBackEnd* GXHostSetBackEnd(GXHostBackEnd* backEnd) {
     GXHostBackEnd* old = sBackEnd == &sRecorder ? nullptr : sBackEnd;

@@ -10,6 +10,7 @@
 
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostState.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/gx/GXHostWrite.h"
 #include "host/os/OSInterrupt.h"
@@ -283,7 +284,10 @@ void GXDrawDone() {
         sUsed = sHanded = 0;
         lock.unlock();
         GXHostFault("GX: %u bytes of an unfinished command dropped at GXDrawDone", cut);
+    } else {
+        lock.unlock();
     }
+    if (GXHostBackEnd* backEnd = GXHostCurrentBackEnd()) backEnd->drawDone();
 }
 
 void GXAbortFrame() {

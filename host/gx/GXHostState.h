@@ -147,6 +147,14 @@ public:
     // Reads one frame-buffer pixel (colour as 0xAARRGGBB, 24-bit depth);
     // false when the back end keeps no pixels.
     virtual bool peek(u32 /*x*/, u32 /*y*/, u32* /*argb*/, u32* /*z*/) { return false; }
+    // Whether primitives are worth fetching: false when they would be dropped.
+    virtual bool wantsPrimitives() { return true; }
+    // GXDrawDone: whatever the processor was given has written memory.
+    virtual void drawDone() {}
+    // The processor is about to read [address, address + size) (it
+    // invalidated its data cache there): what the graphics processor was
+    // given to write there has written it.
+    virtual void cpuReads(u32 /*address*/, u32 /*size*/) {}
 };
 // Installs a back end (null: the recorder); returns the one before.
 GXHostBackEnd* GXHostSetBackEnd(GXHostBackEnd* backEnd);

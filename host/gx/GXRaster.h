@@ -20,20 +20,25 @@ u32 GXHostRasterWorkers();
 
 // Headless: the pixel work nobody reads is skipped. Every command is
 // decoded and every primitive's pixel state taken (textures decoded, faults
-// reported) as when drawing, but its set-up and pixels wait until something
-// reads the frame buffer: a texture copy, a peek, a host read below. Those
-// read the same pixels as when drawing every frame. A display copy checks its
-// destination and writes nothing (the frames shown are not drawn); a clear
-// or fill forgets the waiting work it covers. Turned off, what waits is
-// drawn. Off by default, and after GXHostReset.
+// reported) as when drawing, but its set-up and pixels wait, and texture
+// copies wait with them, until the processor reads what they leave: a peek,
+// a host read below, memory a waiting copy writes that it reads (it
+// invalidates its data cache there first), or any such memory once
+// GXDrawDone returns. Those read the same pixels as when drawing every
+// frame; a depth copy read so is made from the depths of its own tiles
+// alone, ahead of the rest. What only the graphics processor reads of a copy
+// (its texels sampled later) is not made, nor are display copies (their
+// destination is checked); a clear or fill forgets the waiting work it
+// covers, and a copy written over by a later one is dropped. Turned off,
+// what waits is drawn, so that the frames looked at are drawn whole from
+// the frames before them. Off by default, and after GXHostReset.
 void GXHostSetHeadless(bool on);
 bool GXHostHeadless();
-// Drawing off: primitives are dropped as they arrive, unseen (no texture
-// decoded, no pixel state taken). Fills, clears and copies go on, so the
-// frame buffer and every copy and peek read its clears alone, the same on
-// every run: for runs that check the simulation and look at no picture.
-// Turning it on draws what was queued first. Off by default, and after
-// GXHostReset.
+// Drawing off: nothing is drawn, filled, copied or decoded at all (copies
+// and primitives are checked, refusals reported, and dropped): for runs
+// that check the simulation and look at no picture. The frame buffer and
+// copies keep what they held. Turning it off draws what was queued first.
+// Off by default, and after GXHostReset.
 void GXHostSetDrawing(bool on);
 bool GXHostDrawing();
 // Triangles handed to the tiles to draw so far, once for each tile.

@@ -9,12 +9,14 @@
 // binned; a fill of the frame buffer, and the clear after a copy, are drawn
 // by the tiles, in order.
 //
-// Headless, primitives wait in batches kept back rather than handed out:
-// they are set up and drawn when something reads the frame buffer (a
-// texture copy, a peek, a host read), and forgotten where a later fill
-// covers every pixel they would have drawn, as the clear after each frame's
-// display copy does; display copies then only check their destination. A
-// frame that nobody reads is decoded and fetched, and never drawn.
+// Headless, the work waits rather than being handed out, texture copies
+// with it: it is drawn, and the copies made, in order, when something reads
+// what it leaves (a peek, a host read, the processor reading back memory a
+// kept copy writes, a GXDrawDone, headless turned off). A clear or fill
+// forgets what nobody can read any more: primitives inside it, and copies
+// written over by later ones before anything read them, with the work only
+// they read. Display copies then only check their destination. A frame that
+// nobody reads is decoded and fetched, and never drawn.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -134,6 +136,93 @@ struct Batch : Work {
     std::atomic<u32> undrawn{0};  // tiles with work not yet drawn
 };
 
+// A tile of the frame buffer's pixels, kept aside.
+struct TileCopy {
+    u32 tile;
+    GXColor colour[GX_RASTER_TILE * GX_RASTER_TILE];
+    u32 depth[GX_RASTER_TILE * GX_RASTER_TILE];
+};
+// Takes a tile's pixels from the frame buffer (`back`: puts them back).
+void KeepTile(TileCopy& c, bool back) {
+    GXRasterEfb& frame = GXRasterFrame();
+    const u32 x0 = c.tile % GX_RASTER_TILES_X * GX_RASTER_TILE, y0 = c.tile / GX_RASTER_TILES_X * GX_RASTER_TILE;
+    const u32 w = std::min(GX_RASTER_TILE, GX_EFB_WIDTH - x0), h = std::min(GX_RASTER_TILE, GX_EFB_HEIGHT - y0);
+    for (u32 y = 0; y < h; ++y) {
+        GXColor* colour = frame.colour + (y0 + y) * GX_EFB_WIDTH + x0;
+        u32* depth = frame.depth + (y0 + y) * GX_EFB_WIDTH + x0;
+        if (back) {
+            std::copy_n(c.colour + y * GX_RASTER_TILE, w, colour);
+            std::copy_n(c.depth + y * GX_RASTER_TILE, w, depth);
+        } else {
+            std::copy_n(colour, w, c.colour + y * GX_RASTER_TILE);
+            std::copy_n(depth, w, c.depth + y * GX_RASTER_TILE);
+        }
+    }
+}
+
+// Headless: a texture copy kept back, made in order with the work only if
+// the processor reads its memory.
+struct KeptCopy {
+    GXHostState state;  // as the copy found it
+    u32 dest = 0, size = 0;
+    s32 source[4] = {};  // the frame-buffer rectangle it reads
+
+    bool depth() const { return state.texCopyFormat == GX_TF_Z24X8; }
+    bool meets(u32 address, u32 bytes) const { return u64(address) < u64(dest) + size && u64(dest) < u64(address) + bytes; }
+    void make() const { GXRasterMakeCopy(state, false, dest); }
+};
+// One step of the work kept back: work to draw, or a copy to make.
+struct Kept {
+    std::unique_ptr<Work> work;
+    std::unique_ptr<KeptCopy> copy;
+};
+
+// Rectangles of the frame buffer whose pixels nobody reads any more (as a
+// walk back from the end of the work kept back finds them).
+class DeadArea {
+public:
+    explicit DeadArea(const s32* r) { add(r); }
+    bool empty() const { return mRects.empty(); }
+    // Inside one rectangle: none of its pixels is read.
+    bool covers(const s32* r) const {
+        return std::any_of(mRects.begin(), mRects.end(), [&](const Rect& d) { return Inside(r, d.v); });
+    }
+    bool meets(const s32* r) const {
+        return std::any_of(mRects.begin(), mRects.end(), [&](const Rect& d) { return Meet(r, d.v); });
+    }
+    void add(const s32* r) {
+        if (r[0] >= r[2] || r[1] >= r[3] || covers(r)) return;
+        std::erase_if(mRects, [&](const Rect& d) { return Inside(d.v, r); });
+        mRects.push_back({{r[0], r[1], r[2], r[3]}});
+    }
+    // A read of `r`: its pixels are needed again.
+    void remove(const s32* r) {
+        std::vector<Rect> left;
+        for (const Rect& d : mRects) {
+            if (!Meet(d.v, r)) {
+                left.push_back(d);
+                continue;
+            }
+            const s32 x0 = std::max(d.v[0], r[0]), x1 = std::min(d.v[2], r[2]);
+            const Rect parts[4] = {{{d.v[0], d.v[1], d.v[2], r[1]}},
+                                   {{d.v[0], r[3], d.v[2], d.v[3]}},
+                                   {{d.v[0], std::max(d.v[1], r[1]), x0, std::min(d.v[3], r[3])}},
+                                   {{x1, std::max(d.v[1], r[1]), d.v[2], std::min(d.v[3], r[3])}}};
+            for (const Rect& p : parts)
+                if (p.v[0] < p.v[2] && p.v[1] < p.v[3]) left.push_back(p);
+        }
+        mRects.swap(left);
+    }
+
+private:
+    struct Rect {
+        s32 v[4];
+    };
+    static bool Inside(const s32* a, const s32* b) { return a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3]; }
+    static bool Meet(const s32* a, const s32* b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+    std::vector<Rect> mRects;
+};
+
 // Whether pixel rectangle `a` (x0, y0, x1, y1, exclusive) lies inside `b`.
 bool RectInside(const s32* a, const s32* b) { return a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3]; }
 bool Touches(u32 tile, const s32* r) {
@@ -198,8 +287,14 @@ public:
         if (b.triangles.size() + b.vertices >= BATCH_TRIANGLES) submit();
     }
 
+    bool wantsPrimitives() override {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mDrawing;
+    }
+
     void fill(GXColor colour, u32 depth) {
         std::lock_guard<std::mutex> lock(mLock);
+        if (!mDrawing) return;
         GXRasterFill f;
         f.rect[2] = GX_EFB_WIDTH, f.rect[3] = GX_EFB_HEIGHT;
         f.colour = colour, f.depth = depth & GX_DEPTH_MAX;
@@ -208,10 +303,17 @@ public:
 
     void copy(const GXHostState& state, bool display, u32 dest, bool clear) override {
         std::lock_guard<std::mutex> lock(mLock);
-        // Headless, the display's frames are not looked at.
-        const bool pixels = !(display && mHeadless);
-        if (pixels) finish();
-        GXRasterCopy(state, display, dest, pixels);
+        // Refusals are reported however little is drawn.
+        const bool accepted = GXRasterCopyAccepted(state, display, dest);
+        if (!mDrawing) return;
+        if (display && mHeadless) {
+            // The display's frames are not looked at.
+        } else if (!display && mHeadless) {
+            if (accepted) keepCopy(state, dest);
+        } else {
+            finish();
+            if (accepted) GXRasterMakeCopy(state, display, dest);
+        }
         releaseIfIdle();
         if (clear) queueFill(GXRasterClearOf(state, display));
     }
@@ -221,6 +323,24 @@ public:
     void invalidateTextures() override {
         std::lock_guard<std::mutex> lock(mLock);
         GXRasterInvalidateTextures();
+    }
+
+    // What the processor owes memory is written: the copies kept back are
+    // made (the game may read, free or reuse their memory from here).
+    void drawDone() override {
+        std::lock_guard<std::mutex> lock(mLock);
+        drawKept(lastCopyBefore(mKept.size(), [](const KeptCopy&) { return true; }));
+    }
+
+    // The processor reads [address, address + size): the copies kept back
+    // that write into it are made, from what they read drawn.
+    void cpuReads(u32 address, u32 size) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        const size_t last = lastCopyBefore(mKept.size(), [&](const KeptCopy& c) { return c.meets(address, size); });
+        if (last == 0) return;
+        // A depth copy (the sun's visibility) needs only its own few tiles'
+        // depths; anything else, the work before it drawn whole.
+        if (!mKept[last - 1].copy->depth() || !makeDepthCopyAhead(last - 1)) drawKept(last);
     }
 
     void forgetTextures() {
@@ -273,7 +393,7 @@ public:
         return mHeadless;
     }
     // Off, what is queued is drawn first: the frame buffer holds what it
-    // would have, and only later primitives are dropped.
+    // would have, and nothing later is drawn, filled or copied.
     void setDrawing(bool on) {
         std::lock_guard<std::mutex> lock(mLock);
         if (on == mDrawing) return;
@@ -301,6 +421,20 @@ private:
         if (mHeadless) forgetCovered(f.rect);
         Batch& next = mBatches[mFilling];
         next.fill = true, next.fillArea = f;
+    }
+
+    // Headless: keeps a texture copy back, after the work before it; the
+    // textures read from what it writes wait for it.
+    void keepCopy(const GXHostState& state, u32 dest) {
+        submit();
+        std::unique_ptr<KeptCopy> c;
+        if (mSpareCopies.empty()) c = std::make_unique<KeptCopy>();
+        else c = std::move(mSpareCopies.back()), mSpareCopies.pop_back();
+        c->state = state;
+        c->dest = dest;
+        c->size = GXHostLevelSize(state.texCopyDst[0], state.texCopyDst[1], state.texCopyFormat);
+        GXRasterCopyRect(state, c->source);
+        mKept.push_back({nullptr, std::move(c)});
     }
 
     // Hands the batch being filled to the workers (headless: keeps it back),
@@ -350,22 +484,98 @@ private:
 
     // Draws everything kept back, then everything binned, and waits for it.
     void finish() {
+        drawKept(mKept.size());
         mHandingOut = true;
-        if (!mKept.empty()) {
-            Work filling;
-            filling.swap(mBatches[mFilling]);
-            for (std::unique_ptr<Work>& w : mKept) {
-                mBatches[mFilling].swap(*w);
-                submit();
-                recycle(std::move(w));
-            }
-            mKept.clear();
-            mBatches[mFilling].swap(filling);
-        }
         submit();
         help([&] { return mUndrawn == 0; });
         mHandingOut = false;
         releaseIfIdle();
+    }
+
+    // Draws the first `count` steps of the work kept back, in order, making
+    // its copies once what they read is drawn; the rest stays kept.
+    void drawKept(size_t count) {
+        if (count == 0) return;
+        mHandingOut = true;
+        Work filling;
+        filling.swap(mBatches[mFilling]);
+        for (size_t i = 0; i < count; ++i) {
+            Kept& k = mKept[i];
+            if (k.work) {
+                mBatches[mFilling].swap(*k.work);
+                submit();
+                recycle(std::move(k.work));
+                continue;
+            }
+            help([&] { return mUndrawn == 0; });
+            k.copy->make();
+            recycle(std::move(k.copy));
+        }
+        help([&] { return mUndrawn == 0; });
+        mKept.erase(mKept.begin(), mKept.begin() + std::ptrdiff_t(count));
+        mBatches[mFilling].swap(filling);
+        mHandingOut = false;
+    }
+
+    // Makes depth copy `last` (an index into the work kept back) ahead of
+    // the rest, with the copies before it that write into its memory: the
+    // depths of the tiles they read are drawn up to each copy, alone (a
+    // draw whose alpha compare decides them, whole), on this thread, over
+    // the tiles' pixels as they stand, which are then put back; the work
+    // stays kept. False (nothing done) when one of them is no depth copy.
+    bool makeDepthCopyAhead(size_t last) {
+        u32 until[GX_RASTER_TILES] = {};  // a tile is drawn up to this step (0: not at all)
+        std::vector<size_t> copies;
+        const KeptCopy& read = *mKept[last].copy;
+        for (size_t i = last + 1; i-- > 0;) {
+            const Kept& k = mKept[i];
+            if (!k.copy || !k.copy->meets(read.dest, read.size)) continue;
+            if (!k.copy->depth()) return false;
+            copies.push_back(i);
+            for (u32 t = 0; t < GX_RASTER_TILES; ++t)
+                if (Touches(t, k.copy->source) && until[t] < i) until[t] = u32(i);
+        }
+        std::vector<std::unique_ptr<TileCopy>> kept;
+        for (u32 t = 0; t < GX_RASTER_TILES; ++t) {
+            if (!until[t]) continue;
+            kept.push_back(std::make_unique<TileCopy>());
+            kept.back()->tile = t;
+            KeepTile(*kept.back(), false);
+        }
+        for (size_t i = 0; i <= last; ++i) {
+            Kept& k = mKept[i];
+            if (k.copy) {
+                if (std::find(copies.begin(), copies.end(), i) == copies.end()) continue;
+                k.copy->make();
+                recycle(std::move(k.copy));
+                continue;
+            }
+            if (!std::any_of(std::begin(until), std::end(until), [&](u32 u) { return u > i; })) continue;
+            Work& w = *k.work;
+            w.setUpKept();
+            for (u32 t = 0; t < GX_RASTER_TILES; ++t) {
+                if (until[t] <= i) continue;
+                if (w.fill && Touches(t, w.fillArea.rect)) Fill(t, w.fillArea);
+                for (u32 tri : w.bins[t]) {
+                    const GXRasterDraw& d = w.draws[w.triangles[tri].draw];
+                    if (GXRasterDepthStandsAlone(d)) GXRasterDrawTileDepth(w.triangles[tri], d, t);
+                    else GXRasterDrawTile(w.triangles[tri], d, t);
+                }
+                mTileDraws += w.bins[t].size();
+            }
+        }
+        for (auto& t : kept) KeepTile(*t, true);
+        std::erase_if(mKept, [](const Kept& k) { return !k.work && !k.copy; });
+        return true;
+    }
+
+    // How many steps of the work kept back lead up to the last copy among
+    // the first `end` for which `which` holds (0 when none does).
+    template <typename Which>
+    size_t lastCopyBefore(size_t end, Which which) const {
+        for (size_t i = end; i-- > 0;)
+            if (mKept[i].copy && which(*mKept[i].copy)) return i + 1;
+        return 0;
     }
 
     // Leaves nothing handed out and undrawn: headless, nothing is handed out
@@ -382,36 +592,70 @@ private:
         else w = std::move(mSpare.back()), mSpare.pop_back();
         w->swap(b);
         b.clear();
-        mKept.push_back(std::move(w));
+        mKept.push_back({std::move(w), nullptr});
         size_t bytes = 0;
-        for (const std::unique_ptr<Work>& k : mKept) bytes += k->bytes();
+        for (const Kept& k : mKept) bytes += k.work ? k.work->bytes() : sizeof(KeptCopy);
         if (bytes > KEPT_BYTES || GXRasterDroppedTextureCount() > MAX_TEXTURES) finish();
     }
 
-    // Headless: forgets what a fill of `rect` will cover (kept-back
-    // triangles and fills that draw inside it alone), as nothing reads it.
+    // Headless: forgets what nothing can read once a fill of `rect` has
+    // covered it. Walking back from the fill: a copy written over by a
+    // later one is dropped (the processor can read only the later); a copy
+    // kept reads its rectangle, so what lies there before it is still read;
+    // primitives and fills drawing only where nothing is read are forgotten
+    // (primitives not yet set up by their scissor, whole, or set up to be
+    // forgotten triangle by triangle); a fill covers what lies before it.
+    // The dropped textures only forgotten draws held are released.
     void forgetCovered(const s32* rect) {
-        size_t kept = 0;
-        for (std::unique_ptr<Work>& w : mKept) {
-            // Primitives not yet set up draw inside their scissor: those of
-            // a batch all inside `rect` are forgotten whole, else they are
-            // set up to be forgotten triangle by triangle.
-            if (std::all_of(w->primitives.begin(), w->primitives.end(),
-                            [&](const KeptPrimitive& p) { return RectInside(w->draws[p.draw].clip, rect); })) {
-                w->primitives.clear();
-                w->states.clear();
-                w->vertices = 0;
-            } else {
-                w->setUpKept();
+        DeadArea dead(rect);
+        std::vector<std::pair<u32, u32>> written;  // memory later copies write
+        std::vector<const GXRasterTexture*> held;   // textures the live draws hold
+        std::vector<u8> used;
+        for (size_t i = mKept.size(); i-- > 0;) {
+            Kept& k = mKept[i];
+            if (k.copy) {
+                KeptCopy& c = *k.copy;
+                const bool writtenOver = std::any_of(written.begin(), written.end(), [&](const std::pair<u32, u32>& w) {
+                    return c.dest >= w.first && u64(c.dest) + c.size <= u64(w.first) + w.second;
+                });
+                written.emplace_back(c.dest, c.size);
+                if (writtenOver) recycle(std::move(k.copy));
+                else dead.remove(c.source);
+                continue;
             }
-            for (std::vector<u32>& bin : w->bins)
-                std::erase_if(bin, [&](u32 t) { return RectInside(w->triangles[t].box, rect); });
-            if (w->fill && RectInside(w->fillArea.rect, rect)) w->fill = false;
-            if (!w->idle()) mKept[kept++] = std::move(w);
-            else recycle(std::move(w));
+            Work& w = *k.work;
+            if (!dead.empty()) {
+                // Primitives not yet set up: by their scissor.
+                bool across = false;
+                for (const KeptPrimitive& p : w.primitives) across |= !dead.covers(w.draws[p.draw].clip) && dead.meets(w.draws[p.draw].clip);
+                if (across) w.setUpKept();
+                std::erase_if(w.primitives, [&](const KeptPrimitive& p) { return dead.covers(w.draws[p.draw].clip); });
+                for (std::vector<u32>& bin : w.bins)
+                    std::erase_if(bin, [&](u32 t) { return dead.covers(w.triangles[t].box); });
+                if (w.fill && dead.covers(w.fillArea.rect)) w.fill = false;
+            }
+            // What the draws left read.
+            used.assign(w.draws.size(), 0);
+            for (const KeptPrimitive& p : w.primitives) used[p.draw] = 1;
+            for (const std::vector<u32>& bin : w.bins)
+                for (u32 t : bin) used[w.triangles[t].draw] = 1;
+            for (size_t d = 0; d < used.size(); ++d)
+                if (used[d])
+                    for (const GXRasterTexture* t : w.draws[d].texture)
+                        if (t) held.push_back(t);
+            if (w.fill) dead.add(w.fillArea.rect);
+            if (w.idle()) recycle(std::move(k.work));
         }
-        mKept.resize(kept);
-        releaseIfIdle();
+        std::erase_if(mKept, [](const Kept& k) { return !k.work && !k.copy; });
+        if (mKept.empty()) {
+            releaseIfIdle();
+            return;
+        }
+        std::sort(held.begin(), held.end());
+        GXRasterReleaseTexturesBut(held);
+    }
+    void recycle(std::unique_ptr<KeptCopy> c) {
+        if (mSpareCopies.size() < SPARE_WORK) mSpareCopies.push_back(std::move(c));
     }
     // Keeps emptied work for reuse, a frame's worth at most.
     void recycle(std::unique_ptr<Work> w) {
@@ -510,7 +754,9 @@ private:
     // Headless: the work kept back, in order, and emptied work to reuse.
     bool mHeadless = false, mHandingOut = false;
     bool mDrawing = true;
-    std::vector<std::unique_ptr<Work>> mKept, mSpare;
+    std::vector<Kept> mKept;
+    std::vector<std::unique_ptr<Work>> mSpare;
+    std::vector<std::unique_ptr<KeptCopy>> mSpareCopies;
     u64 mTileDraws = 0;  // triangles handed to tiles, once for each tile
 };
 

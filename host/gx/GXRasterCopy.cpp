@@ -100,15 +100,31 @@ u32 SourceDepth(const u16* rect, u32 x, u32 y) {
     return ex < GX_EFB_WIDTH && ey < GX_EFB_HEIGHT ? sFrame.depth[size_t(ey) * GX_EFB_WIDTH + ex] : GX_DEPTH_MAX;
 }
 
+bool IsDepthFormat(u32 format) { return format == GX_TF_Z24X8 || format == GX_TF_Z16 || format == GX_TF_Z8; }
+
+// Whether a texture copy can be made, with a report when not.
+bool TextureCopyAccepted(const GXHostState& s, u32 dest) {
+    const u32 format = s.texCopyFormat;
+    const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
+    if (!w || !h || !GXHostIsWritable(dest, GXHostLevelSize(w, h, format))) {
+        GXHostFault("GX: texture copy of %ux%u into 0x%08X, which is not writable memory; refused", w, h, dest);
+        return false;
+    }
+    switch (format) {
+    case GX_TF_RGBA8: case GX_TF_RGB565: case GX_TF_RGB5A3: case GX_TF_I8: case GX_CTF_R8: case GX_CTF_RA8:
+    case GX_TF_Z24X8: return true;
+    default:
+        GXHostFault("GX: texture copy to format 0x%X, which copies cannot make; refused", format);
+        return false;
+    }
+}
+
+// Makes an accepted texture copy.
 void CopyTexture(const GXHostState& s, u32 dest) {
     const u32 format = s.texCopyFormat;
-    const bool depthFormat = format == GX_TF_Z24X8 || format == GX_TF_Z16 || format == GX_TF_Z8;
+    const bool depthFormat = IsDepthFormat(format);
     const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
     const u32 size = GXHostLevelSize(w, h, format);
-    if (!w || !h || !GXHostIsWritable(dest, size)) {
-        GXHostFault("GX: texture copy of %ux%u into 0x%08X, which is not writable memory; refused", w, h, dest);
-        return;
-    }
     // Kept between copies: a frame makes several full-screen ones.
     static thread_local std::vector<GXColor> colour, upper, lower;
     static thread_local std::vector<u32> depth;
@@ -152,11 +168,12 @@ void CopyTexture(const GXHostState& s, u32 dest) {
         }
     }
     void* out = reinterpret_cast<void*>(static_cast<uintptr_t>(dest));
-    if (!GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, h, format, out)) {
-        GXHostFault("GX: texture copy to format 0x%X, which copies cannot make; refused", format);
-        return;
-    }
+    GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, h, format, out);
     GXRasterDropTexturesIn(dest, size);
+}
+
+f32 DisplayScale(const GXHostState& s) {
+    return std::isfinite(s.dispCopyYScale) && s.dispCopyYScale > 0 ? s.dispCopyYScale : 1.0f;
 }
 
 // Gamma 1.0, 1.7 and 2.2 by the value set.
@@ -166,15 +183,26 @@ u8 Gamma(u8 v, u32 gamma) {
     return u8(std::lround(255.0f * std::pow(f32(v) / 255.0f, 1.0f / g)));
 }
 
-void CopyDisplay(const GXHostState& s, u32 dest, bool pixels) {
-    const f32 scale = std::isfinite(s.dispCopyYScale) && s.dispCopyYScale > 0 ? s.dispCopyYScale : 1.0f;
-    const u32 rows = u32(std::min(std::lround(f32(s.dispCopySrc[3]) * scale), 2048l));
-    const u32 stride = s.dispCopyDst[0] ? s.dispCopyDst[0] : s.dispCopySrc[2];
-    if (!rows || !GXHostIsWritable(dest, stride * rows * 2)) {
+u32 DisplayRows(const GXHostState& s) {
+    const f32 scale = DisplayScale(s);
+    return u32(std::min(std::lround(f32(s.dispCopySrc[3]) * scale), 2048l));
+}
+u32 DisplayStride(const GXHostState& s) { return s.dispCopyDst[0] ? s.dispCopyDst[0] : s.dispCopySrc[2]; }
+
+// Whether a display copy can be made, with a report when not.
+bool DisplayCopyAccepted(const GXHostState& s, u32 dest) {
+    const u32 rows = DisplayRows(s);
+    if (!rows || !GXHostIsWritable(dest, DisplayStride(s) * rows * 2)) {
         GXHostFault("GX: display copy of %u rows into 0x%08X, which is not writable memory; refused", rows, dest);
-        return;
+        return false;
     }
-    if (!pixels) return;
+    return true;
+}
+
+// Makes an accepted display copy.
+void CopyDisplay(const GXHostState& s, u32 dest) {
+    const f32 scale = DisplayScale(s);
+    const u32 rows = DisplayRows(s), stride = DisplayStride(s);
     const u16* rect = s.dispCopySrc;
     if (!rect[2] || !rect[3]) return;
     static thread_local std::vector<GXColor> row;
@@ -197,14 +225,28 @@ void CopyDisplay(const GXHostState& s, u32 dest, bool pixels) {
 
 GXRasterEfb& GXRasterFrame() { return sFrame; }
 
-void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool pixels) {
+bool GXRasterCopyAccepted(const GXHostState& s, bool display, u32 dest) {
     // No copy reads or writes more than 1024 pixels a side.
     const u16* src = display ? s.dispCopySrc : s.texCopySrc;
     const u16* dst = display ? s.dispCopyDst : s.texCopyDst;
-    if (src[2] > 1024 || src[3] > 1024 || dst[0] > 1024 || dst[1] > 1024)
+    if (src[2] > 1024 || src[3] > 1024 || dst[0] > 1024 || dst[1] > 1024) {
         GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
-    else if (display) CopyDisplay(s, dest, pixels);
-    else if (pixels) CopyTexture(s, dest);
+        return false;
+    }
+    return display ? DisplayCopyAccepted(s, dest) : TextureCopyAccepted(s, dest);
+}
+
+void GXRasterMakeCopy(const GXHostState& s, bool display, u32 dest) {
+    if (display) CopyDisplay(s, dest);
+    else CopyTexture(s, dest);
+}
+
+void GXRasterCopyRect(const GXHostState& s, s32 rect[4]) {
+    const u16* src = s.texCopySrc;
+    rect[0] = std::min<s32>(src[0], GX_EFB_WIDTH);
+    rect[1] = std::min<s32>(src[1], GX_EFB_HEIGHT);
+    rect[2] = std::min<s32>(src[0] + src[2], GX_EFB_WIDTH);
+    rect[3] = std::min<s32>(src[1] + src[3], GX_EFB_HEIGHT);
 }
 
 GXRasterFill GXRasterClearOf(const GXHostState& s, bool display) {

@@ -70,7 +70,8 @@ void GXRasterTransformNeeds(const GXHostState& state, u32 channelsRead, u32 coor
 struct GXRasterTexture {
     u32 image = 0, bytes = 0;  // the main memory it was decoded from
     u32 width = 0, height = 0, format = 0, levels = 0;
-    u32 tlutKey = 0;  // palette slot and loads, for colour-index formats
+    std::vector<u16> palette;  // a colour-index image's palette entries, as decoded
+    u32 tlutFormat = 0;
     bool unreadable = false;
     u32 offset[12] = {}, levelWidth[12] = {}, levelHeight[12] = {};
     std::vector<GXColor> texels;
@@ -95,6 +96,8 @@ void GXRasterInvalidateTextures();
 u32 GXRasterTextureCount();
 void GXRasterDropTexturesIn(u32 address, u32 size);
 void GXRasterReleaseTextures();
+// The same, keeping those in `held` (sorted by address).
+void GXRasterReleaseTexturesBut(const std::vector<const GXRasterTexture*>& held);
 u32 GXRasterDroppedTextureCount();
 
 // Samples a 2 x 2 quad (pixels (0,0), (1,0), (0,1), (1,1)) at normalised
@@ -259,6 +262,13 @@ void GXRasterSetUp(const GXHostState& state, const GXHostPrimitive& primitive, u
                    std::vector<GXRasterTriangle>* out);
 // Draws a triangle's pixels inside one tile.
 void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile);
+// Whether a draw's depths come out the same without its colours: its
+// depth test and write come before the combiner, or no alpha compare
+// discards pixels after it.
+bool GXRasterDepthStandsAlone(const GXRasterDraw& draw);
+// Draws only the depths a triangle writes inside one tile (for a draw whose
+// depths stand alone): the same depths as GXRasterDrawTile, no colour written.
+void GXRasterDrawTileDepth(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile);
 
 // --- the combiner and the pixel operations ----------------------------------------------
 // Per pixel of a quad: the rasterised channel colours, the texture
@@ -301,9 +311,13 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
-// A texture or display copy out of the frame buffer, checked (refusals
-// reported) and, with `pixels`, made; a refused one writes nothing.
-void GXRasterCopy(const GXHostState& state, bool display, u32 dest, bool pixels);
+// A texture or display copy out of the frame buffer: checked, a refusal
+// reported (a refused copy writes nothing), then made from the frame buffer
+// as it stands.
+bool GXRasterCopyAccepted(const GXHostState& state, bool display, u32 dest);
+void GXRasterMakeCopy(const GXHostState& state, bool display, u32 dest);
+// The frame-buffer rectangle a texture copy reads (x0, y0, x1, y1, exclusive, within it).
+void GXRasterCopyRect(const GXHostState& state, s32 rect[4]);
 // A rectangle of the frame buffer (x0, y0, x1, y1, exclusive, within it)
 // set to one colour and depth.
 struct GXRasterFill {

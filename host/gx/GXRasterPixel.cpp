@@ -79,13 +79,19 @@ __m128 BarycentricWeights(__m128i e, __m128d invArea) {
     return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
 }
 
-// Shades and stores a triangle's covered quads.
+bool AlphaTested(const GXRasterDraw& d) {
+    // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
+    const u8* a = d.alphaCompare;
+    return a[0] != GX_ALWAYS || a[3] != GX_ALWAYS || a[2] == GX_AOP_XOR;
+}
+
+// Shades and stores a triangle's covered quads (DepthOnly: only their
+// depths, for a draw whose depths stand alone).
+template <bool DepthOnly>
 class QuadShader {
 public:
     QuadShader(const GXRasterTriangle& t, const GXRasterDraw& d) : t(t), d(d), efb(GXRasterFrame()) {
-        // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
-        const u8* a = d.alphaCompare;
-        alphaTest = a[0] != GX_ALWAYS || a[3] != GX_ALWAYS || a[2] == GX_AOP_XOR;
+        alphaTest = AlphaTested(d);
         // Depth is read by the depth test and by fog alone.
         depthUsed = d.zCompare || d.fogType == GX_FOG_LIN;
     }
@@ -106,6 +112,10 @@ public:
         // Compared before texturing, depth is written even for pixels the
         // alpha compare then discards.
         if (d.zEarly) mask = DepthTest(d, &efb.depth[first], z, mask);
+        if constexpr (DepthOnly) {
+            if (!d.zEarly) DepthTest(d, &efb.depth[first], z, mask);
+            return;
+        }
         if (!mask) return;
         GXRasterQuadInputs in;
         // Only the channels the stages read are laid out. Pixels outside the
@@ -165,12 +175,15 @@ private:
 
 }  // namespace
 
-void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+namespace {
+
+template <bool DepthOnly>
+void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
     const s32 tx = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), ty = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     const s32 x0 = std::max(t.box[0], tx), x1 = std::min(t.box[2], tx + s32(GX_RASTER_TILE));
     const s32 y0 = std::max(t.box[1], ty), y1 = std::min(t.box[3], ty + s32(GX_RASTER_TILE));
     if (x0 >= x1 || y0 >= y1) return;
-    const QuadShader shader(t, d);
+    const QuadShader<DepthOnly> shader(t, d);
     // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi),
     // stepped from pixel to pixel (16 units a pixel) rather than recomputed.
     s64 ex[3], ey[3], eRow[3];
@@ -249,4 +262,14 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             shader.shade(qx, qy, mask, _mm_load_ps(weight[0]), _mm_load_ps(weight[1]), _mm_load_ps(weight[2]));
         }
     }
+}
+
+}  // namespace
+
+void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) { DrawTile<false>(t, d, tile); }
+
+bool GXRasterDepthStandsAlone(const GXRasterDraw& d) { return !d.zCompare || !d.zUpdate || d.zEarly || !AlphaTested(d); }
+
+void GXRasterDrawTileDepth(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+    if (d.zCompare && d.zUpdate) DrawTile<true>(t, d, tile);
 }

@@ -40,6 +40,17 @@ u32 LevelCount(const GXHostTexMap& m) {
 // The largest side a texture may have.
 constexpr u32 MAX_SIDE = 1024;
 
+bool IsIndexedFormat(u32 format) { return format == GX_TF_C4 || format == GX_TF_C8 || format == GX_TF_C14X2; }
+
+// Whether a texture was decoded with the palette entries `palette` holds
+// (always, for a direct format).
+bool SamePalette(const GXRasterTexture& t, const GXHostPalette& palette) {
+    if (!IsIndexedFormat(t.format)) return true;
+    const u32 entries = palette.data ? palette.entries : 0;
+    return t.tlutFormat == palette.format && t.palette.size() == entries &&
+           (entries == 0 || std::memcmp(t.palette.data(), palette.data, entries * sizeof(u16)) == 0);
+}
+
 void Decode(const GXHostState& state, u32 map, GXRasterTexture* t) {
     const GXHostTexMap& m = state.texMap[map];
     if (!t->width || !t->height || t->width > MAX_SIDE || t->height > MAX_SIDE) {
@@ -65,7 +76,7 @@ void Decode(const GXHostState& state, u32 map, GXRasterTexture* t) {
     }
     t->texels.resize(texels);
     const GXHostPalette palette = GXHostMapPalette(state, map);
-    const bool ci = m.format == GX_TF_C4 || m.format == GX_TF_C8 || m.format == GX_TF_C14X2;
+    const bool ci = IsIndexedFormat(m.format);
     const u8* image = reinterpret_cast<const u8*>(static_cast<uintptr_t>(t->image));
     t->source.assign(image, image + bytes);
     for (u32 l = 0; l < t->levels; ++l) {
@@ -89,15 +100,16 @@ bool Unchanged(const GXRasterTexture& t) {
 
 const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
     const GXHostTexMap& m = state.texMap[map & 7];
-    const bool ci = m.format == GX_TF_C4 || m.format == GX_TF_C8 || m.format == GX_TF_C14X2;
-    // A palette load may change what a colour-index image reads.
-    const u32 tlutKey = ci ? m.tlutTmem ^ (state.tlutLoads << 20) : 0;
+    // A colour-index image reads its palette: one decode serves while the
+    // palette holds the same entries, however often it is loaded.
+    const bool ci = IsIndexedFormat(m.format);
+    const GXHostPalette palette = ci ? GXHostMapPalette(state, map & 7) : GXHostPalette{nullptr, 0, 0};
     const u32 levels = LevelCount(m);
     std::vector<std::unique_ptr<GXRasterTexture>>& cache = Cache();
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         GXRasterTexture& t = **it;
         if (t.image != m.image || t.width != m.width || t.height != m.height || t.format != m.format ||
-            t.levels != levels || t.tlutKey != tlutKey)
+            t.levels != levels || !SamePalette(t, palette))
             continue;
         if (t.checkedAt == sInvalidations || Unchanged(t)) {
             t.checkedAt = sInvalidations;
@@ -109,7 +121,11 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
     }
     auto t = std::make_unique<GXRasterTexture>();
     t->image = m.image, t->width = m.width, t->height = m.height, t->format = m.format;
-    t->levels = levels, t->tlutKey = tlutKey, t->checkedAt = sInvalidations;
+    t->levels = levels, t->checkedAt = sInvalidations;
+    if (ci) {
+        t->tlutFormat = palette.format;
+        if (palette.data) t->palette.assign(palette.data, palette.data + palette.entries);
+    }
     Decode(state, map & 7, t.get());
     Cache().push_back(std::move(t));
     return Cache().back().get();
@@ -134,4 +150,10 @@ void GXRasterDropTexturesIn(u32 address, u32 size) {
 }
 
 void GXRasterReleaseTextures() { Dropped().clear(); }
+
+void GXRasterReleaseTexturesBut(const std::vector<const GXRasterTexture*>& held) {
+    std::erase_if(Dropped(), [&](const std::unique_ptr<GXRasterTexture>& t) {
+        return !std::binary_search(held.begin(), held.end(), t.get());
+    });
+}
 u32 GXRasterDroppedTextureCount() { return static_cast<u32>(Dropped().size()); }

@@ -26,9 +26,11 @@ namespace {
 // --dump-frames: the loop frames whose pictures go to the dump folder.
 std::vector<long> sDumpFrames;
 std::string sDumpDir;
-// The frames drawn before a dumped one: the picture shown after a frame may
-// be the one the frame before it drew.
-constexpr long kDumpDrawnFrames = 3;
+// The frames drawn before a dumped one (the others draw only what the game
+// reads back): the picture shown after a frame may be one drawn two frames
+// before (two are queued while racing), and that frame reads what the
+// frames before it left in the frame buffer and its copies.
+constexpr long kDumpDrawnFrames = 5;
 
 void DumpFrameDrawing(long frame)
 {

@@ -119,6 +119,17 @@ void OSShutdownSystem() { sExitHook(OS_HOST_EXIT_SHUTDOWN, 0); }
 void OSReturnToMenu() { sExitHook(OS_HOST_EXIT_RETURN_TO_MENU, 0); }
 void OSReturnToDataManager() { sExitHook(OS_HOST_EXIT_RETURN_TO_DATA_MANAGER, 0); }
 
+namespace {
+void (*sInvalidateHook)(void*, u32) = nullptr;
+}  // namespace
+
+void OSHostSetInvalidateHook(void (*hook)(void* addr, u32 bytes)) { sInvalidateHook = hook; }
+
+void DCInvalidateRange(void* addr, u32 bytes)
+{
+    if (sInvalidateHook) sInvalidateHook(addr, bytes);
+}
+
 void DCZeroRange(void* addr, u32 bytes)
 {
     uintptr_t start = reinterpret_cast<uintptr_t>(addr) & ~uintptr_t(31);

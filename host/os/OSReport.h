@@ -52,7 +52,10 @@ inline void DCFlushRange(void*, u32) {}
 inline void DCFlushRangeNoSync(void*, u32) {}
 inline void DCStoreRange(void*, u32) {}
 inline void DCStoreRangeNoSync(void*, u32) {}
-inline void DCInvalidateRange(void*, u32) {}
+// The graphics host may still owe memory it was given to write (copies it
+// keeps back until read): an invalidation before the processor reads tells it.
+void DCInvalidateRange(void* addr, u32 bytes);
+void OSHostSetInvalidateHook(void (*hook)(void* addr, u32 bytes));
 inline void ICInvalidateRange(void*, u32) {}
 void DCZeroRange(void* addr, u32 bytes);  // zeroes whole 32-byte lines
 
