@@ -1,5 +1,6 @@
 // The command FIFO, its consumer, breakpoints, CPU waits, and the
 // consumer thread of the real-time timing mode.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -73,7 +74,10 @@ u32 ConsumerStep() {
     if (!HeldLocked() && limit > 0) {
         sConsuming = true;
         sScratch.resize(limit);
-        for (u32 i = 0, r = ReadOffset(); i < limit; ++i, r = (r + 1) % sFifo.size) sScratch[i] = sFifo.base[r];
+        // The bytes from the read pointer, in at most two runs round the ring.
+        const u32 r = ReadOffset(), first = std::min(limit, sFifo.size - r);
+        std::memcpy(sScratch.data(), sFifo.base + r, first);
+        std::memcpy(sScratch.data() + first, sFifo.base, limit - first);
         lock.unlock();
         const u32 done = GXHostConsume(sScratch.data(), limit, 0);
         lock.lock();
@@ -218,12 +222,10 @@ void GXHostFifoWrite(const u8* data, u32 size) {
             return;
         }
     }
-    u32 w = WriteOffset();
-    for (u32 i = 0; i < size; ++i) {
-        sFifo.base[w] = data[i];
-        if (++w == sFifo.size) w = 0;
-    }
-    sFifo.writePtr = sFifo.base + w;
+    const u32 w = WriteOffset(), first = std::min(size, sFifo.size - w);
+    std::memcpy(sFifo.base + w, data, first);
+    std::memcpy(sFifo.base, data + first, size - first);
+    sFifo.writePtr = sFifo.base + (w + size) % sFifo.size;
     sUsed += size;
 }
 

@@ -115,6 +115,9 @@ void FILE_parkworker(const volatile s32* terminate, unsigned* seen)
 void FILE_settle()
 {
     if (!OSHostIsVirtualClock() || !gpFileSysInfo) return;
+    // Every worker waiting and nothing queued that one may take: a settling
+    // would wake them to find the queues as they are. Most frames read nothing.
+    if (Quiet()) return;
     gSettling.fetch_add(1);
     gGeneration.fetch_add(1);
     // A worker still waiting on its signal from the real clock comes round.
