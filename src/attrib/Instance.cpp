@@ -146,7 +146,9 @@ void Instance::Change(Collection* collection)
     ReleaseCollection(mCollection, 0);
     mCollection = collection;
     ReferenceCollection(collection, 0);
-    if (collection != nullptr) mLayoutPtr = collection->mLayout;
+    // Unbound, the old collection's layout may be freed with its vault; a
+    // class instance falls back to the default data (SetDefaultLayout).
+    mLayoutPtr = collection != nullptr ? collection->mLayout : nullptr;
     if (collection != nullptr && collection->mSource == nullptr)
         mFlags |= kDynamic;
     else

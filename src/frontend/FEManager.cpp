@@ -127,8 +127,21 @@ FEManager::FEManager() : FEStateManager(nullptr, SkipFE ? FEENTRY_MAIN_MENU : FE
     mGlobalProfile = new (operator new(sizeof(GlobalProfile), kMemCategory_FE, "GlobalProfile", 0)) GlobalProfile();
 }
 
-// Never destroyed in the game; only the base's work.
-FEManager::~FEManager() {}
+// Never destroyed in the game; a test's manager gives back what it made,
+// its profiles first out of the save lists that name them.
+FEManager::~FEManager()
+{
+    if (FEProfilesRegistered(mGlobalProfile)) MemcardManager::ClearSavables();
+    for (int i = 0; i < UserProfile::kNumSlots; ++i) {
+        mProfiles[i]->~UserProfile();
+        operator delete(mProfiles[i]);
+    }
+    mGlobalProfile->~GlobalProfile();
+    operator delete(mGlobalProfile);
+    for (void* array : {static_cast<void*>(mPlayerJoyports), static_cast<void*>(mLastUsedFeJoyport),
+                        static_cast<void*>(mPlayerProfile), static_cast<void*>(mProfiles)})
+        operator delete(array);
+}
 
 void FEManager::Update()
 {

@@ -62,6 +62,10 @@ struct UnlockInfo {
     bool bIsNewlyUnlock = false;
 };
 
+// Whether the profiles' save list names this global profile (its manager's
+// profiles are the registered ones).
+bool FEProfilesRegistered(const GlobalProfile* global);
+
 class FEManager : public FEStateManager {
 public:
     static constexpr int kNumControllerPorts = 12;

@@ -36,7 +36,7 @@ int GetPlayerDALInt(int id, int player)
 }  // namespace
 
 // Whether the profiles are already in the profiles' list of savables.
-static bool FEProfilesRegistered(const GlobalProfile* global)
+bool FEProfilesRegistered(const GlobalProfile* global)
 {
     const MemcardManager::SavableList<IMemcardSavable>& list = MemcardManager::GetSavables(SAVETYPE_PROFILES, 0);
     for (int i = 0; i < list.mCount; ++i)

@@ -28,6 +28,15 @@ OneShot::Prototype::Prototype(const UCrc32& key, Function function) : mKey(key),
     mHead() = this;
 }
 
+OneShot::Prototype::~Prototype()
+{
+    for (Prototype** p = &mHead(); *p != nullptr; p = &(*p)->mTail)
+        if (*p == this) {
+            *p = mTail;
+            return;
+        }
+}
+
 OneShot::Prototype*& OneShot::Prototype::mHead()
 {
     static Prototype* head = nullptr;

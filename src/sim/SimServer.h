@@ -24,6 +24,8 @@ public:
     class Prototype {
     public:
         Prototype(const UCrc32& key, Function function);
+        // Leaves the chain (a test's stand-in that goes uncovers the server it hid).
+        ~Prototype();
         Prototype(const Prototype&) = delete;
         Prototype& operator=(const Prototype&) = delete;
 

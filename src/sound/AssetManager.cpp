@@ -36,11 +36,7 @@ Attrib::StringKey ReadKey(const Attrib::Instance& instance, unsigned int key, un
 void DeleteAudio(void* p) { operator delete(p, kMemCategory_Audio, "", 0); }
 }  // namespace
 
-const Attrib::Gen::audiosystem& AssetManager::GetLoadAttributes()
-{
-    static const Attrib::Gen::audiosystem sAssets(kAssetsCollection, 0);
-    return sAssets;
-}
+Attrib::Gen::audiosystem AssetManager::GetLoadAttributes() { return Attrib::Gen::audiosystem(kAssetsCollection, 0); }
 
 unsigned int AssetManager::PerTrackKey(int trackNumber)
 {
@@ -91,7 +87,7 @@ void AssetManager::Initialize(Splicer::SpliceManager* spliceManager)
 void EventSystem::Init(AudioAssetManager* manager)
 {
     mpManager = manager;
-    const Attrib::Gen::audiosystem& a = AssetManager::GetLoadAttributes();
+    const Attrib::Gen::audiosystem a = AssetManager::GetLoadAttributes();
     mNumEvtSys = int(a.Num_EvtSys());
     if (mNumEvtSys > kMaxEvtSys) {
         bReleasePrintf("AUDIO ASSETS: %d event-system files, the first %d load\n", mNumEvtSys, kMaxEvtSys);
@@ -130,7 +126,7 @@ void AssetManager::LoadCommonInGameFile(Attrib::StringKey name, eAssetDataPath p
 
 void AssetManager::LoadCommonInGameFiles()
 {
-    const Attrib::Gen::audiosystem& a = GetLoadAttributes();
+    const Attrib::Gen::audiosystem a = GetLoadAttributes();
     LoadCommonInGameFile(ReadKey(a, 0xBDD26BCB), eAssetDataPath_InGame, eAssetType_ModuleBank, 0);
     LoadCommonInGameFile(ReadKey(a, 0x39F6BA2B), eAssetDataPath_InGame, eAssetType_StreamedModuleBank, 0);
     LoadCommonInGameFile(ReadKey(a, 0x6CABD735), eAssetDataPath_InGame, eAssetType_ModuleBank, 0);

@@ -59,8 +59,9 @@ public:
         m_ExternalLoadCallbackParam = param;
     }
     static Attrib::StringKey GetPerLevelAssetName(unsigned long collectionKey);
-    // The `assets` collection of the sound attributes, opened once and kept.
-    static const Attrib::Gen::audiosystem& GetLoadAttributes();
+    // The `assets` collection of the sound attributes loaded now; looked up
+    // each time, so no handle outlives the vault it came from.
+    static Attrib::Gen::audiosystem GetLoadAttributes();
     // The per-track attribute key of a track number (the default key for
     // numbers without their own).
     static unsigned int PerTrackKey(int trackNumber);

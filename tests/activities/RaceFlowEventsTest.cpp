@@ -95,6 +95,9 @@ protected:
         DALPauseStates::mPauseRequest = 0;
         LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
         zyl::Audio::SoundPause::Instance().Resume(eSNDPAUSE_LOADTRANSITION, "test");
+        // A movie asked for here has no screen to end it: its state goes with the test.
+        FEAnyMovieScreen::sIsMoviePlaying = false;
+        FEAnyMovieScreen::MovieFilename[0] = '\0';
         TheGameFlowManager = GameFlowManager();
         RaceFixture::TearDown();
     }

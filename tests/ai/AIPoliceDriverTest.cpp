@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ai/AIPerpVehicle.h"
@@ -31,11 +32,10 @@
 namespace {
 
 // Stand-ins for the chasing, patrol and unsticking actions the police goals hold.
-// Registered at run time, after the game's own actions, so that the stand-ins
-// are the newest and always win.
-void RegisterStandIns()
-{
-    static AIAction::Prototype standIns[] = {
+// Registered for a test, after the game's own actions, so that the stand-ins
+// are the newest and win while they live; the game's win again once they go.
+struct StandIns {
+    AIAction::Prototype prototypes[9] = {
         {UCrc32("AIActionPursuitRacer"), IdleAIAction::Construct},
         {UCrc32("AIActionGetUnstuck"), IdleAIAction::Construct},
         {UCrc32("AIActionAirborne"), IdleAIAction::Construct},
@@ -46,8 +46,7 @@ void RegisterStandIns()
         {UCrc32("AIActionTooDamaged"), IdleAIAction::Construct},
         {UCrc32("AIActionStaticRoadBlock"), IdleAIAction::Construct},
     };
-    (void)standIns;
-}
+};
 
 // A cop whose sight answer the test sets, counting the looks.
 class WatchedCop : public AIVehicleCopCar {
@@ -86,7 +85,7 @@ class AIPoliceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterStandIns();
+        mStandIns.emplace();
         ASSERT_TRUE(mCars.Loaded());
         InitASinLut();
     }
@@ -94,6 +93,7 @@ protected:
     {
         RaceCar::DeleteCars();
         if (GRaceStatus::fObj != nullptr) GRaceStatus::Shutdown();
+        mStandIns.reset();
     }
 
     // A police car at `at` facing `heading`, freshly placed.
@@ -126,6 +126,7 @@ protected:
         for (int i = 0; i < steps; ++i) cop->Update(dt);
     }
 
+    std::optional<StandIns> mStandIns;
     RaceCar mCars;
     PVehicle* mCop = nullptr;
 };

@@ -152,4 +152,5 @@ TEST_F(AttribInstance, ChangeRebindsAndTracksRuntimeCollections)
     car.Change(static_cast<Collection*>(nullptr));  // unmodify moves to the parent, then drops it
     EXPECT_FALSE(car.IsValid());
     EXPECT_FALSE(car.IsDynamic());
+    EXPECT_EQ(car.mLayoutPtr, nullptr) << "the old collection's layout goes with it";
 }

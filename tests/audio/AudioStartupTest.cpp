@@ -129,7 +129,9 @@ TEST_F(AudiocoreUtilityTest, PlayWithDefaultsAndRequestDoneOnlyOnExactlyOne)
     EXPECT_EQ(probe.lastEvent, 2);
 }
 
-// The patch files of the disc folder: one voice "Main" of a gain.
+// The patch files of the disc folder: one voice "Main" of a gain. Made once
+// a run, mounted as the disc at each call (and unmounted by the test after):
+// other suites start and stop the file layer over folders of their own.
 const char* PatchDisc()
 {
     static const std::string dir = [] {
@@ -151,10 +153,10 @@ const char* PatchDisc()
         const std::vector<unsigned char> bytes = w.Write();
         std::ofstream(d / "Sound" / "VoiceBuilder" / "engine.ptc", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        MountDiscFileLayer(d.c_str());
-        bInitFileSystem();
         return d.string();
     }();
+    MountDiscFileLayer(dir.c_str());
+    bInitFileSystem();
     return dir.c_str();
 }
 
@@ -217,6 +219,7 @@ struct QvPatchManagerTest : AudioSystem {
         SetPermMemAllocator(nullptr);
         SetTempMemAllocator(nullptr);
         AudioSystem::TearDown();
+        UnmountDiscFileLayer();
     }
     void Load(std::vector<TestRegistry*> registries)
     {
@@ -339,6 +342,7 @@ struct AudioCoreStartup : Allocators {
         Snd9::QumsHostReset();
         AXHostReset();
         Allocators::TearDown();
+        UnmountDiscFileLayer();
     }
 };
 

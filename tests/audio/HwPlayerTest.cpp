@@ -9,8 +9,8 @@
 #include "audio/hal/WiiHal.h"
 #include "audio/plugins/HwPlayer.h"
 #include "audio/plugins/HwVoicePlugIns.h"
-#include "host/os/OSArena.h"
 #include "tools/lib/HwSampleFileWriter.h"
+#include "support/HeapBlocks.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ using namespace audiotest;
 struct HwPlayerTest : VoicePlugInTest {
     void SetUp() override
     {
-        OSHostResetArenas();
         VoicePlugInTest::SetUp();
         hal = WiiHal::spInstance;
     }
@@ -42,9 +41,7 @@ struct HwPlayerTest : VoicePlugInTest {
         for (uint32_t i = 0; i < samples; ++i) pcm[i] = s16(12000.0 * std::sin(2.0 * 3.14159265 * 1000.0 * i / 32000.0));
         std::vector<DspAdpcmSample> encoded(channels, DspAdpcmEncode(pcm.data(), pcm.size(), loop));
         const std::vector<u8> bytes = WriteHwSampleFile(encoded, 32000, samples, loop, &layout);
-        auto* p = static_cast<uint8_t*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
-        std::memcpy(p, bytes.data(), bytes.size());
-        return p;
+        return blocks.Copy(bytes);
     }
     float Play(HwPlayer* h, const void* data, float expel = 0.0f)
     {
@@ -82,6 +79,7 @@ struct HwPlayerTest : VoicePlugInTest {
     Voice* voice = nullptr;
     Param ctor{};
     HwSampleFileLayout layout{};
+    HeapBlocks blocks;  // the files' memory
 };
 
 TEST_F(HwPlayerTest, HandlesWrapAndTheRingReportsWhatIsDone)
@@ -237,7 +235,7 @@ TEST_F(HwPlayerTest, SampleFilesReachingOutsideTheArenasFinishWithoutSound)
          }},
         {"a channel in the other arena", [](HwPlayerTest* t) {
              auto* f = const_cast<uint8_t*>(t->File(2));
-             const auto* other = static_cast<const uint8_t*>(OSAllocFromMEM2ArenaLo(t->layout.stride, 32));
+             const auto* other = t->blocks.Take(t->layout.stride, true);
              const u32 stride = u32(uintptr_t(other) - uintptr_t(f + t->layout.dataOffset));
              std::memcpy(f + t->layout.blockOffset + 12, &stride, 4);
              return static_cast<const uint8_t*>(f);

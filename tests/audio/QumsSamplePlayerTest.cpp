@@ -15,9 +15,9 @@
 #include "audio/qums/Qums.h"
 #include "audio/qums/QumsInstance.h"
 #include "audio/qums/QumsStandardSamplePlayer.h"
-#include "host/os/OSArena.h"
 #include "lib/HwSampleFileWriter.h"
 #include "lib/SampleFileWriter.h"
+#include "support/HeapBlocks.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ typedef IQumsSamplePlayer P;
 struct QumsSamplePlayer : MixingSystem {
     void SetUp() override
     {
-        OSHostResetArenas();
         MixingSystem::SetUp();
         QumsHostReset();
         QumsStandardSamplePlayerFactory::gQumsPlugInsRegistered = false;
@@ -52,9 +51,7 @@ struct QumsSamplePlayer : MixingSystem {
             for (uint32_t i = 0; i < samples; ++i) pcm[i] = s16(8000.0 * std::sin(6.283185 * 1000.0 * i / 32000.0));
             std::vector<DspAdpcmSample> enc(channels, DspAdpcmEncode(pcm.data(), pcm.size()));
             const std::vector<u8> bytes = WriteHwSampleFile(enc, 32000, samples, -1);
-            auto* p = static_cast<uint8_t*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
-            std::memcpy(p, bytes.data(), bytes.size());
-            return p;
+            return mem1.Copy(bytes);
         }
         SampleFileSource src;
         src.numChannels = channels;
@@ -100,6 +97,7 @@ struct QumsSamplePlayer : MixingSystem {
     QumsPlayerInputAccessor accessor;
     std::vector<IQumsSamplePlayer*> players;
     std::vector<std::vector<uint8_t>> files;
+    HeapBlocks mem1;  // the hardware samples
 };
 
 TEST_F(QumsSamplePlayer, CodecChoosesTheVoice)

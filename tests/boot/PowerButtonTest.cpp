@@ -137,8 +137,9 @@ TEST_P(PowerButtonTest, PowersOffWithOneReportLine)
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string out = (dir / "out").string();
     // --verbose: the start-up reports the trigger points wait for are shown only then.
+    // On the virtual clock the warning screen passes as fast as it is drawn.
     const char* argv[] = {run32.c_str(), zyl.c_str(), "--disc", disc.c_str(), "--out", out.c_str(),
-                          "--verbose", "--headless", nullptr};
+                          "--verbose", "--headless", "--virtual-clock", nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, run32.c_str(), &actions, &attr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);

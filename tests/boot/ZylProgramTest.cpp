@@ -151,7 +151,7 @@ TEST_F(ZylProgram, EveryShortRunLeavesWithItsSummaryAndNothingElse)
     // Files are still loading over the first frames; leaving then is orderly too.
     std::vector<std::pair<long, Started>> runs;
     for (long frames = 0; frames <= 10; frames += frames < 8 ? 1 : 2)
-        runs.emplace_back(frames, StartZyl({"--frames", std::to_string(frames)}));
+        runs.emplace_back(frames, StartZyl({"--frames", std::to_string(frames), "--virtual-clock"}));
     for (const auto& [frames, started] : runs) {
         SCOPED_TRACE(frames);
         const ZylRun run = Finish(started);
@@ -210,7 +210,7 @@ TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
 
 TEST_F(ZylProgram, VerboseBringsTheGamesReportsBack)
 {
-    const ZylRun run = Zyl({"--frames", "10", "--verbose"});
+    const ZylRun run = Zyl({"--frames", "10", "--verbose", "--virtual-clock"});
     EXPECT_EQ(run.status, 0);
     ExpectSummaryOnly(run.out, 10);
     // The memory manager's banner, reported before the options were read, and start-up's reports.
@@ -412,14 +412,14 @@ TEST_F(ZylProgram, TheDirectRaceSoundIsTheSameWavFileTwice)
     EXPECT_NE(refused.err.find("cannot write the audio file " + (file / "x.wav").string()), std::string::npos) << refused.err;
 }
 
-// `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl, which
+// `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl on the virtual clock, which
 // end racing with the car at rest on the ground, the race not over.
 TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
 {
     const fs::path made = sRoot / "made";
     const ZylRun mkdisc = Run("mkdisc", {ZYL_DEMO_DATA_DIR, made.string()});
     ASSERT_EQ(mkdisc.status, 0) << mkdisc.err;
-    const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300"});
+    const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300", "--virtual-clock"});
     ASSERT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.out.find("zyl: race did not end\n"), std::string::npos) << run.out;
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
@@ -482,7 +482,8 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     const fs::path dump = sRoot / "frames", shot = sRoot / "shot.png";
-    const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string()});
+    const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string(),
+                            "--virtual-clock"});
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("running without one"), std::string::npos) << run.err;

@@ -1,6 +1,7 @@
 // Tests of the factories and of the owning element container.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/com/UCOMFactory.h"
@@ -67,11 +68,26 @@ TEST(UCOMFactory, NewestPrototypeWinsAndUnknownKeysGiveNull)
     EXPECT_EQ(Part::CreateInstance("Axle", 0), nullptr);
     EXPECT_EQ(Part::CreateInstance("Ghost", 0), nullptr);  // the constructor's null comes back unchanged
 
-    // A later registration of a key shadows the earlier one.
-    static Part::Prototype _WheelMk2("Wheel", WheelMk2::Construct);
-    Part* mk2 = Part::CreateInstance("Wheel", 12);
-    ASSERT_NE(mk2, nullptr);
-    EXPECT_EQ(mk2->kind, 3);
+    // A later registration of a key shadows the earlier one while it lives;
+    // one that goes leaves the chain wherever it is in it.
+    Part* mk2 = nullptr;
+    {
+        std::optional<Part::Prototype> older(std::in_place, "Wheel", WheelMk2::Construct);
+        Part::Prototype newer("Axle", Spoke::Construct);
+        mk2 = Part::CreateInstance("Wheel", 12);
+        ASSERT_NE(mk2, nullptr);
+        EXPECT_EQ(mk2->kind, 3);
+        older.reset();
+        EXPECT_EQ(newer.mTail, &_Ghost);
+        Part* axle = Part::CreateInstance("Axle", 0);
+        EXPECT_NE(axle, nullptr) << "the newer one stays";
+        delete axle;
+    }
+    EXPECT_EQ(Part::Prototype::mHead(), &_Ghost);
+    Part* again = Part::CreateInstance("Wheel", 13);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->kind, 1);
+    delete again;
 
     Tone* tone = Tone::CreateInstance(7u, 5);
     ASSERT_NE(tone, nullptr);

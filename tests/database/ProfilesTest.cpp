@@ -163,6 +163,20 @@ TEST(UserProfile, StartUpRegistersNineteenProfileSavablesOnce)
     MemcardManager::ClearSavables();
 }
 
+// A manager that goes takes its profiles out of the save lists, and only its own.
+TEST(UserProfile, AManagerGoneLeavesNoneOfItsProfilesInTheSaveLists)
+{
+    MemcardManager::ClearSavables();
+    const auto& list = MemcardManager::GetSavables(SAVETYPE_PROFILES, 0);
+    {
+        ScopedFEProfiles fe;
+        { FEManager unregistered; }
+        EXPECT_EQ(list.mCount, 19) << "another manager's end leaves the registered profiles";
+    }
+    EXPECT_EQ(list.mCount, 0);
+    EXPECT_EQ(MemcardManager::GetBinarySavables(SAVETYPE_PROFILES, 0).mCount, 0);
+}
+
 TEST(UserProfile, TheRecordRoundTripsAndCleansTheName)
 {
     auto saved = std::make_unique<UserProfile>(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
 #include "render/layers/PacketDisplayList.h"
+#include "support/DisplayListPoolScope.h"
 #include "support/LayerScope.h"
 #include "host/os/OSReport.h"
 #include "lib/ChunkWriter.h"
@@ -287,7 +289,7 @@ struct VectorUIText : ::testing::Test {
     {
         Rendering::LayerManager::init();
         Rendering::LayerManager::update();
-        Rendering::PacketDisplayList::initPool(0x10000);
+        displayLists.emplace(0x10000);
         texture.NameHash = loaded.fe()->TextureHash;
         texture.Width = 128;
         texture.Height = 64;
@@ -311,6 +313,7 @@ struct VectorUIText : ::testing::Test {
         return static_cast<int>(GXHostCount("GXPosition3f32")) / 4;
     }
     LayerScope scope;
+    std::optional<DisplayListPoolScope> displayLists;
     LoadedFont loaded{Contiguous()};
     TextureInfo texture = {};
     bMatrix4 matrix;

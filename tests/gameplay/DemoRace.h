@@ -24,6 +24,7 @@
 #include "ai/AIVehicle.h"
 #include "attrib/AttribHash.h"
 #include "attrib/Database.h"
+#include "cars/CarLoader.h"
 #include "database/DALEvent.h"
 #include "database/DALManager.h"
 #include "devlink/MoskInterface.h"
@@ -213,6 +214,7 @@ public:
         for (Dudaza::HHANDLER h : mHandlers) Dudaza::Handler::Destroy(h);
         if (mGameplay != nullptr) mGameplay->Release();
         RaceCar::DeleteCars();
+        TheCarLoader.UnloadEverything();  // as the race's unload does: the racers' cars loaded or loading
         // The simulation's end deletes the gameplay activity: gameplay ends
         // and the race status goes.
         SimHost::SetExists(false);

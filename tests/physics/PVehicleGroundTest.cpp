@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         // Registered after the world's own server, so this one hears the placements.
-        static Sim::OneShot::Prototype bodySend(UCrc32("World_UpdateBody"), OnBodySend);
+        mBodySend.emplace(UCrc32("World_UpdateBody"), OnBodySend);
         VehicleTest::SetUp();
         gHeard = Heard();
         mJumpCut = Dudaza::Handler::Create(&OnJumpCut, EventSys::Hash32("CameraMessagePort"), 0);
@@ -71,7 +72,9 @@ protected:
         Dudaza::Handler::Destroy(mJumpCut);
         WWorld::fgWorld = nullptr;
         VehicleTest::TearDown();
+        mBodySend.reset();
     }
+    std::optional<Sim::OneShot::Prototype> mBodySend;
     static void ExpectRow(const UMath::Vector4& row, const UMath::Vector3& v)
     {
         EXPECT_NEAR(row.x, v.x, 1e-5f);

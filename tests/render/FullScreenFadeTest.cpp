@@ -110,7 +110,7 @@ TEST(RenderHelpers, ColourConversionsAndTheFixedRandom)
 
 TEST(RenderHelpers, CherryCopsLowerTheRenderModifier)
 {
-    View::AllocateViews();
+    epInitViews();  // made and wired as start-up does
     const struct {
         unsigned int cherry;
         float modifier;

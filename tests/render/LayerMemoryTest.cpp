@@ -13,6 +13,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/os/OSReport.h"
 #include "render/layers/PacketDisplayList.h"
+#include "support/DisplayListPoolScope.h"
 #include "support/LayerScope.h"
 
 namespace {
@@ -154,7 +155,7 @@ protected:
 
 TEST_F(DisplayListTest, ListsOfAFrameLieBackToBackAndTheNextFrameUsesTheOtherPool)
 {
-    PacketDisplayList::initPool(0x180000);
+    DisplayListPoolScope pools(0x180000);
     EXPECT_EQ(PacketDisplayList::msPoolSize, 0xC0000u);
     PacketDisplayList::swapPool();
     const u32 pool = PacketDisplayList::msCurrentPool;
@@ -172,6 +173,10 @@ TEST_F(DisplayListTest, ListsOfAFrameLieBackToBackAndTheNextFrameUsesTheOtherPoo
     Record(next, 1);
     EXPECT_EQ(next.mDisplayListData, PacketDisplayList::msPool[1 - pool]);
     EXPECT_TRUE(gMemoryReports.empty());
+
+    // Pools made anew (the layer memory resized) hold no list yet.
+    PacketDisplayList::initPool(0x10000);
+    EXPECT_EQ(PacketDisplayList::msPoolOffset, 0u);
 }
 
 TEST_F(DisplayListTest, AFullPoolRecordsNothingAndSaysSo)

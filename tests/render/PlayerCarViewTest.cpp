@@ -37,7 +37,7 @@ void Place(TestRenderConn& conn, float x)
 
 TEST(PlayerCarView, TheViewFollowsItsPlayersLoadedShownCar)
 {
-    View::AllocateViews();
+    epInitViews();  // made and wired as start-up does
     View* view = View::Get(EVIEW_PLAYER2);
     PortPlayer first(EVIEW_PLAYER1, 7), second(EVIEW_PLAYER2, 9);
     TestRenderConn firstCar(7), copy(9), secondCar(9);

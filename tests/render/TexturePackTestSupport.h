@@ -111,15 +111,23 @@ struct TextureLookupScope {
 };
 
 // Takes a pack a data error left half-open off its loader's list by hand:
-// its entries and the load tables freed of it, its texture pack destroyed.
+// its entries and the load tables freed of it, its texture pack destroyed,
+// and an entry the loader had counted as read (the error came after) taken
+// off its counts.
 inline void DropRefusedStreamingPack(eStreamPackLoader& loader, const char* filename)
 {
     eStreamingPack* pack = loader.GetLoadedStreamingPack(filename);
     if (pack == nullptr) return;
     for (int i = 0; i < pack->StreamingEntryNumEntries; ++i) {
-        pack->StreamingEntryTable[i].RefCount = 0;
-        pack->StreamingEntryTable[i].ChunkData = nullptr;
-        pack->StreamingEntryTable[i].Flags = 0;
+        eStreamingEntry& entry = pack->StreamingEntryTable[i];
+        const bool counted = entry.ChunkData != nullptr && (entry.Flags & (ESTREAMENTRY_LOADING | ESTREAMENTRY_FAILED)) == 0;
+        if (counted) {
+            --loader.NumLoadedStreamingEntries;
+            loader.NumLoadedBytes -= entry.ChunkByteSize;
+        }
+        entry.RefCount = 0;
+        entry.ChunkData = nullptr;
+        entry.Flags = 0;
     }
     pack->NumLoadsPending = 0;
     for (eStreamingPackLoadTable& table : QueuedLoadingTables) table = {};

@@ -2,6 +2,7 @@
 // primitives and the front end's pointers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "host/gx/GX.h"
@@ -17,6 +18,7 @@
 #include "render/ePoly.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
+#include "support/DisplayListPoolScope.h"
 #include "support/LayerScope.h"
 #include "tests/render/GXCallLog.h"
 #include "tests/support/GXRasterScene.h"
@@ -173,8 +175,9 @@ protected:
         ePolyRenderTest::SetUp();
         Rendering::LayerManager::init();
         Rendering::LayerManager::update();
-        Rendering::PacketDisplayList::initPool(0x10000);
+        mDisplayLists.emplace(0x10000);
     }
+    std::optional<DisplayListPoolScope> mDisplayLists;
     Rendering::LayerFyt* Fyt() { return Rendering::LayerManager::get<Rendering::LayerFyt>(Rendering::LAYER_FYT); }
 };
 

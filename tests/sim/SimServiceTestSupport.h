@@ -91,16 +91,15 @@ struct OneShotLog {
     }
 };
 
-// Registers the recording connection under "WorldEffectConn" and the test
-// class "TestConn", and the recording one-shot server under
-// "World_OneShotEffect", once and after every static registration, so these
-// are the newest prototypes.
-inline void RegisterTestServers()
-{
-    static Sim::Connection::Prototype effectConn(UCrc32("WorldEffectConn"), RecordingConnection::Make);
-    static Sim::Connection::Prototype testConn(UCrc32("TestConn"), RecordingConnection::Make);
-    static Sim::OneShot::Prototype oneShot(UCrc32("World_OneShotEffect"), OneShotLog::Receive);
-}
+// The recording connection under "WorldEffectConn" and the test class
+// "TestConn", and the recording one-shot server under "World_OneShotEffect",
+// registered after every static registration, so these are the newest
+// prototypes while they live; the game's own are again once they go.
+struct TestServers {
+    Sim::Connection::Prototype effectConn{UCrc32("WorldEffectConn"), RecordingConnection::Make};
+    Sim::Connection::Prototype testConn{UCrc32("TestConn"), RecordingConnection::Make};
+    Sim::OneShot::Prototype oneShot{UCrc32("World_OneShotEffect"), OneShotLog::Receive};
+};
 
 // A packet handled by the test connection class.
 class Pkt_Test_Open : public Sim::Packet {
@@ -121,11 +120,16 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestServers();
+        mServers.emplace();
         RecordingConnection::Reset();
         OneShotLog::Get() = OneShotLog();
     }
-    void TearDown() override { RecordingConnection::Reset(); }
+    void TearDown() override
+    {
+        RecordingConnection::Reset();
+        mServers.reset();
+    }
+    std::optional<TestServers> mServers;
 };
 
 }  // namespace SimTest

@@ -95,7 +95,7 @@ struct CollisionSoundTest : trel_test::TrelFixture {
         mStates.CSTATEMGR_Base::EnterWorld(SND_STREETRACE);
         mSound->m_pStateMgr[eMM_COLLISION] = &mStates;
 
-        View::AllocateViews();
+        epInitViews();  // made and wired as start-up does
         mView = View::Get(View::PLAYER1);
         mSavedCamera = mView->pCamera;
         mView->pCamera = &mCamera;

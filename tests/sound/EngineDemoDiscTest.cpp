@@ -16,8 +16,6 @@
 #include "audio/core/Voice.h"
 #include "audio/plugins/SubMix.h"
 #include "lib/EngineSoundDiscWriter.h"
-#include "lib/VaultWriter.h"
-#include "main/AttribVaultLoad.h"
 #include "sound/GamePatchTestSupport.h"
 #include "sound/MixCapture.h"
 #include "sound/SndCamera.h"
@@ -25,6 +23,7 @@
 #include "sound/Zub_CarState.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/sfxctl/SFXCTL_Engine_CG.h"
+#include "support/DemoVaults.h"
 #include "support/EventQueues.h"
 #include "support/FakeAudioAssets.h"
 
@@ -71,16 +70,10 @@ struct BigBanks : FakeAudioAssets::FakeGame {
 };
 
 struct EngineDemoDiscTest : GamePatchSystem {
-    // The demo attributes for the run: the sound system keeps its load attributes open.
-    static void SetUpTestSuite()
-    {
-        static std::vector<unsigned char> pack;
-        const std::string text = ReadText(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
-        std::string error;
-        ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(text, pack, error)) << error;
-        ASSERT_NE(LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", pack.data(), static_cast<unsigned>(pack.size())),
-                  nullptr);
-    }
+    // The demo attributes, for this suite.
+    static inline DemoVaults sVaults;
+    static void SetUpTestSuite() { sVaults.Load(false); }
+    static void TearDownTestSuite() { sVaults.Unload(); }
     void SetUp() override
     {
         GamePatchSystem::SetUp();

@@ -66,8 +66,7 @@ const char* const kEngineVault = R"({"vaults": [{"name": "db", "database": true,
     {"class": "pvehicle", "name": "tuner", "parent": "volt", "fields": {"RaceCarClass": 3}}
   ]}]})";
 
-// The database for the whole suite: the sound system's load attributes are
-// opened once a run and kept.
+// The database for the whole suite.
 class EngineVault {
 public:
     EngineVault()
@@ -77,6 +76,12 @@ public:
         mDb = LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         EXPECT_NE(mDb, nullptr);
     }
+    ~EngineVault()
+    {
+        if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
+    }
+    EngineVault(const EngineVault&) = delete;
+    EngineVault& operator=(const EngineVault&) = delete;
 
 private:
     std::vector<unsigned char> mPack;
@@ -120,8 +125,10 @@ struct EngineSoundTest : GamePatchSystem {
     static void SetUpTestSuite()
     {
         EnsureEventQueues();
-        static EngineVault vault;
+        sVault = std::make_unique<EngineVault>();
     }
+    static void TearDownTestSuite() { sVault.reset(); }
+    static inline std::unique_ptr<EngineVault> sVault;
     void SetUp() override
     {
         GamePatchSystem::SetUp();

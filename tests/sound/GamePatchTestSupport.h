@@ -24,7 +24,8 @@
 #include "support/DiscFileLayer.h"
 #include "support/TestSound.h"
 
-// The folder, mounted once a run.
+// The folder, made once a run and mounted as the disc at each call: a test
+// of another suite may have mounted its own since.
 inline const std::filesystem::path& GamePatchDisc()
 {
     namespace fs = std::filesystem;
@@ -45,10 +46,10 @@ inline const std::filesystem::path& GamePatchDisc()
         std::ofstream(d / "movie.str", std::ios::binary) << "stream";
         fs::create_directories(d / "Sound" / "Nis_Streams");
         std::ofstream(d / "Sound" / "Nis_Streams" / "intro.str", std::ios::binary) << "stream";
-        MountDiscFileLayer(d.c_str());
-        bInitFileSystem();
         return d;
     }();
+    MountDiscFileLayer(mounted.c_str());
+    bInitFileSystem();
     return mounted;
 }
 

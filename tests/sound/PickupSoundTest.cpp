@@ -100,7 +100,7 @@ struct PickupSoundTest : trel_test::TrelFixture {
         mIO.SetDMixInputPtr(mInputs);
         for (int i = 0; i < kStates; ++i) Object(i).m_pDMixIO = &mIO;
 
-        View::AllocateViews();
+        epInitViews();  // made and wired as start-up does
         mView = View::Get(View::PLAYER1);
         mSavedCamera = mView->pCamera;
         mView->pCamera = &mCamera;

@@ -13,12 +13,12 @@
 #include "lib/DspAdpcmWriter.h"
 #include "lib/HwSampleFileWriter.h"
 #include "lib/SampleFileWriter.h"
-#include "host/os/OSArena.h"
 #include "sound/GamePatchTestSupport.h"
 #include "sound/voice/HwSamplePlayer.h"
 #include "sound/voice/SwSamplePlayer.h"
 #include "sound/voice/VoiceStatistics.h"
 #include "sound/voice/ZylSamplePlayerFactory.h"
+#include "support/HeapBlocks.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -31,7 +31,6 @@ using P = Snd9::IQumsSamplePlayer;
 struct SamplePlayerTest : GamePatchSystem {
     void SetUp() override
     {
-        OSHostResetArenas();
         GamePatchSystem::SetUp();
         factory.mbInitialized = true;
         factory.mbEnableDefaultSwVoice = true;
@@ -60,9 +59,7 @@ struct SamplePlayerTest : GamePatchSystem {
     {
         std::vector<s16> pcm(3200, 1000);
         const std::vector<u8> bytes = WriteHwSampleFile({DspAdpcmEncode(pcm.data(), pcm.size())}, 32000, 3200, -1);
-        auto* p = static_cast<uint8_t*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
-        std::memcpy(p, bytes.data(), bytes.size());
-        return p;
+        return mem1.Copy(bytes);
     }
     // A player for the sample, with a custom player id unless -1.
     P* Make(const void* sample, int id = -1, std::vector<int32_t> azimuths = {0, 0, 0, 0, 0})
@@ -88,6 +85,7 @@ struct SamplePlayerTest : GamePatchSystem {
     ZylSamplePlayerFactory factory;
     VoiceLoopback loopback;
     std::vector<std::vector<uint8_t>> files;
+    HeapBlocks mem1;  // the hardware samples
 };
 
 TEST_F(SamplePlayerTest, TheCodecAndTheCustomIdPickTheVoice)

@@ -44,7 +44,7 @@ struct SirenTest : trel_test::TrelFixture {
         copState.m_pCar = &cop;
         siren.SetupSFX(&copState);
         siren.m_pDMixIO = &io;
-        View::AllocateViews();
+        epInitViews();  // made and wired as start-up does
         mView = View::Get(View::PLAYER1);
         mSavedCamera = mView->pCamera;
         mView->pCamera = &mCamera;

@@ -238,7 +238,7 @@ struct WindNoiseTest : CarEffectFixture {
     void SetUp() override
     {
         CarEffectFixture::SetUp();
-        View::AllocateViews();
+        epInitViews();  // made and wired as start-up does
         mView = View::Get(View::PLAYER1);
         mSaved = mView->pCamera;
         mView->pCamera = &mCamera;

@@ -26,13 +26,12 @@
 #include "audio/qums/QumsSamplePlayer.h"
 #include "lib/ModuleBankDiscWriter.h"
 #include "lib/TrelImageWriter.h"
-#include "lib/VaultWriter.h"
-#include "main/AttribVaultLoad.h"
 #include "sound/AssetManager.h"
 #include "sound/MixCapture.h"
 #include "sound/SpeechManager.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/gen/ControlInterfaces.h"
+#include "support/DemoVaults.h"
 #include "support/QumsModulePlayers.h"
 #include "support/TestSound.h"
 #include "support/UiSounds.h"
@@ -53,25 +52,7 @@ std::string ReadFile(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The demo vaults, once a run: the sound attributes and the front end's.
-void LoadDemoVaults()
-{
-    static std::vector<unsigned char> packs[2];
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    const char* const sources[2][3] = {{"ATTRIBUTES.json", "ATTRIBUTES.BIN", "db"},
-                                       {"FE_ATTRIB.json", "FE_ATTRIB.BIN", "frontend"}};
-    for (int i = 0; i < 2; ++i) {
-        std::string error;
-        ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(
-            ReadFile(fs::path(ZYL_DEMO_DATA_DIR) / "attrib" / sources[i][0]), packs[i], error))
-            << error;
-        ASSERT_NE(LoadAttributeVaultFromPack(sources[i][1], sources[i][2], packs[i].data(),
-                                             static_cast<unsigned>(packs[i].size())),
-                  nullptr);
-    }
-}
+DemoVaults sDemoVaults;  // the sound attributes and the front end's, for one suite
 
 // A player's input of that type (its last value).
 int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
@@ -82,7 +63,8 @@ int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
 }
 
 struct ModuleBankDemoDisc : MixingSystem {
-    static void SetUpTestSuite() { LoadDemoVaults(); }
+    static void SetUpTestSuite() { sDemoVaults.Load(true); }
+    static void TearDownTestSuite() { sDemoVaults.Unload(); }
     void SetUp() override
     {
         MixingSystem::SetUp();

@@ -1,8 +1,8 @@
 // The demo disc's UI movies (data/demo/frontend/ui) written into a folder of
 // the test's own and mounted as the disc with the file layer over it, so the
 // front end's vector UI loads its root movie "main" as the game does. More
-// files may be added under the folder before the scope mounts it. The file
-// layer starts once a run: later scopes only index their own folder.
+// files may be added under the folder before the scope mounts it. The disc
+// mounted before comes back when the scope goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,21 +28,25 @@ public:
         EXPECT_TRUE(mBuilt) << "the demo UI movies were not built";
         if (mount) Mount();
     }
-    ~DemoUIMoviesDisc() { std::filesystem::remove_all(mRoot); }
+    ~DemoUIMoviesDisc()
+    {
+        if (!mPrevious.empty()) {
+            bFileFlushCachedFiles();  // handles kept open on this folder's files
+            DVDHostSetRoot(mPrevious.c_str());
+            DVDInit();
+        }
+        std::filesystem::remove_all(mRoot);
+    }
     DemoUIMoviesDisc(const DemoUIMoviesDisc&) = delete;
     DemoUIMoviesDisc& operator=(const DemoUIMoviesDisc&) = delete;
 
+    // The file layer is started when it is not (another test may have stopped it).
     void Mount()
     {
-        static bool sFileLayerStarted = false;
-        if (!sFileLayerStarted) {
-            sFileLayerStarted = MountDiscFolder(mRoot.c_str());
-            EXPECT_TRUE(sFileLayerStarted) << mRoot;
-            return;
-        }
+        const char* previous = DVDHostGetRoot();
+        if (mPrevious.empty() && previous != nullptr) mPrevious = previous;
         bFileFlushCachedFiles();  // handles kept open on the last folder's files
-        EXPECT_TRUE(DVDHostSetRoot(mRoot.c_str())) << mRoot;
-        DVDInit();
+        EXPECT_TRUE(MountDiscFolder(mRoot.c_str())) << mRoot;
     }
     // A file of the screens folder, FRONTEND/FytScreens/<name>.
     std::filesystem::path Screen(const std::string& name) const { return mRoot / "FRONTEND" / "FytScreens" / name; }
@@ -70,5 +74,6 @@ public:
 
 private:
     std::filesystem::path mRoot;
+    std::string mPrevious;  // the disc's folder before this one, if any
     bool mBuilt = false;
 };

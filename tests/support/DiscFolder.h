@@ -6,6 +6,7 @@
 #include "host/os/OS.h"
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSys.h"
+#include "platform/gamefile/bFile.h"
 
 // Mounts the folder as the disc and starts the file layer over it; false
 // when the folder cannot be the disc or the file layer does not start.
@@ -18,4 +19,10 @@ inline bool MountDiscFolder(const char* folder)
     return FILE_init(nullptr, 0) == 1;
 }
 
-inline void UnmountDiscFolder() { FILE_restore(); }
+// The file layer's cached handles go first: they name the stopped layer's
+// files, and a layer started again would be read through them.
+inline void UnmountDiscFolder()
+{
+    bFileFlushCachedFiles();
+    FILE_restore();
+}

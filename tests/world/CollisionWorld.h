@@ -109,6 +109,8 @@ protected:
         OSHostSetReportHook(mSavedHook);
         WWorld::Close();
     }
+    // The surfaces' database goes with the suite: a later suite loads its own.
+    static void TearDownTestSuite() { SurfaceDatabase::Release(); }
     static WCollisionAssets& Assets() { return *WCollisionAssets::sWCollisionAssets; }
     static WGrid* Grid() { return WGridMaker::fgGridMaker != nullptr ? WGridMaker::fgGridMaker->fGrid : nullptr; }
 

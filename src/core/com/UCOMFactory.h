@@ -14,12 +14,21 @@ public:
     public:
         typedef T* (*Constructor)(Param);
 
-        // Pushes this prototype on the front of the chain. Prototypes are
-        // static objects and are never unlinked.
+        // Pushes this prototype on the front of the chain. The game's are
+        // static objects; one that goes (a test's stand-in) leaves the chain,
+        // and the one it covered is the newest again.
         Prototype(const Signature& signature, Constructor constructor)
             : mSignature(signature), mConstructor(constructor), mTail(mHead())
         {
             mHead() = this;
+        }
+        ~Prototype()
+        {
+            for (Prototype** p = &mHead(); *p != nullptr; p = &(*p)->mTail)
+                if (*p == this) {
+                    *p = mTail;
+                    return;
+                }
         }
         Prototype(const Prototype&) = delete;
         Prototype& operator=(const Prototype&) = delete;

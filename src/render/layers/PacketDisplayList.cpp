@@ -33,6 +33,7 @@ void PacketDisplayList::initPool(unsigned int size)
     for (u8*& pool : msPool)
         if (pool != nullptr) PoolAllocator().Free(pool, 0);
     msPoolSize = size / 2;
+    msPoolOffset = 0;  // new pools hold no list yet
     msPool[0] = static_cast<u8*>(PoolAllocator().Alloc(msPoolSize, "DisplayList Pool 1", 1, 32, 0));
     msPool[1] = static_cast<u8*>(PoolAllocator().Alloc(msPoolSize, "DisplayList Pool 2", 1, 32, 0));
 }

@@ -23,6 +23,7 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
 #include "render/layers/PacketDisplayList.h"
+#include "support/DisplayListPoolScope.h"
 #include "support/LayerScope.h"
 
 inline FytGeoSourceElement FytDrawElement(int32_t type, std::vector<float> vertices, uint32_t id = 0)
@@ -39,11 +40,11 @@ struct FytDrawFixture : ::testing::Test {
     {
         Rendering::LayerManager::init();
         Rendering::LayerManager::update();
-        Rendering::PacketDisplayList::initPool(0x10000);
         transform.vColorMul4.mnVal = 0xFFFFFFFFu;
         transform.vColorAdd4.mnVal = 0;
         FytMath::MatMakeIdentity(&transform.Pos44);
     }
+    DisplayListPoolScope displayLists{0x10000};
     ~FytDrawFixture() override
     {
         for (unsigned int hash : textures) eRemoveOtherVantorTexture(hash);
