@@ -123,27 +123,31 @@ fuzz: fuzz-build
 # the address sanitizer's default quarantine of freed memory fills the 32-bit
 # address space in the longest suites, so it keeps 32 MB.
 SANITIZE_REPORTS = $(abspath $(SANITIZE_BUILD))/sanitizer-reports
-# SANITIZE_SHARE=I/N builds and runs only the test programs of share I of N
-# (scripts/sanitize-share); unset, every one.
+# SANITIZE_SHARE=I/N builds and runs only the tests of share I of N
+# (scripts/sanitize-share); unset, every one. SANITIZE_EXCLUDE, a CTest
+# expression, leaves tests out.
 SANITIZE_SHARE ?=
 check-sanitize: setup
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYL_SANITIZE=address,undefined -DZYL_BENCH=OFF; \
 	fi
 	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
-	@set -e; filter=""; \
+	@set -e; run=""; skip="$${SANITIZE_EXCLUDE:-}"; \
 	  if [ -n "$(SANITIZE_SHARE)" ]; then \
-	    programs=$$(bash scripts/sanitize-share $(subst /, ,$(SANITIZE_SHARE))); \
+	    share=$$(bash scripts/sanitize-share $(subst /, ,$(SANITIZE_SHARE))); \
+	    programs=$$(echo "$$share" | sed -n 's/^build //p'); \
+	    run=$$(echo "$$share" | sed -n 's/^run //p'); \
+	    mine=$$(echo "$$share" | sed -n 's/^skip //p'); \
+	    skip=$$(echo "$$skip $$mine" | awk '{ $$1 = $$1; gsub(/ /, "|"); print }'); \
 	    echo "check-sanitize: share $(SANITIZE_SHARE):" $$programs; \
 	    cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zyl mkdisc soundcheck $$programs; \
-	    filter="^($$(echo $$programs | tr ' ' '|')):"; \
 	  else \
 	    cmake --build $(SANITIZE_BUILD) -j $(JOBS); \
 	  fi; \
 	  cd $(SANITIZE_BUILD) && status=0; \
 	  ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:log_path=$(SANITIZE_REPORTS)/asan \
 	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
-	  ctest --output-on-failure -j $(JOBS) $${filter:+-R "$$filter"} $${SANITIZE_EXCLUDE:+-E "$$SANITIZE_EXCLUDE"} || status=$$?; \
+	  ctest --output-on-failure -j $(JOBS) $${run:+-R "$$run"} $${skip:+-E "$$skip"} || status=$$?; \
 	  for f in $(SANITIZE_REPORTS)/*; do [ -e "$$f" ] || continue; echo "== $$f"; cat "$$f"; status=1; done; \
 	  exit $$status
 

@@ -1,8 +1,10 @@
-// The demo race headless: zyl --skip-fe --virtual-clock --headless with the
-// demo input, on a demo disc made by the writers, timed from outside, then the
-// same race drawing every frame. Reports simulated race seconds per
-// wall-clock second (the ratio to real time) and frames per second, start-up
-// included, and the ratio of the two wall times. Whether zyl ran natively or under emulation is
+// The demo race drawing nothing, headless and drawing every frame: zyl
+// --skip-fe --virtual-clock with the demo input (--no-draw, --headless, and
+// neither), on a demo disc made by the writers, timed from outside. Reports
+// simulated race seconds per wall-clock second (the ratio to real time) and
+// frames per second, start-up included, and for the run drawing nothing also
+// without the start-up (a run of zyl to its first frame subtracted), and the
+// ratios of the wall times. Whether zyl ran natively or under emulation is
 // printed with the figures (build/run32 names the emulator, if any).
 // Beside it, in this process, a heavy race: the demo race with eight racers
 // (four more rivals made like the demo's three), traffic at the demo track's full density
@@ -45,11 +47,24 @@ namespace {
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
 
-// One run of the race: its wall time, simulation ticks and frames; false
-// when it did not end.
-bool Race(const fs::path& build, const fs::path& root, const std::string& sources, bool headless, bench::ZylRace* run)
+// One run of the race with zyl's `options`: its wall time, simulation ticks
+// and frames; false when it did not end.
+bool Race(const fs::path& build, const fs::path& root, const std::string& sources, const char* options,
+          bench::ZylRace* run)
 {
-    return bench::RunZylRace(build, root, sources, headless ? "--headless" : "", "bench_race_headless", run);
+    return bench::RunZylRace(build, root, sources, options, "bench_race_headless", run);
+}
+
+// The wall time of zyl's start-up: the demo race's start to its first frame, drawing nothing.
+double StartUpWall(const fs::path& build, const fs::path& root, const std::string& sources)
+{
+    const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
+                                (root / "disc").string() + " --out " + (root / "out").string() +
+                                " --skip-fe --virtual-clock --no-draw --frames 1 --input " + sources +
+                                "/input/demo-race.txt > /dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The heavy race's sources: the demo's, with its race changed in place.
@@ -181,20 +196,28 @@ int main(int argc, char** argv)
     std::string sources;
     fs::path root;
     if (!BenchStartDemo("bench_race_headless", argc, argv, &sources, &root)) return 1;
-    bench::ZylRace headless, drawn;
-    const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
-    if (!ran) {
+    bench::ZylRace undrawn, headless, drawn;
+    const bool ran = Race(build, root, sources, "--no-draw", &undrawn) && Race(build, root, sources, "--headless", &headless) &&
+                     Race(build, root, sources, "", &drawn);
+    const double startUp = ran ? StartUpWall(build, root, sources) : 0;
+    if (!ran || startUp <= 0) {
         fs::remove_all(root);
         return 1;
     }
-    for (const auto& [name, run] : {std::pair{"headless", headless}, std::pair{"every frame drawn", drawn}}) {
+    for (const auto& [name, run] : {std::pair{"nothing drawn", undrawn}, std::pair{"headless", headless},
+                                    std::pair{"every frame drawn", drawn}}) {
         const double simulated = run.ticks / 60.0;
         std::printf("race_headless (%s, %s): %.1f s of race in %.1f s of wall time: %.2f x real time, %.0f frames/s "
                     "(%ld frames, start-up included)\n",
                     BenchRunKind(), name, simulated, run.wall, simulated / run.wall,
                     run.frames / run.wall, run.frames);
     }
-    std::printf("race_headless: drawing every frame takes %.2f x the wall time of headless\n", drawn.wall / headless.wall);
+    const double raced = undrawn.wall - startUp;
+    std::printf("race_headless (nothing drawn): start-up %.2f s; the race after it %.1f s of race in %.2f s: %.1f x "
+                "real time (goal 30)\n",
+                startUp, undrawn.ticks / 60.0, raced, raced > 0 ? undrawn.ticks / 60.0 / raced : 0.0);
+    std::printf("race_headless: headless takes %.2f x the wall time of nothing drawn, drawing every frame %.2f x\n",
+                headless.wall / undrawn.wall, drawn.wall / undrawn.wall);
     std::fflush(stdout);
     const bool heavy = RunHeavyRace(sources, root);
     std::fflush(stdout);
