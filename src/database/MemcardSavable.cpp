@@ -95,11 +95,14 @@ char* IMemcardSavable::WriteStringToBuffer(const char* value, char* buffer, char
     };
     put('\t');
     put('"');
-    for (const char* p = value != nullptr ? value : ""; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c < 0x20 || c == 0x7f) continue;
-        put(*p);
-    }
+    // Quotes and control characters would cut the value short; a value
+    // ending in a colon would read back as a command, not as the value.
+    const char* text = value != nullptr ? value : "";
+    const char* end = text + bStrLen(text);
+    const auto dropped = [](unsigned char c) { return c == '"' || c < 0x20 || c == 0x7f; };
+    while (end > text && (end[-1] == ':' || dropped(static_cast<unsigned char>(end[-1])))) --end;
+    for (const char* p = text; p < end; ++p)
+        if (!dropped(static_cast<unsigned char>(*p))) put(*p);
     put('"');
     if (len < room) buffer[len] = '\0';
     return StringLenIncrement(buffer, endOfBuffer, len);

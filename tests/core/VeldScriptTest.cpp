@@ -172,6 +172,31 @@ TEST(VeldScript, CommandWithoutArguments)
     EXPECT_STREQ(script.GetNextCommand(), "NEXT:");  // the cursor did not move
 }
 
+// As the reader would take it: only an include command followed by its
+// argument splices in a file, however the words are quoted or cased.
+TEST(VeldScript, ATextSplicesAFileOnlyWhereTheReaderWould)
+{
+    const struct {
+        const char* text;
+        bool splices;
+    } cases[] = {
+        {"a: 1\nINCLUDESCRIPT: x", true},
+        {"a: 1 includescript: x", true},
+        {"a: \"INCLUDE\"SCRIPT: x", true},
+        {"a: 1 \"INCLUDESCRIPT:\" \"x\"", true},
+        {"INCLUDESCRIPT: \"\"", true},
+        {"a: \"INCLUDESCRIPT\" b: 2", false},
+        {"name: \"MYINCLUDESCRIPTS\"", false},
+        {"a: 1 INCLUDESCRIPT:", false},
+        {"INCLUDESCRIPT: next: 1", false},
+        {"XXXXXXXXXXXXXXXXXXXXINCLUDESCRIPT: x", false},
+        {"INCLUDESCRIPTX: x", false},
+        {"// INCLUDESCRIPT: x\na: 1", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VeldScript::SplicesAFile(c.text, int(std::strlen(c.text))), c.splices) << c.text;
+}
+
 TEST(VeldScript, DefaultErrorFunctionStops)
 {
     EXPECT_DEATH(

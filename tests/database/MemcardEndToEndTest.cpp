@@ -104,6 +104,21 @@ TEST_F(MemcardEndToEndTest, ASaveLoadsBackTheProfilesAndTheStable)
     EXPECT_EQ(writer::BuildSaveBody(entry), parts.bodyPart) << "the writer builds the entry as the game does";
 }
 
+// A profile named after the word the script reader splices files on is
+// only a name: the save loads back whole.
+TEST_F(MemcardEndToEndTest, AProfileNamedLikeTheIncludeCommandLoadsBack)
+{
+    for (const char* name : {"INCLUDESCRIPT", "XINCLUDESCRIPTX"}) {
+        SetGame(77, name, 42);
+        SaveProfiles();
+        ASSERT_EQ(LastNotice(), "OnSaveDone 4") << name;
+        SetGame(1, "Other", 9);
+        LoadProfiles();
+        ASSERT_EQ(LastNotice(), "OnLoadDone 0") << name << ": " << lib->GetLoadError();
+        ExpectGame(77, name, 42, name);
+    }
+}
+
 TEST_F(MemcardEndToEndTest, DamagedEntriesAreRefusedWhole)
 {
     const std::string path = folder.Path("GBP_ZYLP").string();

@@ -90,27 +90,45 @@ TEST(SavableRecords, FieldWritersKeepTheirFormatsWhateverTheLocale)
               "\t-12\t1\t1.500000\t00000000000000000000\t18446744073709551615\t\"abc\"");
 }
 
-TEST(SavableRecords, ALineReadsBackEvenWithAQuoteInItsString)
+TEST(SavableRecords, ALineReadsBackWhateverItsStringHolds)
 {
-    LineSavable saved;
-    saved.SetNameHash("UserProfile0");
-    saved.number = 42;
-    saved.amount = -3.25f;
-    saved.text = "Jo \"Fast\" Lee";
-    char buffer[256] = {};
-    saved.SaveToBuffer(buffer, buffer + sizeof buffer);
+    // A quote would cut the string short, a colon at its end make it read as
+    // a command; a word the reader splices files on is data inside a string.
+    const struct {
+        const char* text;
+        const char* loaded;
+    } cases[] = {
+        {"Jo \"Fast\" Lee", "Jo Fast Lee"},
+        {"Ace:", "Ace"},
+        {"Ace::\"", "Ace"},
+        {"a:b", "a:b"},
+        {"INCLUDESCRIPT", "INCLUDESCRIPT"},
+        {"INCLUDESCRIPT:", "INCLUDESCRIPT"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        LineSavable saved;
+        saved.SetNameHash("UserProfile0");
+        saved.number = 42;
+        saved.amount = -3.25f;
+        saved.text = c.text;
+        char buffer[256] = {};
+        saved.SaveToBuffer(buffer, buffer + sizeof buffer);
+        EXPECT_FALSE(VeldScript::SplicesAFile(buffer, int(std::strlen(buffer)))) << c.text;
 
-    VeldScript script("save", buffer, 0);
-    const char* command = script.GetNextCommand();
-    ASSERT_NE(command, nullptr);
-    LineSavable loaded;
-    loaded.mNameHash = saved.mNameHash;
-    ASSERT_TRUE(loaded.CanLoadData(command));
-    loaded.LoadData(&script);
-    EXPECT_EQ(loaded.number, 42);
-    EXPECT_FLOAT_EQ(loaded.amount, -3.25f);
-    EXPECT_EQ(loaded.text, "Jo Fast Lee");
-    EXPECT_EQ(loaded.after, 43) << "the fields after the string keep their places";
+        VeldScript script("save", buffer, 0);
+        const char* command = script.GetNextCommand();
+        ASSERT_NE(command, nullptr) << c.text;
+        LineSavable loaded;
+        loaded.mNameHash = saved.mNameHash;
+        ASSERT_TRUE(loaded.CanLoadData(command)) << c.text;
+        loaded.LoadData(&script);
+        EXPECT_EQ(loaded.number, 42) << c.text;
+        EXPECT_FLOAT_EQ(loaded.amount, -3.25f) << c.text;
+        EXPECT_EQ(loaded.text, c.loaded) << c.text;
+        EXPECT_EQ(loaded.after, 43) << c.text << ": the fields after the string keep their places";
+        EXPECT_EQ(script.GetNextCommand(), nullptr) << c.text;
+    }
 }
 
 TEST(SavableRecords, OnlyTheWholeKeyLoads)

@@ -16,7 +16,10 @@ bool IsWhiteSpace(char c)
 
 // Finds the next word at `pos` in the text, copies it (quotes resolved) to
 // `dest` with a terminator and returns its length; -1 when none is left.
-int ParseNextWord(const char* text, int length, int& pos, int& line, char* dest)
+// Copies the next word into `dest` and returns its whole length, or -1 when
+// none is left. A word longer than `room` - 1 keeps its first `room` - 2
+// characters and its last, then the terminator.
+int ParseNextWord(const char* text, int length, int& pos, int& line, char* dest, int room = 0x7fffffff)
 {
     bool inComment = false;
     for (;;) {
@@ -45,7 +48,8 @@ int ParseNextWord(const char* text, int length, int& pos, int& line, char* dest)
         const char c = text[pos];
         if (c == '"') {
             if (inQuote && pos + 1 < length && text[pos + 1] == '"') {
-                dest[n++] = '"';
+                dest[n < room - 1 ? n : room - 2] = '"';
+                ++n;
                 pos += 2;
             } else {
                 inQuote = !inQuote;
@@ -54,12 +58,15 @@ int ParseNextWord(const char* text, int length, int& pos, int& line, char* dest)
             continue;
         }
         if (!inQuote && IsWhiteSpace(c)) break;
-        dest[n++] = c;
+        dest[n < room - 1 ? n : room - 2] = c;
+        ++n;
         ++pos;
     }
-    dest[n] = '\0';
+    dest[n < room - 1 ? n : room - 1] = '\0';
     return n;
 }
+
+constexpr char kIncludeCommand[] = "INCLUDESCRIPT:";
 
 // Include names come from the file's data: they must name a file inside the
 // disc folder, so rooted names, device prefixes and ".." parts are refused.
@@ -80,6 +87,21 @@ bool IsSafeIncludeName(const char* name)
 }
 
 }  // namespace
+
+bool VeldScript::SplicesAFile(const char* text, int length)
+{
+    int pos = 0, line = 1;
+    char word[sizeof kIncludeCommand + 1];
+    const int room = int(sizeof word);
+    bool afterInclude = false;
+    for (int n; (n = ParseNextWord(text, length, pos, line, word, room)) >= 0;) {
+        const bool command = n > 0 && word[(n < room - 1 ? n : room - 1) - 1] == ':';
+        if (afterInclude && !command) return true;  // the name of the file it would splice in
+        bToUpper(word);
+        afterInclude = command && n == int(sizeof kIncludeCommand) - 1 && bStrCmp(word, kIncludeCommand) == 0;
+    }
+    return false;
+}
 
 VeldScript::VeldScript(const char* filename, int useDefaultErrorFunction)
 {
@@ -164,7 +186,7 @@ void VeldScript::Init(const char* /*name*/, const char* text, int length)
 
         if (NumEntries >= 2 && !entry->IsCommand) {
             const VeldScriptEntry& previous = EntryTable[NumEntries - 2];
-            if (previous.IsCommand && bStrCmp(GetName(&previous), "INCLUDESCRIPT:") == 0) {
+            if (previous.IsCommand && bStrCmp(GetName(&previous), kIncludeCommand) == 0) {
                 HandleIncludeScript(word);
             }
         }

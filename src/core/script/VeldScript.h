@@ -40,6 +40,9 @@ public:
     void Init(const char* name, const char* text, int length);
 
     static void DefaultErrorFunction(const char* text);
+    // Whether reading `text` would splice in another file: an
+    // "INCLUDESCRIPT:" command followed by its argument, as a word.
+    static bool SplicesAFile(const char* text, int length);
     void Error(const char* format, ...);
     const char* GetPositionName();
 

@@ -20,9 +20,6 @@ void BlockingTaskStep()
     if (gMainServices.UpdateCoreLoopFromBlockingTask != nullptr) gMainServices.UpdateCoreLoopFromBlockingTask();
 }
 
-// The word a save's text must never hold: it would have the tokenizer read
-// another file.
-constexpr const char* kIncludeCommand = "INCLUDESCRIPT";
 
 }  // namespace
 
@@ -183,8 +180,9 @@ eVersionCheckState MemcardManager::LoadSaveData(eSaveType type, int slot)
     // The text ends at its first zero byte, or at the end of the body.
     char* text = body + header.mBinaryDataSize;
     const int textLength = static_cast<int>(strnlen(text, static_cast<size_t>(end - text)));
-    const std::string_view textView(text, static_cast<size_t>(textLength));
-    if (textView.find(kIncludeCommand) != std::string_view::npos) {
+    // Read as a script, the text must not have the tokenizer read another
+    // file; the word alone (a profile named so) is only data.
+    if (VeldScript::SplicesAFile(text, textLength)) {
         RefuseLoad("its text asks to read another file");
         return VERSION_CHECK_STATE_ALL_INVALID;
     }
