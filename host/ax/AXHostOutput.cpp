@@ -1,5 +1,6 @@
 // Where the mix goes: nowhere, a WAV file, or SDL2's audio device.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,9 +49,24 @@ void CloseWav()
 bool AXHostOpenWav(const std::string& path, std::string* error)
 {
     AXHostCloseSink();
-    sWavFd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened without waiting (a pipe with no reader would hold the start
+    // for ever): the file is written back at its header once the sound ends,
+    // so it must be a plain file.
+    struct stat st;
+    const bool plain = stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+    sWavFd = plain ? open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644) : -1;
+    if (!plain) {
+        *error = "cannot write the audio file " + path + ": it is not a plain file";
+        return false;
+    }
     if (sWavFd < 0) {
         *error = "cannot write the audio file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (fstat(sWavFd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(sWavFd, 0) != 0 ||
+        fcntl(sWavFd, F_SETFL, fcntl(sWavFd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        *error = "cannot write the audio file " + path + ": it is not a plain file";
+        CloseWav();
         return false;
     }
     u8 h[kWavHeaderBytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};

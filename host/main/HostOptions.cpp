@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,20 @@ const char* HostUsage()
            "  --help            print this text\n";
 }
 
+namespace {
+// A whole number in decimal digits alone (a minus sign first where `lo` is
+// negative), from `lo` to `hi`: no blanks, no plus sign, nothing after it.
+bool WholeNumber(const char* v, long lo, long hi, long* n)
+{
+    const char* digits = v + (lo < 0 && *v == '-');
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
+    char* end = nullptr;
+    errno = 0;
+    *n = std::strtol(v, &end, 10);
+    return errno == 0 && *end == '\0' && *n >= lo && *n <= hi;
+}
+}  // namespace
+
 bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, HostOptions* out, std::string* error)
 {
     *out = HostOptions();
@@ -60,7 +75,7 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&](const char** v) -> bool {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 *error = std::string(arg) + " needs a value";
                 return false;
             }
@@ -92,9 +107,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             // open, 4 no disc, 6 wrong disc, 11 retry, -1 fatal) to show the
             // disc-error screens.
             if (!value(&v)) return false;
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (end == v || *end || n < -1 || n > 11) {
+            long n = 0;
+            if (!WholeNumber(v, -1, 11, &n)) {
                 *error = std::string("--drive-status takes a drive state from -1 to 11, not '") + v + "'";
                 return false;
             }
@@ -178,10 +192,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->headless = out->noDraw = true;
         } else if (!std::strcmp(arg, "--raster-workers")) {
             if (!value(&v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long n = std::strtol(v, &end, 10);
-            if (errno || end == v || *end || n < 1 || n > static_cast<long>(kHostMaxRasterWorkers)) {
+            long n = 0;
+            if (!WholeNumber(v, 1, static_cast<long>(kHostMaxRasterWorkers), &n)) {
                 *error = "--raster-workers takes a number of threads from 1 to " +
                          std::to_string(kHostMaxRasterWorkers) + ", not '" + v + "'";
                 return false;
@@ -191,20 +203,16 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->verbose = true;
         } else if (!std::strcmp(arg, "--devlink")) {
             if (!value(&v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long port = std::strtol(v, &end, 10);
-            if (errno || end == v || *end || port < 1 || port > 65535) {
+            long port = 0;
+            if (!WholeNumber(v, 1, 65535, &port)) {
                 *error = std::string("--devlink takes a port from 1 to 65535, not '") + v + "'";
                 return false;
             }
             out->devlinkPort = static_cast<int>(port);
         } else if (!std::strcmp(arg, "--frames")) {
             if (!value(&v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            long n = std::strtol(v, &end, 10);
-            if (errno || end == v || *end || n < 0) {
+            long n = 0;
+            if (!WholeNumber(v, 0, LONG_MAX, &n)) {
                 *error = std::string("--frames takes a whole number, not '") + v + "'";
                 return false;
             }

@@ -1,7 +1,12 @@
 // The host side of a run of the game program: options applied, frames run.
 #include "host/main/HostRun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -53,6 +58,28 @@ bool DumpFrameWritten(long frame)
     return false;
 }
 
+// Whether saves can be kept in `dir` (made when missing): a folder that
+// could not take them would lose the player's progress without a word. A
+// probe file is written and removed, as only a write tells (the owner's
+// rights, a read-only or immutable folder, a full disk).
+bool SaveFolderUsable(const std::string& dir, std::string* why)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        *why = ec ? ec.message() : "it is not a folder";
+        return false;
+    }
+    const std::string probe = dir + "/.zyl-write-test";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool wrote = fd >= 0 && write(fd, "z", 1) == 1;
+    const int saved = errno;
+    if (fd >= 0) close(fd);
+    if (fd >= 0) unlink(probe.c_str());
+    if (!wrote) *why = std::strerror(saved);
+    return wrote;
+}
+
 }  // namespace
 
 bool HostApplyOptions(const HostOptions& options, std::string* error)
@@ -66,6 +93,11 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
         return false;
     }
     HIOHostSetOutputDir(options.outDir.c_str());
+    std::string why;  // (none given: the console memory's own default folder)
+    if (!options.saveDir.empty() && !SaveFolderUsable(options.saveDir, &why)) {
+        *error = "cannot keep saves in the folder '" + options.saveDir + "': " + why;
+        return false;
+    }
     NANDHostSetRoot(options.saveDir.c_str());
     SCHostSetLanguage(static_cast<u8>(options.language));
     SCHostSetAspectRatio(options.widescreen ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);

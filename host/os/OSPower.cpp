@@ -1,7 +1,7 @@
 // Power and reset buttons of the console, from signals and host controls.
 //
 // Signals are taken the way threaded programs take them: every thread keeps
-// SIGINT and SIGTERM blocked and one small thread waits for them. A handler
+// SIGINT, SIGTERM and SIGHUP blocked and one small thread waits for them. A handler
 // running on a game thread would interrupt it anywhere (and under user-mode
 // emulation of a 32-bit program it can even move that thread's thread-local
 // storage, so the main thread stops recognising itself).
@@ -32,6 +32,7 @@ sigset_t PowerSignals()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);  // the terminal closed: the same orderly power-off
     return set;
 }
 

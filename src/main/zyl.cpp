@@ -144,7 +144,7 @@ bool GameAsksToExitOrRaceEnded() { return GameAsksToExit() || RaceResultPostRace
 
 int main(int argc, char** argv)
 {
-    // SIGINT and SIGTERM are the power button from here on; taken before any
+    // SIGINT, SIGTERM and SIGHUP are the power button from here on; taken before any
     // thread starts, so every thread keeps them blocked.
     OSHostTakePowerSignals();
     HostOptions options;

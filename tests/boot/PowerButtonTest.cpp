@@ -1,5 +1,5 @@
 // The power button at points of start-up and in the front end: the game
-// program runs on a disc made by the writers, gets SIGTERM or SIGINT when it
+// program runs on a disc made by the writers, gets SIGTERM, SIGINT or SIGHUP when it
 // reaches a point, and must power off as the console does: one report line
 // "OSShutdownSystem(0)" and exit status 12.
 #include <gtest/gtest.h>
@@ -132,6 +132,7 @@ TEST_P(PowerButtonTest, PowersOffWithOneReportLine)
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
     posix_spawnattr_setsigmask(&attr, &mask);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -201,13 +202,13 @@ TEST_P(PowerButtonTest, PowersOffWithOneReportLine)
 
 // Points from the first instruction to the front end: the OS start, the
 // database vault, the global bundle, the front end's bundles and the front
-// end itself. The last pause only lets the front end come up.
+// end itself, with each of the signals that press the button. The last pause only lets the front end come up.
 const PowerCase kCases[] = {
     {"AtLaunch", Trigger::AtLaunch, nullptr, SIGTERM, 0.0},
     {"OSStart", Trigger::Printed, "OS Physical Size", SIGTERM, 0.0},
     {"PlatformUp", Trigger::Printed, "===Mosk has problem initializing.===", SIGINT, 0.0},
     {"DatabaseVault", Trigger::Opened, "GLOBAL/ATTRIBUTES.BIN", SIGTERM, 0.0},
-    {"GlobalBundle", Trigger::Opened, "GLOBAL/GLOBALB.BUN", SIGTERM, 0.0},
+    {"GlobalBundle", Trigger::Opened, "GLOBAL/GLOBALB.BUN", SIGHUP, 0.0},  // the terminal closed
     {"FrontEndBundle", Trigger::Opened, "FRONTEND/FRONTB1.BUN", SIGTERM, 0.0},
     {"FrontEnd", Trigger::Opened, "FRONTEND/FRONTB2.BUN", SIGINT, 3.0},
 };

@@ -106,7 +106,10 @@ TEST(HostOptions, BadCommandLinesAreRefused)
                       {"--frame-dump", "f", "--dump-frames", "5,5"}, {"--frame-dump", "f", "--dump-frames", "9,3"},
                       {"--frame-dump", "f", "--dump-frames", "-1"}, {"--frame-dump", "f", "--dump-frames", "1,,2"},
                       {"--frame-dump", "f", "--dump-frames", "1,"}, {"--frame-dump", "f", "--dump-frames", "1x"},
-                      {"--frame-dump", "f", "--dump-frames", "99999999999999999999"}}) {
+                      {"--frame-dump", "f", "--dump-frames", "99999999999999999999"}, {"--frames", " 50"},
+                      {"--frames", "+50"}, {"--frames", "50 "}, {"--frames", ""}, {"--input", ""}, {"--save", ""},
+                      {"--disc", ""}, {"--audio-out", ""}, {"--raster-workers", "+2"}, {"--devlink", " 80"},
+                      {"--drive-status", "+5"}, {"--drive-status", "--1"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -3,6 +3,7 @@
 #include "host/main/HostRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/ax/AXHost.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
 #include "host/input/InputHost.h"
@@ -69,6 +71,41 @@ TEST_F(HostRun, AnUnreadableDiscOrInputScriptIsRefusedWithTheReason)
     mOptions.inputScript = Script("1 remote7\n");
     EXPECT_FALSE(HostApplyOptions(mOptions, &error));
     EXPECT_EQ(error, "input script refused: " + mOptions.inputScript + ":1: unknown device (remote0-3, pad0-3, kbd0-3)");
+}
+
+// Saves go where the player asked, or the run is refused: a folder that
+// cannot hold them would lose the progress without a word.
+TEST_F(HostRun, ASaveFolderThatCannotHoldSavesIsRefused)
+{
+    std::ofstream(mRoot / "plain") << "a file, not a folder";
+    for (const fs::path& bad : {fs::path("/proc/zyl-saves"), mRoot / "plain", mRoot / "plain" / "below"}) {
+        mOptions.saveDir = bad.string();
+        std::string error;
+        EXPECT_FALSE(HostApplyOptions(mOptions, &error)) << bad;
+        EXPECT_EQ(error.rfind("cannot keep saves in the folder '" + bad.string() + "': ", 0), 0u) << error;
+    }
+    // A missing folder is made, and nothing is left in it.
+    mOptions.saveDir = (mRoot / "new" / "save").string();
+    std::string error;
+    EXPECT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_TRUE(fs::is_directory(mOptions.saveDir));
+    EXPECT_TRUE(fs::is_empty(mOptions.saveDir));
+}
+
+// The sound goes into a plain file: a pipe is refused at once rather than
+// waited on for a reader.
+TEST_F(HostRun, TheSoundFileMustBeAPlainFile)
+{
+    const fs::path fifo = mRoot / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mOptions.audioOut = fifo.string();
+    std::string error;
+    EXPECT_FALSE(HostApplyOptions(mOptions, &error));
+    EXPECT_EQ(error, "cannot write the audio file " + fifo.string() + ": it is not a plain file");
+    mOptions.audioOut = (mRoot / "sound.wav").string();
+    EXPECT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    AXHostCloseSink();
+    EXPECT_EQ(fs::file_size(mRoot / "sound.wav"), 44u);
 }
 
 TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)
