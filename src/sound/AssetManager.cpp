@@ -56,9 +56,10 @@ AssetManager::AssetManager()
 {
 }
 
+// A manager never initialized (the sound off) holds nothing to give back;
+// one that was must have unloaded its volatile banks.
 AssetManager::~AssetManager()
 {
-    bAssertMsg(mpAudioAssetManager != nullptr, "%s", "mpAudioAssetManager");
     if (mpAudioAssetManager) {
         bAssertMsg(mpAudioAssetManager->GetNumAssets(eBankTypeSelector_Volatile) == 0, "%s",
                    "mpAudioAssetManager->GetNumAssets(eBankTypeSelector_Volatile) == 0");

@@ -64,16 +64,16 @@ TEST_F(StreamProxy, TapsAreCountedAndDestroyedWithTheirMainStream)
     single->Destroy();
 }
 
-// The platform reads 32-bit offsets: one of 4 GiB or more is refused, not
-// read from its low bits.
+// The platform reads signed 32-bit offsets: one past 2 GiB - 1 is refused,
+// not read from its low bits (4 GiB + 16 would stream the bytes at 16).
 TEST_F(StreamProxy, OffsetsBeyondThePlatformsReachAreRefused)
 {
     mDrv.AddFile("tst:music.bin", 4096);
     std::vector<uint8_t> block(kStreamBytes);
     Stream* s = Stream::Create(3, block.data(), kStreamBytes, 0, nullptr, nullptr, 0);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->QueueFile("tst:music.bin", (int64_t(1) << 32) + 16, nullptr, nullptr), 0);
-    EXPECT_EQ(s->QueueFile("tst:music.bin", -1, nullptr, nullptr), 0);
+    for (const int64_t offset : {(int64_t(1) << 32) + 16, int64_t(1) << 31, int64_t(-1)})
+        EXPECT_EQ(s->QueueFile("tst:music.bin", offset, nullptr, nullptr), 0) << offset;
     EXPECT_EQ(s->GetState(), 0);
 
     const int id = s->QueueFile("tst:music.bin", 16, nullptr, nullptr);

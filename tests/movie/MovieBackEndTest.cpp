@@ -68,10 +68,14 @@ bool Near(GXColor c, int r, int g, int b)
     return close(c.r, r) && close(c.g, g) && close(c.b, b);
 }
 
+// The frame kinds keep the container's numbering; only VP6 pictures are made.
+static_assert(RCMP::FRAME_MPC == 0 && RCMP::FRAME_MAD == 1 && RCMP::FRAME_PS2_SONY == 2 && RCMP::FRAME_VP6 == 3);
+
 TEST_F(MovieBackEndTest, ThePictureFillsACentredBandOn43AndItsOwnHeightOn169)
 {
     std::vector<unsigned char> planes = Planes();
     RCMP::VP6_FRAME picture(kWidth, kHeight);
+    EXPECT_EQ(picture.m_FrameType, RCMP::FRAME_VP6);
     auto* texture = reinterpret_cast<PlenkShape::TextureElement*>(picture.m_Shp);
     texture->SetData(planes.data(), static_cast<int>(planes.size()));
     PlatSetFirstMovieFrame(nullptr, picture.m_Shp, true);

@@ -17,6 +17,18 @@ using namespace zyl::Audio::AssetManagement;
 
 namespace {
 
+// The sound off, the manager is never initialized: it goes without a word
+// (in a child, so that a halt would fail the test, not end the program).
+TEST(GameAssetManager, OneNeverInitializedGoesQuietly)
+{
+    EXPECT_EXIT(
+        {
+            { AssetManager manager; }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(GameAssetManager, PerTrackKeys)
 {
     struct Case {

@@ -29,8 +29,9 @@ public:
     virtual ~Stream() = default;
 
     // The request id, or 0 when nothing was queued. The platform reads
-    // 32-bit offsets: an offset of 4 GiB or more is refused with a report
-    // rather than read from its low 32 bits.
+    // signed 32-bit offsets: an offset past 2 GiB - 1 (or negative) is
+    // refused with a report, rather than read from its low 32 bits, which
+    // would stream other bytes of the file (4 GiB + 16 read at 16).
     int QueueFile(const char* path, int64_t offset, PlenkFile::StreamParseFunc parse, void* parseContext);
     void CancelRequest(int requestId) { mpPlenkStream->CancelRequest(requestId); }
     void Kill() { mpPlenkStream->Kill(); }

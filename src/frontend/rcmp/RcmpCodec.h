@@ -20,7 +20,7 @@ struct CHUNK {
 };
 
 // Only FRAME_VP6 is produced; the other kinds keep their values.
-enum FRAME_TYPE_ENUM { FRAME_KIND_0 = 0, FRAME_KIND_1 = 1, FRAME_KIND_2 = 2, FRAME_VP6 = 3 };
+enum FRAME_TYPE_ENUM { FRAME_MPC = 0, FRAME_MAD = 1, FRAME_PS2_SONY = 2, FRAME_VP6 = 3 };
 
 struct FRAME {
     FRAME_TYPE_ENUM m_FrameType;
