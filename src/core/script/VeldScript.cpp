@@ -15,10 +15,9 @@ bool IsWhiteSpace(char c)
 }
 
 // Finds the next word at `pos` in the text, copies it (quotes resolved) to
-// `dest` with a terminator and returns its length; -1 when none is left.
-// Copies the next word into `dest` and returns its whole length, or -1 when
-// none is left. A word longer than `room` - 1 keeps its first `room` - 2
-// characters and its last, then the terminator.
+// `dest` with a terminator and returns its whole length; -1 when none is
+// left. A word longer than `room` - 1 keeps its first `room` - 2 characters
+// and its last.
 int ParseNextWord(const char* text, int length, int& pos, int& line, char* dest, int room = 0x7fffffff)
 {
     bool inComment = false;
