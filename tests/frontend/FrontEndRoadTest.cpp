@@ -48,8 +48,8 @@ namespace fe_road {
 
 // The script's last press is at frame 2280; the race loads and counts down well within this.
 constexpr long kMaxFrames = 4000;
-// Frames run once the race is on, as far as its countdown.
-constexpr long kRacingFrames = 120;
+// Frames run once the race is on, through its intro as far as its countdown.
+constexpr long kRacingFrames = 180;
 
 using Boot = FEBootFlowStateManager;
 using Menu = FEFytMainStateManager;
@@ -257,9 +257,14 @@ TEST_F(FrontEndRoad, TheGarageAndTheMainMenuStatePackageArePushedInTheirPlaces)
     for (long i = 0; i < menuState; ++i)
         if (p[i].rfind("-Loading", 0) == 0) loading = i;
     EXPECT_GE(loading, 0) << testing::PrintToString(p);
-    // No package the game asked for is missing, nothing asserted, and the
-    // only warnings are the absent movies'.
-    EXPECT_EQ(sRoad.reports.find("no package"), std::string::npos) << sRoad.reports;
+    // No package the game asked for is missing but the intro's subtitles
+    // screen, which the demo disc has none of (the direct start's intro asks
+    // for it too), nothing asserted, and the only warnings are the absent
+    // movies'.
+    const std::string subtitles = "no package \"FESubtitler.fng\"";
+    std::string missing = sRoad.reports;
+    for (std::size_t at; (at = missing.find(subtitles)) != std::string::npos;) missing.erase(at, subtitles.size());
+    EXPECT_EQ(missing.find("no package"), std::string::npos) << sRoad.reports;
     EXPECT_EQ(sRoad.reports.find("Assertion"), std::string::npos) << sRoad.reports;
     std::string rest;
     std::size_t at = 0;
