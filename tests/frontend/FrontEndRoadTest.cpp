@@ -154,7 +154,7 @@ long IndexOf(const std::vector<std::string>& list, const std::string& item)
     return found == list.end() ? -1 : static_cast<long>(found - list.begin());
 }
 
-class FrontEndRoad : public testing::Test {
+class FrontEndRoad : public HeadlessGameSuite<FrontEndRoad> {
 protected:
     static void SetUpTestSuite()
     {
@@ -162,15 +162,8 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("fe_road_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        HostOptions options;
-        options.discDir = (sRoot / "disc").string();
-        options.saveDir = (sRoot / "save").string();
-        options.outDir = (sRoot / "out").string();
-        options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt";
-        options.headless = options.noDraw = true;
-        options.virtualClock = true;
         std::string error;
-        if (!HostApplyOptions(options, &error)) return;
+        if (!PrepareHeadlessFrontEnd(sRoot, std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt", &error)) return;
         OSHostSetReportHook([](const char* text) { sRoad.reports += text; });
         SkipFE = 0;
         FEStateManager::sStateChangeHook = NoteFlowState;
@@ -183,15 +176,6 @@ protected:
         OSHostSetReportHook(nullptr);
         sRan = true;
     }
-    static void TearDownTestSuite()
-    {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
-        fs::remove_all(sRoot);
-    }
-    void SetUp() override { ASSERT_TRUE(sRan) << "the disc or the host could not be set up"; }
-
-    static inline fs::path sRoot;
-    static inline bool sRan = false;
 };
 
 TEST_F(FrontEndRoad, TheGameFlowGoesFromTheFrontEndToRacingEnteringEachStateOnce)
