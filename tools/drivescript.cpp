@@ -37,9 +37,9 @@
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
+#include "lib/CarOnGroundSeen.h"
 #include "lib/PathFollower.h"
 #include "main/Startup.h"
-#include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 
@@ -150,25 +150,6 @@ bool PlayerHome()
 
 bool ResultsUp() { return cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed(kResultsPackage); }
 
-// The simulation's y is up and its frame left-handed seen from above: on the
-// ground's x and z a turn to the left turns the heading anticlockwise, and
-// the yaw about y counts the other way.
-CarOnGround Observe(const ISimable& car)
-{
-    CarOnGround seen;
-    const UMath::Vector3& p = car.GetPosition();
-    UMath::Vector3 v, w, f;
-    car.GetLinearVelocity(v);
-    car.GetAngularVelocity(w);
-    car.GetRigidBody()->GetForwardVector(f);
-    seen.x = p.x, seen.y = p.z;
-    const float length = std::hypot(f.x, f.z);
-    if (length > 0.0f) seen.headingX = f.x / length, seen.headingY = f.z / length;
-    seen.speed = std::hypot(v.x, v.z);
-    seen.yawRate = -w.y;
-    return seen;
-}
-
 // --- the run ----------------------------------------------------------------
 
 enum class Mode { kRecord, kDrive };
@@ -228,7 +209,7 @@ void DriveBeforeFrame()
         r.done = true;
         return;
     }
-    const CarOnGround seen = Observe(*car);
+    const CarOnGround seen = SeeCarOnGround(*car);
     const std::string command = CommandText(r.follower->Steer(seen));
     if (r.frame % 600 == 0)
         std::printf("drivescript: frame %ld, %zu of %zu along the path, %.1f m off it, %.1f m/s\n", r.frame,
@@ -245,7 +226,7 @@ void Frame()
     if (r.racingFrom < 0 && Racing()) r.racingFrom = r.frame;
     if (r.mode == Mode::kRecord && r.racingFrom >= 0 && r.frame <= r.raceLastLine) {
         if (ISimable* car = PlayerCar()) {
-            const CarOnGround seen = Observe(*car);
+            const CarOnGround seen = SeeCarOnGround(*car);
             char line[160];
             std::snprintf(line, sizeof line, "%ld %.4f %.4f %.4f\n", r.frame, static_cast<double>(seen.x),
                           static_cast<double>(seen.y), static_cast<double>(seen.speed));

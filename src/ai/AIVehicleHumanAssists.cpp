@@ -129,6 +129,12 @@ void AIVehicleHuman::SetAiControl(bool on)
     if (on == bAiControl) return;
     ClearGoal();
     SetGoal(UCrc32("AIGoalRacer"));
+    // The driver takes the car from where it stands: the navigator is seated
+    // afresh at the car. Held ahead of the player, partly as a drag
+    // navigator, its trail kept the road's edges of a node left far behind,
+    // and a racing line laid between those edges runs back down the road (the
+    // car, handed over at a sprint's finish, turned off the road after it).
+    if (on) ResetDriveToNav(SELECT_VALID_LANE);
     mDriveToNav->SetPathType(on ? WRoadNav::kPathRacer : WRoadNav::kPathPlayer);
     bAiControl = on;
     if (Mosk::MoskInterface::IsConnected())

@@ -213,6 +213,24 @@ TEST(AverageWindow, KeepsSamplesWithinTheWindow)
     EXPECT_EQ(last.y, 4.0f);
 }
 
+// Samples of 0 stamped 0 (recorded before the clock runs) look like empty
+// slots: they are not counted, so the ring coming round to them does not count
+// them twice and the samples after them average to their own mean.
+TEST(AverageWindow, ZeroSamplesStampedZeroAreNotCounted)
+{
+    for (const float window : {1.0f / 60.0f, 0.1f}) {
+        AverageWindow w(window, 60.0f);
+        for (int i = 0; i < 25; ++i) w.Record(0.0f, 0.0f);
+        EXPECT_EQ(w.nSamples, 0) << w.nSlots << " slots";
+        w.Record(1.75f, 4.0f);
+        EXPECT_EQ(w.nSamples, 1) << w.nSlots << " slots";
+        EXPECT_FLOAT_EQ(w.fAverage, 1.75f) << w.nSlots << " slots";
+        for (int i = 1; i <= 20; ++i) w.Record(1.75f, 4.0f + static_cast<float>(i) / 60.0f);
+        EXPECT_EQ(w.nSamples, w.nSlots) << "the ring full, each slot counted once";
+        EXPECT_FLOAT_EQ(w.fAverage, 1.75f) << w.nSlots << " slots";
+    }
+}
+
 TEST(Average, VectorSlots)
 {
     tAverage<bVector3> a(2);

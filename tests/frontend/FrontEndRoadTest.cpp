@@ -48,8 +48,8 @@ namespace fe_road {
 
 // The script's last press is at frame 2280; the race loads and counts down well within this.
 constexpr long kMaxFrames = 4000;
-// Frames run once the race is on, as far as its countdown.
-constexpr long kRacingFrames = 120;
+// Frames run once the race is on, through its intro as far as its countdown.
+constexpr long kRacingFrames = 180;
 
 using Boot = FEBootFlowStateManager;
 using Menu = FEFytMainStateManager;
@@ -154,7 +154,7 @@ long IndexOf(const std::vector<std::string>& list, const std::string& item)
     return found == list.end() ? -1 : static_cast<long>(found - list.begin());
 }
 
-class FrontEndRoad : public testing::Test {
+class FrontEndRoad : public HeadlessGameSuite<FrontEndRoad> {
 protected:
     static void SetUpTestSuite()
     {
@@ -162,15 +162,8 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("fe_road_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        HostOptions options;
-        options.discDir = (sRoot / "disc").string();
-        options.saveDir = (sRoot / "save").string();
-        options.outDir = (sRoot / "out").string();
-        options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt";
-        options.headless = options.noDraw = true;
-        options.virtualClock = true;
         std::string error;
-        if (!HostApplyOptions(options, &error)) return;
+        if (!PrepareHeadlessFrontEnd(sRoot, std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt", &error)) return;
         OSHostSetReportHook([](const char* text) { sRoad.reports += text; });
         SkipFE = 0;
         FEStateManager::sStateChangeHook = NoteFlowState;
@@ -183,15 +176,6 @@ protected:
         OSHostSetReportHook(nullptr);
         sRan = true;
     }
-    static void TearDownTestSuite()
-    {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
-        fs::remove_all(sRoot);
-    }
-    void SetUp() override { ASSERT_TRUE(sRan) << "the disc or the host could not be set up"; }
-
-    static inline fs::path sRoot;
-    static inline bool sRan = false;
 };
 
 TEST_F(FrontEndRoad, TheGameFlowGoesFromTheFrontEndToRacingEnteringEachStateOnce)
@@ -257,9 +241,14 @@ TEST_F(FrontEndRoad, TheGarageAndTheMainMenuStatePackageArePushedInTheirPlaces)
     for (long i = 0; i < menuState; ++i)
         if (p[i].rfind("-Loading", 0) == 0) loading = i;
     EXPECT_GE(loading, 0) << testing::PrintToString(p);
-    // No package the game asked for is missing, nothing asserted, and the
-    // only warnings are the absent movies'.
-    EXPECT_EQ(sRoad.reports.find("no package"), std::string::npos) << sRoad.reports;
+    // No package the game asked for is missing but the intro's subtitles
+    // screen, which the demo disc has none of (the direct start's intro asks
+    // for it too), nothing asserted, and the only warnings are the absent
+    // movies'.
+    const std::string subtitles = "no package \"FESubtitler.fng\"";
+    std::string missing = sRoad.reports;
+    for (std::size_t at; (at = missing.find(subtitles)) != std::string::npos;) missing.erase(at, subtitles.size());
+    EXPECT_EQ(missing.find("no package"), std::string::npos) << sRoad.reports;
     EXPECT_EQ(sRoad.reports.find("Assertion"), std::string::npos) << sRoad.reports;
     std::string rest;
     std::size_t at = 0;

@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "a5b5eec7ee70001cc2342aedd1076dfa613c52f57bc6c73fd009fc4aefdb7cb5";
+constexpr const char* kDemoRaceWavSha256 = "69348310dd17eac358d1d5e4ddaa0ebe6bba839448ed17227cb6556f3fadcf7b";
 
 struct HeardRun {
     ZylRun zyl;

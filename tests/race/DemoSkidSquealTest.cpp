@@ -1,6 +1,7 @@
 // The tyres of the demo race heard: the player's car, its throttle held
-// through GO, spins its rear wheels as it misses its launch, and, driven on
-// past the finish, slides wide through a turn; each time its skid object
+// through GO, spins its rear wheels as it misses its launch, and, handed to
+// the AI at the finish, slides as the driver brakes hard to steer back onto
+// the road from beside it; each time its skid object
 // plays a live instance of the in-game bank's FX_SKID_NG module (the mix map
 // gives the object its layer volumes), whose looped 6 kHz squeal the mix,
 // written to a WAV file as the race runs, carries in a band it shares only
@@ -33,17 +34,17 @@ constexpr long kStartFrames = 3000;
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kSkidClass = 5;  // CARSFX_Skids's object class
 
-// Race frames from GO: the missed launch's wheelspin, the straight to and over
-// the finish line (frame 1119), the rivals fallen behind, and the turn past
-// the finish that the car slides through.
+// Race frames from GO: the missed launch's wheelspin, the straight to the
+// finish line (frame 1119), the rivals fallen behind, and the hard braking
+// past the finish that the car slides through.
 struct Span {
     const char* name;
     long from, to;
 };
 constexpr Span kLaunch = {"the launch", 15, 225};
-constexpr Span kStraight = {"the straight", 900, 1150};
-constexpr Span kTurn = {"the turn past the finish", 1210, 1260};
-constexpr long kRaceFrames = 1270;
+constexpr Span kStraight = {"the straight", 900, 1115};
+constexpr Span kStop = {"the stop past the finish", 1125, 1175};
+constexpr long kRaceFrames = 1180;
 
 bool Racing()
 {
@@ -147,27 +148,27 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
         }
         return s;
     };
-    const Seen launch = seen(kLaunch), straight = seen(kStraight), turn = seen(kTurn);
-    for (const auto& [span, s] : {std::pair{kLaunch, launch}, {kStraight, straight}, {kTurn, turn}})
+    const Seen launch = seen(kLaunch), straight = seen(kStraight), stop = seen(kStop);
+    for (const auto& [span, s] : {std::pair{kLaunch, launch}, {kStraight, straight}, {kStop, stop}})
         EXPECT_TRUE(s.mixed) << span.name << ": the mix map sends a car's skid object nothing";
     // The race as the spans assume it: sliding (1.5 m/s of rear slip or
     // more), then every car rolling with grip.
     EXPECT_GT(launch.leastPlayerSlip, 1.5f) << "the wheels spin through the launch";
-    EXPECT_GT(turn.leastPlayerSlip, 1.5f) << "the car slides through the turn";
+    EXPECT_GT(stop.leastPlayerSlip, 1.5f) << "the car slides as it brakes";
     EXPECT_LT(straight.worstSlip, 1.0f) << "every car grips on the straight";
     // The module sounds while the car slides, wheelspin (the forward layer)
     // and sideways (the side layer) alike, and an AI racer's with its own
     // wheelspin; nothing sounds while the cars grip.
     EXPECT_GT(launch.quietestPlayer, 0) << "the wheelspin's squeal stops";
     EXPECT_GT(launch.loudestPlayer, 16000);
-    EXPECT_GT(turn.quietestPlayer, 0) << "the slide's squeal stops";
-    EXPECT_GT(turn.loudestPlayer, 16000);
+    EXPECT_GT(stop.quietestPlayer, 0) << "the slide's squeal stops";
+    EXPECT_GT(stop.loudestPlayer, 16000);
     EXPECT_GT(launch.loudestAi, 8000) << "no AI racer's wheelspin heard";
     EXPECT_EQ(straight.loudestPlayer, 0);
     EXPECT_EQ(straight.loudestAi, 0);
 
     // The mix: the squeal's band over each span, the straight's against the
-    // slides'. Measured: the launch 18 dB and the turn 15 dB over the
+    // slides'. Measured: the launch 18 dB and the stop 20 dB over the
     // straight, where the player's wind and road noise at speed share the
     // band.
     const WavFile wav = ReadWav(root / "mix.wav");
@@ -182,11 +183,11 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
         const size_t to = gFrames[size_t(span.to)].soundFrames * kSamplesPerSoundFrame;
         return Levels(band, from, to, to - from).at(0);
     };
-    const double launchLevel = level(kLaunch), straightLevel = level(kStraight), turnLevel = level(kTurn);
+    const double launchLevel = level(kLaunch), straightLevel = level(kStraight), stopLevel = level(kStop);
     EXPECT_GT(launchLevel, straightLevel + 12.0)
         << "5.3 to 6.7 kHz: " << launchLevel << " dBFS at the launch, " << straightLevel << " on the straight";
-    EXPECT_GT(turnLevel, straightLevel + 12.0)
-        << "5.3 to 6.7 kHz: " << turnLevel << " dBFS in the turn, " << straightLevel << " on the straight";
+    EXPECT_GT(stopLevel, straightLevel + 12.0)
+        << "5.3 to 6.7 kHz: " << stopLevel << " dBFS in the stop, " << straightLevel << " on the straight";
 }
 
 }  // namespace demo_skid_squeal

@@ -43,6 +43,39 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bo
     return root;
 }
 
+// The host set up as zyl --virtual-clock --no-draw starts the whole game on
+// the disc built under `root` (by the caller), the save and output folders
+// beside it, its input from `script` (a path); false with the host's reason.
+inline bool PrepareHeadlessFrontEnd(const std::filesystem::path& root, const std::string& script, std::string* error)
+{
+    HostOptions options;
+    options.discDir = (root / "disc").string();
+    options.saveDir = (root / "save").string();
+    options.outDir = (root / "out").string();
+    options.inputScript = script;
+    options.headless = options.noDraw = true;
+    options.virtualClock = true;
+    return HostApplyOptions(options, error);
+}
+
+// A suite that plays the whole game once in this process (its
+// SetUpTestSuite, under sRoot, sets sRan when it got to play) and whose tests
+// look at what it saw; it leaves no race loaded behind. `Suite` is the suite
+// itself, so that each has its own.
+template <typename Suite>
+class HeadlessGameSuite : public testing::Test {
+protected:
+    static void TearDownTestSuite()
+    {
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        std::filesystem::remove_all(sRoot);
+    }
+    void SetUp() override { ASSERT_TRUE(sRan) << "the disc or the host could not be set up"; }
+
+    static inline std::filesystem::path sRoot;
+    static inline bool sRan = false;
+};
+
 // The name of the race activity's current state, or null before the race has one.
 inline const char* RaceActivityState()
 {

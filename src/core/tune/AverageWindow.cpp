@@ -23,8 +23,13 @@ void AverageWindow::Record(float value, float time)
 {
     bAssert(nSlots>0);
     int k = nCurrentSlot;
+    // A slot holding 0 at time 0 reads as empty, so a sample of 0 stamped 0 is
+    // not counted: counted, it would be counted again when the ring came round
+    // to its slot, and never expire (a camera that records a car on the
+    // world's centre line before the clock runs would average its side
+    // offset towards 0 for the rest of the race).
     if (pData[k] == 0.0f && pTimeData[k] == 0.0f) {
-        ++nSamples;
+        if (value != 0.0f || time != 0.0f) ++nSamples;
     } else {
         fTotal -= pData[k];
     }

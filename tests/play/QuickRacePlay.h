@@ -1,0 +1,72 @@
+// The quick race as a player plays it on the demo disc: from power-on
+// through the menus as data/demo/input/fe-to-race.txt presses them (Quick
+// Race, 1 Player, the first car, Harbour Sprint), the race, its results and
+// back to the main menu. The road a run takes is zyl's --verbose one (see
+// tests/game/DemoRoad.h).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/DemoDisc.h"
+#include "tests/game/DemoRoad.h"
+#include "tests/race/ZylRun.h"
+
+namespace quick_race {
+
+constexpr const char* kResults = "FePostRaceResults.fng";
+constexpr const char* kMainMenu = "screens/example/introtest";
+constexpr const char* kTrackScreen = "screens/QuickRace/TrackSelect";
+// The harbour sprint's time limit.
+constexpr long kTimeLimitFrames = 90 * 60;
+
+inline std::string MenusScript() { return std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt"; }
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game program run as a child, as a player starts it: from power-on on
+// the demo disc built under `root`, the menus pressed as fe-to-race.txt
+// presses them, then the script lines `after`, for `frames` frames, logging
+// its road (--verbose); drawing nothing. The run's status -1 when the disc
+// could not be built.
+inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::string& after, long frames)
+{
+    std::filesystem::remove_all(root);
+    if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return {};
+    const std::filesystem::path script = root / "script.txt";
+    std::ofstream(script) << ReadText(MenusScript()) << after;
+    return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
+                      (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + script.string() +
+                      " --frames " + std::to_string(frames),
+                  root / "stdout.txt", root / "stderr.txt");
+}
+
+// The game flow from power-on into the race and back to the front end.
+inline const std::vector<std::string>& FlowThereAndBack()
+{
+    static const std::vector<std::string> states = {
+        "GAMEFLOW_STATE_LOADING_FRONTEND", "GAMEFLOW_STATE_IN_FRONTEND",     "GAMEFLOW_STATE_UNLOADING_FRONTEND",
+        "GAMEFLOW_STATE_LOADING_REGION",   "GAMEFLOW_STATE_LOADING_TRACK",   "GAMEFLOW_STATE_RACING",
+        "GAMEFLOW_STATE_UNLOADING_TRACK",  "GAMEFLOW_STATE_UNLOADING_REGION", "GAMEFLOW_STATE_LOADING_FRONTEND",
+        "GAMEFLOW_STATE_IN_FRONTEND"};
+    return states;
+}
+
+// The road's milestones from the track screen to the main menu again.
+inline std::vector<std::string> RaceAndBack()
+{
+    return {std::string("screen ") + kTrackScreen, "game flow GAMEFLOW_STATE_RACING",
+            std::string("pushes package ") + kResults, std::string("pops package ") + kResults,
+            "game flow GAMEFLOW_STATE_IN_FRONTEND", std::string("screen ") + kMainMenu};
+}
+
+}  // namespace quick_race

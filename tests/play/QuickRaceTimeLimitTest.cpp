@@ -1,0 +1,80 @@
+// The quick race left alone: the game program run as a child on the demo
+// disc, the menus pressed as fe-to-race.txt presses them and nothing at all
+// after GO. The sprint's 90 seconds run out, the results open (the player
+// last, not home), A turns their page and A again leaves them for the main
+// menu; the program leaves with status 0 at the end of its frames:
+//   zyl --virtual-clock --no-draw --verbose --input SCRIPT --frames 8600
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/play/QuickRacePlay.h"
+
+namespace fs = std::filesystem;
+using namespace demo_game;
+
+namespace quick_race_time_limit {
+
+// The results open at about frame 8070, 90 s after GO: a press on each of
+// their two pages a second or two after it shows, two frames long.
+constexpr const char* kResultsPresses =
+    "# Nothing pressed in the race. The results: A on the first page, A on the second.\n"
+    "8200 remote0 buttons=A\n"
+    "8202 remote0\n"
+    "8300 remote0 buttons=A\n"
+    "8302 remote0\n";
+constexpr long kFrames = 8600;
+
+class QuickRaceTimeLimit : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("quick_race_time_limit_" + std::to_string(getpid()));
+        sRun = quick_race::PlayFromPowerOn(sRoot, kResultsPresses, kFrames);
+        sRoad = ReadRoad(sRun.errors);
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override { ASSERT_NE(sRun.status, -1) << "the demo disc was not built or the program not run"; }
+
+    static inline fs::path sRoot;
+    static inline ZylRun sRun;
+    static inline std::vector<RoadEvent> sRoad;
+};
+
+TEST_F(QuickRaceTimeLimit, TheTimeLimitEndsTheRaceTheResultsOpenAndLeadBackToTheMainMenu)
+{
+    EXPECT_EQ(sRun.status, 0) << sRun.out;
+    EXPECT_NE(sRun.out.find("zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND\n"), std::string::npos) << sRun.out;
+    EXPECT_EQ(GameFlowStates(sRoad), quick_race::FlowThereAndBack());
+    EXPECT_EQ(MissingInOrder(sRoad, quick_race::RaceAndBack()), "");
+
+    // The results come when the time is up, not before: the race runs from
+    // its countdown through the whole limit.
+    const long racing = FrameOf(sRoad, "game flow GAMEFLOW_STATE_RACING");
+    const long results = FrameOf(sRoad, std::string("pushes package ") + quick_race::kResults);
+    ASSERT_GE(racing, 0);
+    ASSERT_GE(results, 0);
+    EXPECT_GT(results - racing, quick_race::kTimeLimitFrames);
+    EXPECT_LT(results, 8200) << "the first press falls on the results";
+    // The second press leaves them, the first only turns their page.
+    const long left = FrameOf(sRoad, std::string("pops package ") + quick_race::kResults);
+    EXPECT_GE(left, 8300);
+    EXPECT_LT(left, 8310);
+
+    const RoadPoint end = RoadAt(sRoad, kFrames);
+    EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
+    EXPECT_EQ(end.screen, quick_race::kMainMenu);
+    EXPECT_EQ(end.packages.count("FEFytMainState.fng"), 1u) << "the main menu's own package is up";
+    EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
+}
+
+// The car stood on its grid place the whole race: no lost road, no assertion.
+TEST_F(QuickRaceTimeLimit, TheRaceLogsNoLostRoadAndNoAssertion)
+{
+    EXPECT_EQ(LinesWith(sRun.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
+    EXPECT_EQ(LinesWith(sRun.errors, "Assertion"), std::vector<std::string>{});
+}
+
+}  // namespace quick_race_time_limit
