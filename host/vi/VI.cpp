@@ -1,5 +1,6 @@
 // The video interface stand-in: settings latched at retraces, retraces
 // carried out by the frame loop, by tests, or by the real-time retrace thread.
+#include <utility>
 #include "host/vi/VI.h"
 
 #include <chrono>
@@ -165,7 +166,7 @@ void VIWaitForRetrace() {
     if (void (*hook)() = sWaitHook) hook();
 }
 
-void VIHostSetWaitHook(void (*hook)()) { sWaitHook = hook; }
+VIHostHook VIHostSetWaitHook(VIHostHook hook) { return std::exchange(sWaitHook, hook); }
 void VIHostSetAudioHook(void (*hook)()) { sAudioHook = hook; }
 void VIHostSetFlipHook(void (*hook)()) { sFlipHook = hook; }
 u32 VIHostFlipCount() {

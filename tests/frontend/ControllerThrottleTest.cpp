@@ -1,14 +1,19 @@
 // A game controller drives the race the front end starts: the front end's
-// road (fe-to-race.txt) to the race, then remote 0 as the SDL back end makes
-// it of a controller whose right trigger is held. Through the front end the
-// remote's kind picks the driving controls, and the demo disc has them only
-// for the remote alone: a controller read as a remote with a nunchuk gave a
-// car that never moved.
+// road (fe-to-race.txt) walked with the classic controller the SDL back end
+// makes of a game controller, from power-on, then remote 0 as the back end
+// makes it of that controller with its right trigger held. Through the front
+// end the remote's kind picks the driving controls: the classic
+// controller's, whose right trigger is the throttle. (The demo disc once had
+// controls for the remote alone: a controller read as anything else gave a
+// car that never moved.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "host/input/InputHost.h"
@@ -48,15 +53,26 @@ void DriveFrame()
         // The script's presses are over: from here remote 0 is the controller's.
         InputSDLController controller;
         controller.triggerRight = 1.0f;
-        PADStatus pad;
         KPADStatus remote;
-        InputSDLMapController(controller, &pad, &remote);
+        InputSDLMapController(controller, &remote);
         sDrive.devType = remote.dev_type;
         InputHostSetRemote(0, &remote);
     }
     const RaceSummary race = GetRaceSummary();
     if (sDrive.clockFrame < 0 && race.raceClockRunning) sDrive.clockFrame = frame;
     sDrive.speed = race.speed;
+}
+
+// The front end's road with the classic controller: each press of the
+// remote's buttons a press of the classic controller's, which the SDL back
+// end makes of the controller's buttons.
+std::string ClassicRoad()
+{
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string road = std::regex_replace(text.str(), std::regex(R"(remote0 buttons=)"), "remote0 ext=classic cbuttons=");
+    return std::regex_replace(road, std::regex(R"(remote0\n)"), "remote0 ext=classic\n");
 }
 
 bool Driven() { return sDrive.clockFrame >= 0 && sDrive.frames >= sDrive.clockFrame + kDrivenFrames; }
@@ -71,7 +87,9 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     options.discDir = (root / "disc").string();
     options.saveDir = (root / "save").string();
     options.outDir = (root / "out").string();
-    options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt";
+    fs::create_directories(root);
+    options.inputScript = (root / "classic-road.txt").string();
+    std::ofstream(options.inputScript) << ClassicRoad();
     options.headless = options.noDraw = true;
     options.virtualClock = true;
     std::string error;
@@ -86,7 +104,7 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     fs::remove_all(root);
     ASSERT_GE(sDrive.racingFrame, 0) << "no race after " << sDrive.frames << " frames";
     ASSERT_GE(sDrive.clockFrame, 0) << "the race clock never started";
-    EXPECT_EQ(sDrive.devType, WPAD_DEV_CORE);
+    EXPECT_EQ(sDrive.devType, WPAD_DEV_CLASSIC);
     // Three seconds on full throttle from GO.
     EXPECT_GT(sDrive.speed, 5.0f) << "the car stands at the start";
 }
