@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "attrib/AttribHash.h"
 #include "attrib/VaultTestSupport.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/hash/bStringHash.h"
+#include "frontend/FEButtonPrompts.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
 #include "lib/VaultWriter.h"
@@ -300,6 +304,37 @@ TEST_F(DemoControllerSets, TheRemoteInTheWheelUsesAPickUpWithADoubleTapOfA)
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(nitrous, 2);
+}
+
+// The prompts read the "drive_analog" set, then "hud": each of the remote's
+// and the nunchuk's buttons is captioned with the race action the remote in
+// the wheel (or the nunchuk) gives it, and each caption has its text on the
+// disc.
+TEST_F(DemoControllerSets, ThePromptsCaptionEachButtonWithItsRaceActionAndATextOnTheDisc)
+{
+    struct Prompt {
+        const char* button;
+        const char* action;
+    };
+    const Prompt prompts[] = {
+        {"RC_2", "GAMEACTION_GAS"},         {"RC_1", "GAMEACTION_BRAKE"},  {"RC_B", "GAMEACTION_HANDBRAKE"},
+        {"RC_A", "GAMEACTION_NOS"},         {"RC_MINUS", "GAMEACTION_RESET"}, {"RC_D", "CAMERAACTION_CHANGE"},
+        {"RC_U", "CAMERAACTION_LOOKBACK"},  {"NC_C", "GAMEACTION_HANDBRAKE"}, {"NC_Z", "GAMEACTION_BRAKE"},
+        {"RC_PLUS", "HUDACTION_PAUSEREQUEST"},
+    };
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/languages/GLOBAL.json");
+    const nlohmann::json labels = nlohmann::json::parse(file)["labels"];
+    for (const Prompt& p : prompts) {
+        SCOPED_TRACE(p.button);
+        const unsigned long button = Attrib::StringToKey(p.button);
+        unsigned int caption = SearchControllerButtonName(Attrib::StringToKey("drive_analog"), button);
+        if (caption == 0) caption = SearchControllerButtonName(Attrib::StringToKey("hud"), button);
+        const std::string name = std::string("CTRL_") + p.action;
+        EXPECT_EQ(caption, bStringHash(name.c_str())) << name;
+        char hex[16];
+        std::snprintf(hex, sizeof(hex), "0x%08X", caption);
+        EXPECT_TRUE(labels.contains(name) || labels.contains(hex)) << name << " has no text";
+    }
 }
 
 }  // namespace demo_controller_sets
