@@ -136,6 +136,8 @@ void InputSDLStop()
     gStarted = false;
 }
 
+namespace {
+
 // A key goes down or up: shown now unless the key has changed this frame
 // already, else in a frame to come.
 void KeyTo(int code, bool down)
@@ -149,6 +151,8 @@ void KeyTo(int code, bool down)
     gKeysHeld[code] = down;
     gKeysChanged[code] = true;
 }
+
+}  // namespace
 
 void InputSDLPoll()
 {

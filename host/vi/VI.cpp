@@ -1,6 +1,5 @@
 // The video interface stand-in: settings latched at retraces, retraces
 // carried out by the frame loop, by tests, or by the real-time retrace thread.
-#include <utility>
 #include "host/vi/VI.h"
 
 #include <chrono>
@@ -8,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
