@@ -23,7 +23,6 @@
 #include "frontend/FEButtonPrompts.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
-#include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
@@ -32,6 +31,7 @@
 #include "platform/input/GameDevice.h"
 #include "platform/input/IOModule.h"
 #include "sim/SimInternal.h"
+#include "support/DemoAttributePack.h"
 
 namespace demo_controller_sets {
 
@@ -172,25 +172,14 @@ const Case kCases[] = {
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_RIGHT), FRONTENDACTION_RIGHT, 1.0f, false},
 };
 
-std::vector<uint8_t> PackOf(const char* source)
-{
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/" + source);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<uint8_t> pack;
-    std::string error;
-    EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(text.str(), pack, error)) << error;
-    return pack;
-}
-
 class DemoControllerSets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDbPack = PackOf("ATTRIBUTES.json");
+        mDbPack = DemoAttributePack("ATTRIBUTES.json");
         mDb = LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", mDbPack.data(), static_cast<unsigned int>(mDbPack.size()));
         ASSERT_NE(mDb, nullptr);
-        mFePack = PackOf("FE_ATTRIB.json");
+        mFePack = DemoAttributePack("FE_ATTRIB.json");
         mFe = LoadAttributeVaultFromPack("FE_ATTRIB.BIN", "frontend", mFePack.data(),
                                          static_cast<unsigned int>(mFePack.size()));
         ASSERT_NE(mFe, nullptr);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "database/DALPauseStates.h"
@@ -35,12 +34,6 @@ constexpr int kNitrousFrames = 30;
 constexpr int kPressFrames = 3;
 constexpr int kOffRoadFrames = 60;
 constexpr int kSettleFrames = 60;
-
-bool Racing()
-{
-    const char* state = RaceActivityState();
-    return state != nullptr && std::strcmp(state, "racing") == 0;
-}
 
 HostRunStats sStats;
 void RunFrames(long frames) { HostRunFrames(MainRunFrame, [] { return false; }, frames, &sStats); }
@@ -94,7 +87,7 @@ Seen sSeen;
 
 void PlayEveryControl(Seen& s)
 {
-    s.racing = StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &sStats);
+    s.racing = StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &sStats);
     if (!s.racing) return;
     Hold(WPAD_BUTTON_2);
     RunFrames(kThrottleFrames);
