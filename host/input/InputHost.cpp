@@ -11,6 +11,9 @@ namespace {
 
 InputHostState gState;
 bool gStateReady = false;
+// Start-up's input frames so far, and whether frame 0 has begun (start-up is over).
+u32 gStartupFrames = 0;
+bool gMainFramesBegun = false;
 
 void ResetState()
 {
@@ -127,10 +130,12 @@ bool InputHostSetBackend(InputHostBackend backend)
 
 InputHostBackend InputHostGetBackend() { return InputHostGetState().backend; }
 
-void InputHostBeginFrame(u32 frame)
+namespace {
+
+void BeginFrame(u32 frame, bool startup)
 {
     InputHostState& s = InputHostGetState();
-    if (s.backend == INPUT_HOST_SCRIPT) InputScriptApply(frame);
+    if (s.backend == INPUT_HOST_SCRIPT) InputScriptApply(frame, startup);
     if (s.backend == INPUT_HOST_SDL) InputSDLPoll();
     InputHostPublishAll();
     for (s32 c = 0; c < WPAD_MAX_CONTROLLERS; ++c) {
@@ -153,6 +158,26 @@ void InputHostBeginFrame(u32 frame)
     }
 }
 
+}  // namespace
+
+void InputHostBeginFrame(u32 frame)
+{
+    gMainFramesBegun = true;
+    BeginFrame(frame, false);
+}
+
+void InputHostRestartFrames()
+{
+    gStartupFrames = 0;
+    gMainFramesBegun = false;
+}
+
+void InputHostBeginStartupFrame()
+{
+    if (gMainFramesBegun) return;
+    BeginFrame(gStartupFrames++, true);
+}
+
 void InputHostPublishAll()
 {
     InputHostState& s = InputHostGetState();
@@ -165,6 +190,7 @@ void InputHostReset()
     if (gStateReady && gState.backend == INPUT_HOST_SDL) InputSDLStop();
     InputScriptClear();
     ResetState();
+    InputHostRestartFrames();
 }
 
 void InputHostSetRemote(s32 chan, const KPADStatus* status)

@@ -33,6 +33,11 @@ const char* InputHostScriptError();
 // battery-information completions, and publishes every device's state, so
 // that trig and release hold the changes since the previous frame.
 void InputHostBeginFrame(u32 frame);
+// Starts the next input frame of the program's start-up, before frame 0 (the
+// first is start-up frame 0): the script's start-up lines up to it apply,
+// SDL is read and every state published as InputHostBeginFrame does.
+// Nothing once InputHostBeginFrame has run.
+void InputHostBeginStartupFrame();
 
 // Back to the start state: no back end, no devices, no keyboard library,
 // motors off, pointing off, nothing pending.

@@ -47,8 +47,13 @@ InputHostState& InputHostGetState();
 // Publishes every device's next state (trig and release against the old one).
 void InputHostPublishAll();
 
-// Script back end: applies the lines of frames up to `frame`; forgets the script.
-void InputScriptApply(u32 frame);
+// Start-up's frames and frame 0 to come again (a new script plays from power-on).
+void InputHostRestartFrames();
+
+// Script back end: applies the lines of frames up to `frame` (start-up
+// frames with `startup`; the first main frame also applies the start-up
+// lines not yet reached); forgets the script.
+void InputScriptApply(u32 frame, bool startup = false);
 void InputScriptClear();
 
 // SDL back end.

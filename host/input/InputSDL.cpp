@@ -1,8 +1,9 @@
 // The SDL2 back end of the input host: the keyboard (SDL scancodes are the
 // USB usage codes the keyboard library reports) and up to four game
-// controllers, each read as the GameCube pad and the remote of its channel
-// (InputSDLMap.h); the keyboard is also remote 0 while no controller is on
-// channel 0. Without SDL2 in the build the back end cannot start.
+// controllers, each read as the remote of its channel with a classic
+// controller (InputSDLMap.h); the keyboard is also remote 0 while no
+// controller is on channel 0. Without SDL2 in the build the back end cannot
+// start.
 #include "host/input/InputHostInternal.h"
 #include "host/input/InputSDLMap.h"
 
@@ -18,7 +19,14 @@ namespace {
 
 SDL_GameController* gControllers[PAD_MAX_CONTROLLERS];
 bool gStarted = false;
-bool gKeysHeld[256];  // by USB usage code
+// The keys as the frame shows them, by USB usage code. A key changes at most
+// once a frame: a press and its release between two frames show as a frame
+// held, and every later change waits for the frames after.
+bool gKeysHeld[256];
+u8 gKeysPending[256];  // changes still to show, one a frame
+bool gKeysChanged[256];
+constexpr u8 kMaxPending = 8;
+float gRoll = 0.0f;  // the keyboard's remote: its roll, as the steering keys ramp it
 
 void OpenControllers()
 {
@@ -85,18 +93,18 @@ void ReadController(s32 chan, SDL_GameController* c)
     InputHostRemote& remote = s.remotes[chan];
     const bool attached = c != nullptr && SDL_GameControllerGetAttached(c);
     const bool keyboard = !attached && chan == 0;
-    if (!attached) {
-        std::memset(&pad.next, 0, sizeof(pad.next));
-        pad.next.err = PAD_ERR_NO_CONTROLLER;
-    }
+    // A controller is a remote with a classic controller, never a pad too:
+    // one press would otherwise come from two ports.
+    std::memset(&pad.next, 0, sizeof(pad.next));
+    pad.next.err = PAD_ERR_NO_CONTROLLER;
     if (!attached && !keyboard) {
         remote.nextPresent = false;
         remote.dropped = false;
         return;
     }
     KPADStatus r;
-    if (attached) InputSDLMapController(Read(c), &pad.next, &r);
-    else InputSDLMapKeyboard(gKeysHeld, &r);
+    if (attached) InputSDLMapController(Read(c), &r);
+    else InputSDLMapKeyboard(gKeysHeld, gRoll, &r);
     if (keyboard && remote.dropped && AnyKeyHeld()) remote.dropped = false;
     // A remote the game disconnected stays away until it is plugged again.
     if (remote.dropped) return;
@@ -114,6 +122,8 @@ bool InputSDLStart()
     }
     gStarted = true;
     std::memset(gKeysHeld, 0, sizeof(gKeysHeld));
+    std::memset(gKeysPending, 0, sizeof(gKeysPending));
+    gRoll = 0.0f;
     OpenControllers();
     return true;
 }
@@ -126,9 +136,34 @@ void InputSDLStop()
     gStarted = false;
 }
 
+namespace {
+
+// A key goes down or up: shown now unless the key has changed this frame
+// already, else in a frame to come.
+void KeyTo(int code, bool down)
+{
+    const bool last = gKeysHeld[code] != ((gKeysPending[code] & 1) != 0);  // as the changes leave it
+    if (down == last) return;
+    if (gKeysChanged[code] || gKeysPending[code] != 0) {
+        if (gKeysPending[code] < kMaxPending) ++gKeysPending[code];
+        return;
+    }
+    gKeysHeld[code] = down;
+    gKeysChanged[code] = true;
+}
+
+}  // namespace
+
 void InputSDLPoll()
 {
     if (!gStarted) return;
+    // The changes held back show first, one each.
+    for (int code = 0; code < 256; ++code) {
+        gKeysChanged[code] = gKeysPending[code] != 0;
+        if (gKeysPending[code] == 0) continue;
+        --gKeysPending[code];
+        gKeysHeld[code] = !gKeysHeld[code];
+    }
     SDL_PumpEvents();
     // Only keyboard and controller-device events are taken; the window's
     // events stay in the queue for whoever owns the window.
@@ -140,7 +175,7 @@ void InputSDLPoll()
             const int code = k.keysym.scancode;
             if (code <= 0 || code > 255) continue;
             const KBDKeyMode mode = k.type == SDL_KEYUP ? KBD_KM_NULL : (k.repeat ? KBD_KM_REPEAT : KBD_KM_DOWN);
-            gKeysHeld[code] = k.type == SDL_KEYDOWN;
+            KeyTo(code, k.type == SDL_KEYDOWN);
             InputHostInjectKey(0, static_cast<u8>(code), mode);
         }
     }
@@ -159,6 +194,7 @@ void InputSDLPoll()
         }
         OpenControllers();
     }
+    gRoll = InputSDLSteerStep(gRoll, InputSDLSteerKeys(gKeysHeld));
     for (s32 chan = 0; chan < PAD_MAX_CONTROLLERS; ++chan) ReadController(chan, gControllers[chan]);
 }
 

@@ -1,26 +1,14 @@
-// The SDL back end's mapping of controllers and keys to pads and remotes.
+// The SDL back end's mapping of controllers and keys to remotes.
 #include "host/input/InputSDLMap.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "host/input/InputHost.h"
 
 namespace {
 
-// Past half way an analogue trigger counts as a button.
-constexpr float kTriggerPressed = 0.5f;
-
-s8 Stick(float v, float range) { return static_cast<s8>(v * range); }
-
-// The remote tilted as far as the stick leans, a full lean a quarter turn:
-// rolled left and right (which steers) and pitched forward and back.
-void Tilt(float x, float y, KPADStatus* remote)
-{
-    constexpr float kQuarterTurn = 1.5707963f;
-    const float roll = x * kQuarterTurn, pitch = y * kQuarterTurn;
-    remote->acc = {-std::sin(roll), -std::cos(roll) * std::cos(pitch), std::cos(roll) * std::sin(pitch)};
-}
+// Past this an analogue trigger clicks as the classic controller's does.
+constexpr float kTriggerClick = 0.9f;
 
 // USB usage codes of the keys played.
 enum : u8 {
@@ -29,64 +17,61 @@ enum : u8 {
     kKeyRight = 0x4F, kKeyLeft = 0x50, kKeyDown = 0x51, kKeyUp = 0x52,
 };
 
-}  // namespace
-
-void InputSDLMapController(const InputSDLController& c, PADStatus* pad, KPADStatus* remote)
+float Towards(float from, float to, float step)
 {
-    // GameCube pad: south A, east B, west X, north Y, start, right shoulder Z.
-    std::memset(pad, 0, sizeof(*pad));
-    u16 b = 0;
-    if (c.left) b |= PAD_BUTTON_LEFT;
-    if (c.right) b |= PAD_BUTTON_RIGHT;
-    if (c.down) b |= PAD_BUTTON_DOWN;
-    if (c.up) b |= PAD_BUTTON_UP;
-    if (c.rightShoulder) b |= PAD_TRIGGER_Z;
-    if (c.a) b |= PAD_BUTTON_A;
-    if (c.b) b |= PAD_BUTTON_B;
-    if (c.x) b |= PAD_BUTTON_X;
-    if (c.y) b |= PAD_BUTTON_Y;
-    if (c.start) b |= PAD_BUTTON_START;
-    if (c.triggerLeft > 0.9f) b |= PAD_TRIGGER_L;
-    if (c.triggerRight > 0.9f) b |= PAD_TRIGGER_R;
-    pad->button = b;
-    pad->stickX = Stick(c.leftX, 100.0f);
-    pad->stickY = Stick(c.leftY, 100.0f);
-    pad->substickX = Stick(c.rightX, 80.0f);
-    pad->substickY = Stick(c.rightY, 80.0f);
-    pad->triggerLeft = static_cast<u8>(c.triggerLeft * 255.0f);
-    pad->triggerRight = static_cast<u8>(c.triggerRight * 255.0f);
-    pad->err = PAD_ERR_NONE;
-
-    // The remote alone: A, B; X is 1 and Y is 2, and so are the left and
-    // right triggers (brake and throttle in the wheel); start plus, back
-    // minus, guide home. Either stick tilts the remote, the one leant
-    // further; the right stick also moves the pointer.
-    InputHostNeutralRemote(remote, WPAD_DEV_CORE);
-    u32 h = 0;
-    if (c.left) h |= WPAD_BUTTON_LEFT;
-    if (c.right) h |= WPAD_BUTTON_RIGHT;
-    if (c.down) h |= WPAD_BUTTON_DOWN;
-    if (c.up) h |= WPAD_BUTTON_UP;
-    if (c.a) h |= WPAD_BUTTON_A;
-    if (c.b) h |= WPAD_BUTTON_B;
-    if (c.x || c.triggerLeft > kTriggerPressed) h |= WPAD_BUTTON_1;
-    if (c.y || c.triggerRight > kTriggerPressed) h |= WPAD_BUTTON_2;
-    if (c.start) h |= WPAD_BUTTON_PLUS;
-    if (c.back) h |= WPAD_BUTTON_MINUS;
-    if (c.guide) h |= WPAD_BUTTON_HOME;
-    remote->hold = h;
-    const bool leftLeans = c.leftX * c.leftX + c.leftY * c.leftY > c.rightX * c.rightX + c.rightY * c.rightY;
-    Tilt(leftLeans ? c.leftX : c.rightX, leftLeans ? c.leftY : c.rightY, remote);
-    remote->pos = {c.rightX, -c.rightY};
-    remote->dpd_valid_fg = 1;
+    if (from < to) return from + step < to ? from + step : to;
+    return from - step > to ? from - step : to;
 }
 
-void InputSDLMapKeyboard(const bool (&held)[256], KPADStatus* remote)
+}  // namespace
+
+void InputSDLMapController(const InputSDLController& c, KPADStatus* remote)
 {
-    // Arrows the D-pad (menus), left and right also tilting the remote (the
-    // wheel's steering); Return A, Backspace or Escape B; X or Space the
-    // throttle (2), Z the brake (1), the digits 1 and 2 too; B also B;
-    // P plus, M minus, H home.
+    InputHostNeutralRemote(remote, WPAD_DEV_CLASSIC);
+    KPADCLStatus& cl = remote->ex_status.cl;
+    struct Button {
+        bool held;
+        u32 bit;
+    };
+    const Button buttons[] = {
+        {c.a, WPAD_CL_BUTTON_A},       {c.b, WPAD_CL_BUTTON_B},         {c.x, WPAD_CL_BUTTON_X},
+        {c.y, WPAD_CL_BUTTON_Y},       {c.start, WPAD_CL_BUTTON_PLUS},  {c.back, WPAD_CL_BUTTON_MINUS},
+        {c.guide, WPAD_CL_BUTTON_HOME}, {c.leftShoulder, WPAD_CL_TRIGGER_ZL}, {c.rightShoulder, WPAD_CL_TRIGGER_ZR},
+        {c.up, WPAD_CL_BUTTON_UP},     {c.down, WPAD_CL_BUTTON_DOWN},   {c.left, WPAD_CL_BUTTON_LEFT},
+        {c.right, WPAD_CL_BUTTON_RIGHT}, {c.triggerLeft > kTriggerClick, WPAD_CL_TRIGGER_L},
+        {c.triggerRight > kTriggerClick, WPAD_CL_TRIGGER_R},
+    };
+    for (const Button& b : buttons)
+        if (b.held) cl.hold |= b.bit;
+    cl.lstick = {c.leftX, c.leftY};
+    cl.rstick = {c.rightX, c.rightY};
+    cl.ltrigger = c.triggerLeft;
+    cl.rtrigger = c.triggerRight;
+}
+
+float InputSDLSteerKeys(const bool (&held)[256])
+{
+    // Both held cancel out, as a stick cannot lean both ways.
+    return (held[kKeyRight] ? 1.0f : 0.0f) - (held[kKeyLeft] ? 1.0f : 0.0f);
+}
+
+float InputSDLSteerStep(float roll, float keys)
+{
+    if (std::fabs(roll) < 1e-4f) roll = 0.0f;  // the steps' rounding left over at level
+    // Rolled further the way the keys ask: in at the slow rate; any other
+    // way (let go, or the other key) back towards level at the fast one.
+    const bool further = keys != 0.0f && (roll == 0.0f || (roll > 0.0f) == (keys > 0.0f));
+    if (further) return Towards(roll, keys, 1.0f / kInputSDLRollInFrames);
+    return Towards(roll, 0.0f, 1.0f / kInputSDLRollOutFrames);
+}
+
+void InputSDLMapKeyboard(const bool (&held)[256], float roll, KPADStatus* remote)
+{
+    // Arrows the D-pad (menus; in a race up looks back, down changes the
+    // camera), left and right also rolling the remote (the wheel's
+    // steering); Return A (nitrous), Backspace, Escape or B the button B
+    // (handbrake); X, Space or 2 the throttle (2), Z or 1 the brake (1);
+    // P plus (pause), M minus (reset), H home.
     InputHostNeutralRemote(remote, WPAD_DEV_CORE);
     struct Key {
         u8 code;
@@ -104,7 +89,8 @@ void InputSDLMapKeyboard(const bool (&held)[256], KPADStatus* remote)
     for (const Key& k : kKeys)
         if (held[k.code]) h |= k.button;
     remote->hold = h;
-    // Both arrows held cancel out, as a stick cannot lean both ways.
-    const float tilt = (held[kKeyRight] ? 1.0f : 0.0f) - (held[kKeyLeft] ? 1.0f : 0.0f);
-    Tilt(tilt, 0.0f, remote);
+    // Rolled about its long axis, lying otherwise flat: one g throughout.
+    constexpr float kQuarterTurn = 1.5707963f;
+    const float a = roll * kQuarterTurn;
+    remote->acc = {-std::sin(a), -std::cos(a), 0.0f};
 }

@@ -1,13 +1,14 @@
 // How the SDL back end reads a game controller and the keyboard as the
 // console's devices. Apart from SDL, so the mapping is tested without devices.
 //
-// A controller is its channel's GameCube pad and its remote alone: the demo
-// disc has controls for the remote alone (in the wheel or upright), none for a
-// nunchuk, so a controller seen as a remote with a nunchuk would drive nothing.
-// The keyboard is remote 0 when no controller sits on channel 0.
+// A game controller is its channel's remote with a classic controller
+// plugged in: the classic controller has the same sticks, analogue triggers
+// and buttons, so the stick steers in proportion and the triggers are the
+// pedals. The keyboard is remote 0 alone, held sideways in the wheel, when
+// no controller sits on channel 0: keys cannot lean, so the steering keys
+// roll the remote in and out over a fraction of a second.
 #pragma once
 
-#include "host/input/PAD.h"
 #include "host/input/WPAD.h"
 
 // One game controller as SDL reads it: sticks -1..1 (y up), triggers 0..1.
@@ -20,8 +21,18 @@ struct InputSDLController {
     bool up = false, down = false, left = false, right = false;
 };
 
-// Fills the pad and the remote (neutral first) of one controller.
-void InputSDLMapController(const InputSDLController& c, PADStatus* pad, KPADStatus* remote);
+// The remote (neutral, pointer off) with its classic controller.
+void InputSDLMapController(const InputSDLController& c, KPADStatus* remote);
 
-// The keys held, by USB usage code (SDL's scancodes), as the remote alone.
-void InputSDLMapKeyboard(const bool (&held)[256], KPADStatus* remote);
+// The steering keys held: -1 left, 1 right, 0 neither or both.
+float InputSDLSteerKeys(const bool (&held)[256]);
+// The keyboard's roll one frame on, a quarter turn 1 (right positive),
+// towards `keys` (InputSDLSteerKeys): in at a full roll over
+// kInputSDLRollInFrames frames, back out faster.
+constexpr int kInputSDLRollInFrames = 18;
+constexpr int kInputSDLRollOutFrames = 9;
+float InputSDLSteerStep(float roll, float keys);
+
+// The keys held, by USB usage code (SDL's scancodes), as the remote alone,
+// rolled by `roll` (InputSDLSteerStep).
+void InputSDLMapKeyboard(const bool (&held)[256], float roll, KPADStatus* remote);

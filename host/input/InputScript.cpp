@@ -27,6 +27,7 @@ constexpr size_t kMaxEvents = 1u << 20;
 enum EventKind : u8 { kRemote, kPad, kKey, kAttach, kDetach };
 
 struct ScriptEvent {
+    bool startup;  // a start-up frame's
     u32 frame;
     EventKind kind;
     u8 chan;
@@ -289,7 +290,8 @@ const char* PadField(const std::string& key, const std::string& value, bool hasV
 
 // Parses one line into events (none for blank and comment lines). Returns
 // the reason when it is refused, else null.
-const char* ParseLine(const std::string& line, u32 lastFrame, std::vector<ScriptEvent>& out)
+// `previous` is the previous line's event (null for none) for the order of frames.
+const char* ParseLine(const std::string& line, const ScriptEvent* previous, std::vector<ScriptEvent>& out)
 {
     std::vector<std::string> words;
     size_t i = 0;
@@ -302,10 +304,15 @@ const char* ParseLine(const std::string& line, u32 lastFrame, std::vector<Script
         i = j;
     }
     if (words.empty()) return nullptr;
+    const bool startup = words[0] == "startup";
+    if (startup) {
+        if (previous != nullptr && !previous->startup) return "start-up lines come before frame 0's";
+        words.erase(words.begin());
+    }
     if (words.size() < 2) return "a frame number and a device are needed";
     u32 frame = 0;
     if (!ParseUnsigned(words[0], 0x7FFFFFFF, &frame)) return "bad frame number";
-    if (frame < lastFrame) return "frame numbers go backwards";
+    if (previous != nullptr && previous->startup == startup && frame < previous->frame) return "frame numbers go backwards";
     const std::string& device = words[1];
     std::string kind = device.substr(0, device.size() - 1);
     const char last = device.empty() ? 0 : device.back();
@@ -314,6 +321,7 @@ const char* ParseLine(const std::string& line, u32 lastFrame, std::vector<Script
     }
     ScriptEvent e;
     std::memset(&e, 0, sizeof(e));
+    e.startup = startup;
     e.frame = frame;
     e.chan = static_cast<u8>(last - '0');
     size_t first = 2;
@@ -379,7 +387,6 @@ bool InputHostLoadScriptText(const char* text, const char* name)
     if (name == nullptr) name = "input script";
     std::vector<ScriptEvent> events;
     bool ok = true;
-    u32 lastFrame = 0;
     u32 lineNumber = 0;
     const char* p = text != nullptr ? text : "";
     while (*p != '\0') {
@@ -391,8 +398,7 @@ bool InputHostLoadScriptText(const char* text, const char* name)
             reason = "line too long";
         } else {
             const size_t before = events.size();
-            reason = ParseLine(std::string(p, length), lastFrame, events);
-            if (reason == nullptr && events.size() > before) lastFrame = events.back().frame;
+            reason = ParseLine(std::string(p, length), events.empty() ? nullptr : &events.back(), events);
             if (reason != nullptr) events.resize(before);
             if (events.size() > kMaxEvents) reason = "too many events";
         }
@@ -410,6 +416,7 @@ bool InputHostLoadScriptText(const char* text, const char* name)
     if (!ok) return false;
     gEvents.swap(events);
     gCursor = 0;
+    InputHostRestartFrames();
     InputHostSetBackend(INPUT_HOST_SCRIPT);
     return true;
 }
@@ -459,10 +466,11 @@ void InputScriptClear()
     gError.clear();
 }
 
-void InputScriptApply(u32 frame)
+void InputScriptApply(u32 frame, bool startup)
 {
     InputHostState& s = InputHostGetState();
-    while (gCursor < gEvents.size() && gEvents[gCursor].frame <= frame) {
+    const auto due = [&](const ScriptEvent& e) { return startup ? e.startup && e.frame <= frame : e.startup || e.frame <= frame; };
+    while (gCursor < gEvents.size() && due(gEvents[gCursor])) {
         const ScriptEvent& e = gEvents[gCursor++];
         switch (e.kind) {
             case kRemote: {

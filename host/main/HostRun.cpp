@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "host/ax/AXHost.h"
@@ -80,7 +81,28 @@ bool SaveFolderUsable(const std::string& dir, std::string* why)
     return wrote;
 }
 
+// Start-up's input frames: the thread running start-up, and the wait hook
+// it stands in front of.
+std::thread::id sStartupThread;
+VIHostHook sHookBehindStartup = nullptr;
+
+void StartupFrameWhileWaiting()
+{
+    if (std::this_thread::get_id() == sStartupThread) InputHostBeginStartupFrame();
+    if (sHookBehindStartup != nullptr) sHookBehindStartup();
+}
+
 }  // namespace
+
+void HostRunStartup(void (*startup)(int, char**), int argc, char** argv)
+{
+    sStartupThread = std::this_thread::get_id();
+    sHookBehindStartup = VIHostSetWaitHook(StartupFrameWhileWaiting);
+    startup(argc, argv);
+    VIHostSetWaitHook(sHookBehindStartup);
+    sHookBehindStartup = nullptr;
+    sStartupThread = std::thread::id();
+}
 
 bool HostApplyOptions(const HostOptions& options, std::string* error)
 {

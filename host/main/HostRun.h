@@ -17,6 +17,12 @@
 // `error`, when the disc folder cannot be read or the input script is refused.
 bool HostApplyOptions(const HostOptions& options, std::string* error);
 
+// Runs the program's start-up, startup(argc, argv): each time it waits for
+// the display's next frame (on the thread that calls this) starts the next
+// input frame of start-up (InputHostBeginStartupFrame), so that the screens
+// start-up shows, the warning screen among them, take their presses.
+void HostRunStartup(void (*startup)(int, char**), int argc, char** argv);
+
 struct HostRunStats {
     long frames = 0;       // frames run so far
     double totalMs = 0.0;  // their time on the OS clock

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
@@ -165,7 +166,7 @@ void VIWaitForRetrace() {
     if (void (*hook)() = sWaitHook) hook();
 }
 
-void VIHostSetWaitHook(void (*hook)()) { sWaitHook = hook; }
+VIHostHook VIHostSetWaitHook(VIHostHook hook) { return std::exchange(sWaitHook, hook); }
 void VIHostSetAudioHook(void (*hook)()) { sAudioHook = hook; }
 void VIHostSetFlipHook(void (*hook)()) { sFlipHook = hook; }
 u32 VIHostFlipCount() {

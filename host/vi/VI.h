@@ -76,8 +76,10 @@ u32 VIHostFlipCount();
 // Called at the end of every retrace, on the thread that ran it: the audio
 // mixer's frames of the virtual clock (null: none).
 void VIHostSetAudioHook(void (*hook)());
-// Called after each VIWaitForRetrace, on the waiting thread (null: none).
-void VIHostSetWaitHook(void (*hook)());
+// Called after each VIWaitForRetrace, on the waiting thread (null: none);
+// the hook it replaces is returned.
+using VIHostHook = void (*)();
+VIHostHook VIHostSetWaitHook(VIHostHook hook);
 // Called after each retrace that took a flushed frame, on the retracing
 // thread (null: none).
 void VIHostSetFlipHook(void (*hook)());

@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         Leave(kDataErrorStatus);
     }
     if (options.verbose) RoadLogStart(&sFrame);
-    MainStartup(argc, argv);
+    HostRunStartup(MainStartup, argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
     if (options.skipFE) RaceResultListen();
 

@@ -389,16 +389,22 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
         EXPECT_EQ(bound, wanted);
     };
     check(StringHash32("default"), {{GAMEACTION_STEERLEFT, "RC_ROLL_L"}, {GAMEACTION_STEERRIGHT, "RC_ROLL_R"}});
-    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},
-                        {FRONTENDACTION_DOWN, "RC_D"},
-                        {FRONTENDACTION_ACCEPT, "RC_A"},
-                        {FRONTENDACTION_LEFT, "RC_L"},
-                        {FRONTENDACTION_RIGHT, "RC_R"},
-                        {FRONTENDACTION_CANCEL, "RC_B"},
-                        {FRONTENDACTION_CANCEL_ALT, "RC_1"},
-                        {FRONTENDACTION_START, "RC_PLUS"},
-                        {FRONTENDACTION_BUTTON0, "RC_2"},
-                        {FRONTENDACTION_BUTTON3, "RC_MINUS"}});
+    check(StringHash32("drive_wiimote_wheel"),
+          {{GAMEACTION_STEERLEFT, "RC_ROLL_L"}, {GAMEACTION_STEERRIGHT, "RC_ROLL_R"}, {GAMEACTION_GAS, "RC_2"},
+           {GAMEACTION_PRESSPICKUP, "RC_DOUBLE_A"}, {GAMEACTION_RELEASEPICKUP, "RC_DOUBLE_A"},
+           {GAMEACTION_BRAKE, "RC_1"}, {GAMEACTION_HANDBRAKE, "RC_B"}, {GAMEACTION_NOS, "RC_A"},
+           {GAMEACTION_RESET, "RC_MINUS"}, {CAMERAACTION_CHANGE, "RC_D"}, {CAMERAACTION_LOOKBACK, "RC_U"}});
+    // The menus: the remote's buttons and the classic controller's.
+    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},          {FRONTENDACTION_UP, "NGC_DPAD_U"},
+                        {FRONTENDACTION_DOWN, "RC_D"},        {FRONTENDACTION_DOWN, "NGC_DPAD_D"},
+                        {FRONTENDACTION_ACCEPT, "RC_A"},      {FRONTENDACTION_ACCEPT, "NGC_A"},
+                        {FRONTENDACTION_LEFT, "RC_L"},        {FRONTENDACTION_LEFT, "NGC_DPAD_L"},
+                        {FRONTENDACTION_RIGHT, "RC_R"},       {FRONTENDACTION_RIGHT, "NGC_DPAD_R"},
+                        {FRONTENDACTION_CANCEL, "RC_B"},      {FRONTENDACTION_CANCEL, "NGC_B"},
+                        {FRONTENDACTION_CANCEL_ALT, "RC_1"},  {FRONTENDACTION_CANCEL_ALT, "NGC_Y"},
+                        {FRONTENDACTION_START, "RC_PLUS"},    {FRONTENDACTION_START, "NGC_PLUS"},
+                        {FRONTENDACTION_BUTTON0, "RC_2"},     {FRONTENDACTION_BUTTON0, "NGC_X"},
+                        {FRONTENDACTION_BUTTON3, "RC_MINUS"}, {FRONTENDACTION_BUTTON3, "NGC_MINUS"}});
 
     io->fDevices[kPort] = savedDevice;
     io->fNumDevices = savedCount;

@@ -113,6 +113,36 @@ TEST_F(InputHost, ScriptDrivesPadsAndExtensions)
     EXPECT_EQ(pads[2].button, 0);
 }
 
+// Start-up's lines act in start-up's frames, before frame 0; those start-up
+// did not reach act at frame 0, before frame 0's own. Start-up frames end
+// with frame 0.
+TEST_F(InputHost, StartupLinesActBeforeFrameZero)
+{
+    ASSERT_TRUE(InputHostLoadScriptText("startup 2 remote0 buttons=A\n"
+                                        "startup 4 remote0\n"
+                                        "startup 900 kbd0 tap=Return\n"
+                                        "0 remote0 buttons=B\n",
+                                        "startup"));
+    KBDInit(reinterpret_cast<void*>(1), nullptr, nullptr, OnKey);
+    gKeys.clear();
+    InputHostBeginStartupFrame();  // start-up frame 0
+    InputHostBeginStartupFrame();
+    EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NO_CONTROLLER);
+    InputHostBeginStartupFrame();  // 2
+    EXPECT_EQ(Read(0).trig, WPAD_BUTTON_A);
+    InputHostBeginStartupFrame();
+    EXPECT_EQ(Read(0).hold, WPAD_BUTTON_A);
+    InputHostBeginStartupFrame();  // 4
+    EXPECT_EQ(Read(0).release, WPAD_BUTTON_A);
+    EXPECT_TRUE(gKeys.empty());
+
+    InputHostBeginFrame(0);
+    EXPECT_EQ(gKeys.size(), 2u) << "start-up's last line, not reached, came at frame 0";
+    EXPECT_EQ(Read(0).hold, WPAD_BUTTON_B);
+    InputHostBeginStartupFrame();
+    EXPECT_EQ(Read(0).trig, WPAD_BUTTON_B) << "no start-up frame after frame 0: frame 0's state stands";
+}
+
 TEST_F(InputHost, MalformedLinesRefuseTheScriptNamingTheLine)
 {
     struct Case {
@@ -137,6 +167,9 @@ TEST_F(InputHost, MalformedLinesRefuseTheScriptNamingTheLine)
         {"+1 pad0\n", "bad.txt:1: bad frame number"},
         {"1 remote0 pointer=1.5,0\n", "bad.txt:1: pointer needs x,y within 1"},
         {"1 remote0 pointer=0,-1.01\n", "bad.txt:1: pointer needs x,y within 1"},
+        {"0 remote0\nstartup 5 remote0\n", "bad.txt:2: start-up lines come before frame 0's"},
+        {"startup 5 remote0\nstartup 4 remote0\n", "bad.txt:2: frame numbers go backwards"},
+        {"startup remote0\n", "bad.txt:1: a frame number and a device are needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,9 @@
 // The SDL back end's controllers and keys as the console's devices: a
-// controller is its pad and its remote alone (the demo disc has no nunchuk
-// controls), either stick tilts the remote, the triggers are 1 and 2, and
-// the keyboard is remote 0 while no controller is on channel 0.
+// controller is its remote with a classic controller (its sticks in
+// proportion, its triggers analogue), and the keyboard is remote 0 alone in
+// the wheel while no controller is on channel 0, its steering keys rolling
+// it in and out over a fraction of a second; a key pressed and released
+// between two frames is held for one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,60 +24,65 @@ float RollDegrees(const KPADStatus& r) { return std::atan2(-r.acc.x, -r.acc.y) *
 
 float Length(const KPADVec3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-TEST(InputSDLMap, AControllerIsItsPadAndItsRemoteAloneWithTheTriggersAsOneAndTwo)
+TEST(InputSDLMap, AControllerIsItsRemoteWithAClassicControllerItsSticksAndTriggersAnalogue)
 {
     InputSDLController c;
-    c.a = c.start = true;
+    c.a = c.start = c.rightShoulder = c.down = true;
+    c.leftX = -0.5f, c.leftY = 0.25f, c.rightY = -1.0f;
     c.triggerRight = 1.0f;
-    c.triggerLeft = 0.3f;  // not half way: no button
-    PADStatus pad;
+    c.triggerLeft = 0.3f;  // short of the click
     KPADStatus remote;
-    InputSDLMapController(c, &pad, &remote);
-    EXPECT_EQ(remote.dev_type, WPAD_DEV_CORE);
-    EXPECT_EQ(remote.hold, WPAD_BUTTON_A | WPAD_BUTTON_PLUS | WPAD_BUTTON_2);
-    EXPECT_EQ(pad.err, PAD_ERR_NONE);
-    EXPECT_EQ(pad.button, PAD_BUTTON_A | PAD_BUTTON_START | PAD_TRIGGER_R);
-    EXPECT_EQ(pad.triggerRight, 255);
+    InputSDLMapController(c, &remote);
+    EXPECT_EQ(remote.dev_type, WPAD_DEV_CLASSIC);
+    EXPECT_EQ(remote.hold, 0u) << "the remote's own buttons are not pressed";
+    EXPECT_EQ(remote.dpd_valid_fg, 0) << "nor does it point: the classic controller's stick moves the pointer";
+    const KPADCLStatus& cl = remote.ex_status.cl;
+    EXPECT_EQ(cl.hold, WPAD_CL_BUTTON_A | WPAD_CL_BUTTON_PLUS | WPAD_CL_TRIGGER_ZR | WPAD_CL_BUTTON_DOWN |
+                           WPAD_CL_TRIGGER_R);
+    EXPECT_FLOAT_EQ(cl.lstick.x, -0.5f);
+    EXPECT_FLOAT_EQ(cl.lstick.y, 0.25f);
+    EXPECT_FLOAT_EQ(cl.rstick.y, -1.0f);
+    EXPECT_FLOAT_EQ(cl.ltrigger, 0.3f);
+    EXPECT_FLOAT_EQ(cl.rtrigger, 1.0f);
 
     c = InputSDLController();
-    c.x = c.y = c.back = c.guide = c.up = true;
-    InputSDLMapController(c, &pad, &remote);
-    EXPECT_EQ(remote.hold, WPAD_BUTTON_1 | WPAD_BUTTON_2 | WPAD_BUTTON_MINUS | WPAD_BUTTON_HOME | WPAD_BUTTON_UP);
-    c = InputSDLController();
-    c.triggerLeft = 0.8f;
-    InputSDLMapController(c, &pad, &remote);
-    EXPECT_EQ(remote.hold, WPAD_BUTTON_1);
+    c.b = c.x = c.y = c.back = c.guide = c.leftShoulder = c.left = c.right = c.up = true;
+    InputSDLMapController(c, &remote);
+    EXPECT_EQ(remote.ex_status.cl.hold, WPAD_CL_BUTTON_B | WPAD_CL_BUTTON_X | WPAD_CL_BUTTON_Y | WPAD_CL_BUTTON_MINUS |
+                                            WPAD_CL_BUTTON_HOME | WPAD_CL_TRIGGER_ZL | WPAD_CL_BUTTON_LEFT |
+                                            WPAD_CL_BUTTON_RIGHT | WPAD_CL_BUTTON_UP);
 }
 
-TEST(InputSDLMap, EitherStickTiltsTheRemoteTheOneLeantFurther)
+// Held, a steering key rolls the remote in over 18 frames (0.3 s) to a
+// quarter turn; let go, it rolls back over 9; the other key first brings it
+// back at that rate, then rolls it over the other way.
+TEST(InputSDLMap, TheSteeringKeysRampTheRollInAndOut)
 {
-    struct Case {
-        float leftX, leftY, rightX, rightY;
-        float roll;  // degrees, right positive
-    };
-    const Case cases[] = {
-        {0, 0, 0, 0, 0},         {1, 0, 0, 0, 90},      {-0.5f, 0, 0, 0, -45},
-        {0, 0, 1, 0, 90},        {0, 0, -1, 0, -90},    {0.2f, 0, -0.6f, 0, -54},
-        {-0.9f, 0, 0.3f, 0, -81},
-    };
-    for (const Case& k : cases) {
-        InputSDLController c;
-        c.leftX = k.leftX, c.leftY = k.leftY, c.rightX = k.rightX, c.rightY = k.rightY;
-        PADStatus pad;
-        KPADStatus remote;
-        InputSDLMapController(c, &pad, &remote);
-        EXPECT_NEAR(RollDegrees(remote), k.roll, 0.5f) << k.leftX << " " << k.rightX;
-        EXPECT_NEAR(Length(remote.acc), 1.0f, 1e-5f) << "one g, at rest";
-    }
-    // Leant forward, the remote pitches; the right stick also points.
-    InputSDLController c;
-    c.rightY = 0.5f;
-    PADStatus pad;
+    bool held[256] = {};
+    held[0x4F] = true;  // Right
+    float roll = 0;
+    roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_NEAR(roll, 1.0f / 18, 1e-6f) << "a one-frame tap steers a little";
+    for (int i = 1; i < 9; ++i) roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_NEAR(roll, 0.5f, 1e-5f) << "half lock after 0.15 s";
+    for (int i = 9; i < 18; ++i) roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_NEAR(roll, 1.0f, 1e-5f);
+    roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_FLOAT_EQ(roll, 1.0f) << "no further than a quarter turn";
+
+    held[0x4F] = false, held[0x50] = true;  // Left instead
+    for (int i = 0; i < 9; ++i) roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_NEAR(roll, 0.0f, 1e-5f) << "level again in 9 frames";
+    roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_NEAR(roll, -1.0f / 18, 1e-5f);
+    held[0x4F] = true;  // both: let go
+    roll = InputSDLSteerStep(roll, InputSDLSteerKeys(held));
+    EXPECT_FLOAT_EQ(roll, 0.0f);
+
     KPADStatus remote;
-    InputSDLMapController(c, &pad, &remote);
-    EXPECT_NEAR(remote.acc.z, std::sin(3.14159265f / 4), 1e-5f);
-    EXPECT_FLOAT_EQ(remote.pos.y, -0.5f);
-    EXPECT_EQ(remote.dpd_valid_fg, 1);
+    InputSDLMapKeyboard(held, 0.5f, &remote);
+    EXPECT_NEAR(RollDegrees(remote), 45.0f, 0.01f);
+    EXPECT_NEAR(Length(remote.acc), 1.0f, 1e-5f) << "one g, at rest";
 }
 
 TEST(InputSDLMap, TheKeysPlayTheRemoteAlone)
@@ -83,11 +90,11 @@ TEST(InputSDLMap, TheKeysPlayTheRemoteAlone)
     struct Case {
         u8 key;
         u32 button;
-        float roll;
+        float steer;  // the steering keys' way
     };
     const Case cases[] = {
-        {0x52, WPAD_BUTTON_UP, 0},   {0x51, WPAD_BUTTON_DOWN, 0},       {0x50, WPAD_BUTTON_LEFT, -90},
-        {0x4F, WPAD_BUTTON_RIGHT, 90}, {0x28, WPAD_BUTTON_A, 0},        {0x2A, WPAD_BUTTON_B, 0},
+        {0x52, WPAD_BUTTON_UP, 0},   {0x51, WPAD_BUTTON_DOWN, 0},       {0x50, WPAD_BUTTON_LEFT, -1},
+        {0x4F, WPAD_BUTTON_RIGHT, 1}, {0x28, WPAD_BUTTON_A, 0},         {0x2A, WPAD_BUTTON_B, 0},
         {0x29, WPAD_BUTTON_B, 0},    {0x1B, WPAD_BUTTON_2, 0},          {0x2C, WPAD_BUTTON_2, 0},
         {0x1D, WPAD_BUTTON_1, 0},    {0x13, WPAD_BUTTON_PLUS, 0},       {0x10, WPAD_BUTTON_MINUS, 0},
         {0x0B, WPAD_BUTTON_HOME, 0},
@@ -96,50 +103,104 @@ TEST(InputSDLMap, TheKeysPlayTheRemoteAlone)
         bool held[256] = {};
         held[k.key] = true;
         KPADStatus remote;
-        InputSDLMapKeyboard(held, &remote);
+        InputSDLMapKeyboard(held, 0.0f, &remote);
         EXPECT_EQ(remote.dev_type, WPAD_DEV_CORE);
         EXPECT_EQ(remote.hold, k.button) << int(k.key);
-        EXPECT_NEAR(RollDegrees(remote), k.roll, 0.5f) << int(k.key);
+        EXPECT_EQ(InputSDLSteerKeys(held), k.steer) << int(k.key);
     }
-    bool both[256] = {};
-    both[0x4F] = both[0x50] = true;
-    KPADStatus remote;
-    InputSDLMapKeyboard(both, &remote);
-    EXPECT_NEAR(RollDegrees(remote), 0.0f, 0.01f) << "both arrows held cancel out";
 }
 
 #if defined(ZYL_HAVE_SDL2)
-// The back end itself, with a key pressed into SDL's queue: remote 0 is the
-// keyboard's, the key seen from the next frame.
-TEST(InputSDLMap, TheSdlBackEndMakesTheKeyboardRemoteZero)
-{
-    InputHostReset();
-    if (!InputHostSetBackend(INPUT_HOST_SDL)) GTEST_SKIP() << "SDL's game-controller subsystem cannot start here";
-    if (SDL_NumJoysticks() > 0) {
+// The back end itself, with keys pressed into SDL's queue between frames.
+class InputSDLKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
         InputHostReset();
-        GTEST_SKIP() << "a game controller is plugged in: remote 0 is its";
+        if (!InputHostSetBackend(INPUT_HOST_SDL)) GTEST_SKIP() << "SDL's game-controller subsystem cannot start here";
+        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a game controller is plugged in: remote 0 is its";
     }
-    SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.state = SDL_PRESSED;
-    press.key.keysym.scancode = SDL_SCANCODE_X;
-    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
-    InputHostBeginFrame(0);
-    KPADStatus samples[4];
-    ASSERT_EQ(KPADRead(0, samples, 4), 1);
-    EXPECT_EQ(samples[0].dev_type, WPAD_DEV_CORE);
-    EXPECT_EQ(samples[0].hold, WPAD_BUTTON_2);
-    EXPECT_EQ(samples[0].trig, WPAD_BUTTON_2);
-    SDL_Event release = press;
-    release.type = SDL_KEYUP;
-    release.key.state = SDL_RELEASED;
-    ASSERT_EQ(SDL_PushEvent(&release), 1);
-    InputHostBeginFrame(1);
-    ASSERT_EQ(KPADRead(0, samples, 4), 1);
-    EXPECT_EQ(samples[0].hold, 0u);
-    EXPECT_EQ(samples[0].release, WPAD_BUTTON_2);
-    EXPECT_LT(KPADRead(1, samples, 4), 1) << "no remote 1 without a controller";
-    InputHostReset();
+    void TearDown() override { InputHostReset(); }
+
+    static void Key(SDL_Scancode code, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // The next frame's remote 0.
+    KPADStatus Frame()
+    {
+        InputHostBeginFrame(mFrame++);
+        KPADStatus samples[4] = {};
+        EXPECT_EQ(KPADRead(0, samples, 4), 1);
+        return samples[0];
+    }
+    u32 mFrame = 0;
+};
+
+TEST_F(InputSDLKeys, TheKeyboardIsRemoteZeroFromTheNextFrame)
+{
+    Key(SDL_SCANCODE_X, true);
+    KPADStatus r = Frame();
+    EXPECT_EQ(r.dev_type, WPAD_DEV_CORE);
+    EXPECT_EQ(r.hold, WPAD_BUTTON_2);
+    EXPECT_EQ(r.trig, WPAD_BUTTON_2);
+    Key(SDL_SCANCODE_X, false);
+    r = Frame();
+    EXPECT_EQ(r.hold, 0u);
+    EXPECT_EQ(r.release, WPAD_BUTTON_2);
+    KPADStatus other[4];
+    EXPECT_LT(KPADRead(1, other, 4), 1) << "no remote 1 without a controller";
+}
+
+// A tap quicker than a frame is held for a frame, not lost; a key let go and
+// pressed again within a frame is released for a frame and pressed in the
+// next; so is a double tap between two frames.
+TEST_F(InputSDLKeys, APressThatBeginsAndEndsBetweenTwoFramesIsNotLost)
+{
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    KPADStatus r = Frame();
+    EXPECT_EQ(r.trig, WPAD_BUTTON_A);
+    r = Frame();
+    EXPECT_EQ(r.release, WPAD_BUTTON_A);
+    EXPECT_EQ(Frame().hold, 0u);
+
+    Key(SDL_SCANCODE_UP, true);
+    EXPECT_EQ(Frame().trig, WPAD_BUTTON_UP);
+    Key(SDL_SCANCODE_UP, false);
+    Key(SDL_SCANCODE_UP, true);
+    EXPECT_EQ(Frame().release, WPAD_BUTTON_UP);
+    r = Frame();
+    EXPECT_EQ(r.trig, WPAD_BUTTON_UP) << "the second press";
+    Key(SDL_SCANCODE_UP, false);
+    EXPECT_EQ(Frame().release, WPAD_BUTTON_UP);
+
+    // Two taps between two frames: two presses, a frame each.
+    for (int i = 0; i < 2; ++i) {
+        Key(SDL_SCANCODE_DOWN, true);
+        Key(SDL_SCANCODE_DOWN, false);
+    }
+    int presses = 0;
+    for (int i = 0; i < 6; ++i) presses += (Frame().trig & WPAD_BUTTON_DOWN) != 0;
+    EXPECT_EQ(presses, 2);
+}
+
+// The steering keys roll the keyboard's remote frame by frame.
+TEST_F(InputSDLKeys, HoldingASteeringKeyRollsTheRemoteInOverFrames)
+{
+    Key(SDL_SCANCODE_LEFT, true);
+    const float first = RollDegrees(Frame());
+    EXPECT_NEAR(first, -90.0f / kInputSDLRollInFrames, 0.01f);
+    float roll = first;
+    for (int i = 1; i < kInputSDLRollInFrames; ++i) roll = RollDegrees(Frame());
+    EXPECT_NEAR(roll, -90.0f, 0.01f);
+    Key(SDL_SCANCODE_LEFT, false);
+    for (int i = 0; i < kInputSDLRollOutFrames; ++i) roll = RollDegrees(Frame());
+    EXPECT_NEAR(roll, 0.0f, 0.01f);
 }
 #endif
 

@@ -85,6 +85,13 @@ inline const char* RaceActivityState()
     return state != nullptr ? state->Name().GetString() : nullptr;
 }
 
+// The race activity is in its "racing" state: the cars are let go.
+inline bool DemoRaceRacing()
+{
+    const char* state = RaceActivityState();
+    return state != nullptr && std::string(state) == "racing";
+}
+
 // Starts the game as zyl --skip-fe does and runs `frame` until `until` holds
 // or `limit` frames have run; whether it holds, with the frames in `stats`.
 inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, HostRunStats* stats)

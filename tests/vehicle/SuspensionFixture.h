@@ -5,6 +5,8 @@
 // car's vehicle class is not "CAR", so its tuning names them.
 #pragma once
 
+#include "support/DemoAttributePack.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,16 +47,7 @@ namespace SuspensionFixture {
 constexpr float kDt = 1.0f / 60.0f;
 
 // The demo disc's attribute source as a vault pack.
-inline std::vector<uint8_t> DemoPack()
-{
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<uint8_t> pack;
-    std::string error;
-    EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(text.str(), pack, error)) << error;
-    return pack;
-}
+inline std::vector<uint8_t> DemoPack() { return DemoAttributePack(); }
 
 // The base with four wheels whose ground contact, skid and steer a test sets.
 class TestSuspension : public Suspension {

@@ -18,6 +18,8 @@
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/KeyboardManager.h"
 #include "platform/input/SteeringWheelDevice.h"
+#include "platform/startup/ConsoleShell.h"
+#include "platform/startup/WiiStrapScreen.h"
 #include "sim/interfaces/IGameState.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IStateManager.h"
@@ -116,6 +118,17 @@ int DoubleTapSlot(int index)
     if (index >= GDS_NGC_DOUBLE_A && index <= GDS_NGC_DOUBLE_Y) return 10 + index - GDS_NGC_DOUBLE_A;
     return -1;
 }
+
+// The start-up warning screen while it is up and waiting for a press (not
+// while a disc error is shown); null otherwise.
+WiiStrapScreen* WaitingWarningScreen()
+{
+    WiiStrapScreen* screen = WiiStrapScreen::mObj;
+    return screen != nullptr && screen->mInitialized && !g_discErrorOccured ? screen : nullptr;
+}
+
+// The pad's buttons that dismiss it: the D-pad, Z, A, B, X, Y and START, not L or R.
+constexpr u16 kWarningScreenPadButtons = 0x1F1F;
 
 float CursorRollFromStick(float x, float y)
 {
@@ -305,6 +318,10 @@ void GameDevice::PollDevice()
         if (status.wpad_err == WPAD_ERR_NONE) {
             FetchWiiValues(status, dt);
             connected = true;
+            if (WiiStrapScreen* screen = WaitingWarningScreen()) {
+                KPADStatus seen = status;
+                screen->ReportInput(channel, &seen);
+            }
             if (HasClassic(status.dev_type)) {
                 // The classic controller has no motor.
                 mShouldRumble = false;
@@ -319,6 +336,8 @@ void GameDevice::PollDevice()
         if (status.err == PAD_ERR_NONE) {
             FetchGCValues(status, dt);
             connected = true;
+            WiiStrapScreen* screen = WaitingWarningScreen();
+            if (screen != nullptr && (status.button & kWarningScreenPadButtons) != 0) screen->mDismissed = true;
             UpdateRumble(channel, dt);
         }
     }
@@ -333,6 +352,11 @@ void GameDevice::PollDevice()
         }
         if (mNumScalars >= GDS_W_DLEFT + SteeringWheelDevice::kNumWheelScalars) {
             mWheelDevice->ReadInput(&fPS2CurrentValues[GDS_W_DLEFT]);
+            // Any of the direction pad, A, B, 1, 2, plus or minus (not home).
+            if (WiiStrapScreen* screen = WaitingWarningScreen()) {
+                for (int i = GDS_W_DLEFT; i <= GDS_W_MINUS; ++i)
+                    if (i != GDS_W_HOME && fPS2CurrentValues[i] > 0.0f) screen->mDismissed = true;
+            }
         }
     }
     SetConnected(connected);

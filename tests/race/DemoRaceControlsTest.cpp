@@ -1,0 +1,227 @@
+// The race controls of the demo disc, played as a person plays them: remote
+// 0 in the wheel (the keyboard's remote), its buttons and roll set through
+// the input host, in the demo race run in this process as zyl --skip-fe
+// --virtual-clock runs it. The brake slows the car, the handbrake locks the
+// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a car stopped off the road back on it, and the
+// pause button is taken as the pause request. One race plays every control
+// in turn; each test looks at what its control did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "database/DALPauseStates.h"
+#include "database/PlayerSettings.h"
+#include "host/input/InputHost.h"
+#include "host/input/WPAD.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IInput.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IRigidBody.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/IVehicle.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace demo_race_controls {
+
+constexpr long kStartFrames = 3000;
+// Up to speed on the start straight from GO, and the frames each control is held.
+constexpr int kThrottleFrames = 240;
+constexpr int kBrakeFrames = 15;
+constexpr int kHandbrakeFrames = 20;
+constexpr int kNitrousFrames = 30;
+constexpr int kPressFrames = 3;
+constexpr int kOffRoadFrames = 60;
+constexpr int kSettleFrames = 60;
+
+HostRunStats sStats;
+void RunFrames(long frames) { HostRunFrames(MainRunFrame, [] { return false; }, frames, &sStats); }
+
+IPlayer* Player() { return IPlayer::First(PLAYER_LOCAL); }
+template <typename I>
+I* Car()
+{
+    IPlayer* player = Player();
+    return player != nullptr && player->GetSimable() != nullptr ? UCOM::QueryInterface<I>(player->GetSimable()) : nullptr;
+}
+float Speed() { return Car<IVehicle>()->GetSpeed(); }
+UMath::Vector3 Position() { return Player()->GetSimable()->GetRigidBody()->GetPosition(); }
+
+// Remote 0 held sideways in the wheel: the buttons held and its roll, a
+// quarter turn 1 (to the left negative), as the host's keyboard sets them.
+void Hold(u32 buttons, float roll = 0.0f)
+{
+    KPADStatus remote;
+    InputHostNeutralRemote(&remote, WPAD_DEV_CORE);
+    remote.hold = buttons;
+    const float a = roll * 1.5707963f;
+    remote.acc = {-std::sin(a), -std::cos(a), 0.0f};
+    InputHostSetRemote(0, &remote);
+}
+void Press(u32 buttons)
+{
+    Hold(buttons);
+    RunFrames(kPressFrames);
+    Hold(0);
+}
+
+struct Seen {
+    bool racing = false;
+    // The brake: speeds before and after coasting, and after braking.
+    float beforeCoast = 0, afterCoast = 0, afterBrake = 0, brakeControl = 0;
+    // The handbrake, held at speed with the throttle: the car's speed and
+    // the surface speeds of the front and rear wheels.
+    float handbrakeControl = 0, handbrakeSpeed = 0, frontSurface = 0, rearSurface = 0;
+    // The nitrous from a full bottle: engaged while A is held, the bottle after.
+    bool nitrousBeforeA = true, nitrousEngaged = false;
+    float bottleBefore = 0, bottleAfter = 0, speedBeforeNitrous = 0, speedWithNitrous = 0;
+    bool lookingBack = false, lookingBackAfterRelease = true;
+    // The reset: where the car was on the road, where it stopped off it and
+    // where the reset put it.
+    UMath::Vector3 onRoad{}, stopped{}, afterReset{};
+    float stoppedSpeed = 0;
+    bool pausedBefore = true, pausedAfter = false;
+};
+Seen sSeen;
+
+void PlayEveryControl(Seen& s)
+{
+    s.racing = StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &sStats);
+    if (!s.racing) return;
+    Hold(WPAD_BUTTON_2);
+    RunFrames(kThrottleFrames);
+
+    s.beforeCoast = Speed();
+    Hold(0);
+    RunFrames(kBrakeFrames);
+    s.afterCoast = Speed();
+    Hold(WPAD_BUTTON_1);
+    RunFrames(kBrakeFrames);
+    s.afterBrake = Speed();
+    s.brakeControl = Car<IInput>()->GetControlBrake();
+
+    Hold(WPAD_BUTTON_2);
+    RunFrames(kThrottleFrames / 4);
+    Hold(WPAD_BUTTON_2 | WPAD_BUTTON_B);
+    RunFrames(kHandbrakeFrames);
+    ISuspension* wheels = Car<ISuspension>();
+    s.handbrakeControl = Car<IInput>()->GetControlHandBrake();
+    s.handbrakeSpeed = Speed();
+    s.frontSurface = wheels->GetWheelAngularVelocity(0) * wheels->GetWheelRadius(0);
+    s.rearSurface = wheels->GetWheelAngularVelocity(2) * wheels->GetWheelRadius(2);
+
+    // The bottle is empty at the start; filled here as a powerslide fills it.
+    Hold(WPAD_BUTTON_2);
+    RunFrames(kThrottleFrames / 4);
+    IEngine* engine = Car<IEngine>();
+    engine->ChargePowerslideNOS(1.0f);
+    RunFrames(kPressFrames);
+    s.nitrousBeforeA = engine->IsPowerslideNOSEngaged();
+    s.bottleBefore = engine->GetPowerslideNOSCapacity();
+    s.speedBeforeNitrous = Speed();
+    Hold(WPAD_BUTTON_2 | WPAD_BUTTON_A);
+    for (int i = 0; i < kNitrousFrames; ++i) {
+        RunFrames(1);
+        s.nitrousEngaged = s.nitrousEngaged || engine->IsPowerslideNOSEngaged();
+    }
+    s.speedWithNitrous = Speed();
+    s.bottleAfter = engine->GetPowerslideNOSCapacity();
+    // A shot burns on by itself: the bottle is left to run out.
+    Hold(WPAD_BUTTON_2);
+    for (int i = 0; i < kStartFrames && engine->IsPowerslideNOSEngaged(); ++i) RunFrames(1);
+
+    Hold(WPAD_BUTTON_2 | WPAD_BUTTON_UP);
+    RunFrames(kPressFrames);
+    s.lookingBack = Car<IInput>()->IsLookBackButtonPressed();
+    Hold(WPAD_BUTTON_2);
+    RunFrames(kPressFrames);
+    s.lookingBackAfterRelease = Car<IInput>()->IsLookBackButtonPressed();
+
+    // Off the road to the left, braked to a stop (the brake held on would
+    // reverse), then the reset.
+    s.onRoad = Position();
+    Hold(WPAD_BUTTON_2, -0.6f);
+    RunFrames(kOffRoadFrames);
+    Hold(WPAD_BUTTON_1);
+    for (int i = 0; i < kStartFrames && std::fabs(Speed()) > 0.3f; ++i) RunFrames(1);
+    Hold(0);
+    RunFrames(kSettleFrames);
+    s.stopped = Position();
+    s.stoppedSpeed = Speed();
+    Press(WPAD_BUTTON_MINUS);
+    RunFrames(kSettleFrames);
+    s.afterReset = Position();
+
+    s.pausedBefore = DALPauseStates::IsPaused();
+    Press(WPAD_BUTTON_PLUS);
+    RunFrames(kSettleFrames);
+    s.pausedAfter = DALPauseStates::IsPaused();
+}
+
+class DemoRaceControls : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoveTestGameplayManager();  // start-up makes the game's own
+        sRoot = PrepareHeadlessDemoRace("demo_race_controls", false, "no-throttle.txt");
+        OSHostUseVirtualClock(true);
+        PlayEveryControl(sSeen);
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        SkipFE = 0;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(sRoot); }
+    void SetUp() override { ASSERT_TRUE(sSeen.racing) << "the race never started: " << sStats.frames << " frames"; }
+
+    static std::filesystem::path sRoot;
+};
+std::filesystem::path DemoRaceControls::sRoot;
+
+TEST_F(DemoRaceControls, TheBrakeSlowsTheCar)
+{
+    EXPECT_GT(sSeen.beforeCoast, 10.0f) << "up to speed first";
+    EXPECT_FLOAT_EQ(sSeen.brakeControl, 1.0f);
+    // Coasting hardly slows the car; a quarter of a second of brake takes off metres a second.
+    EXPECT_LT(sSeen.afterBrake, sSeen.afterCoast - 2.0f) << sSeen.beforeCoast << " " << sSeen.afterCoast;
+    EXPECT_GT(sSeen.afterCoast, sSeen.beforeCoast - 1.0f);
+}
+
+TEST_F(DemoRaceControls, TheHandbrakeLocksTheRearWheels)
+{
+    EXPECT_FLOAT_EQ(sSeen.handbrakeControl, 1.0f);
+    EXPECT_GT(sSeen.handbrakeSpeed, 10.0f);
+    // The front wheels roll with the car; the rear ones are held back to well below it.
+    EXPECT_NEAR(sSeen.frontSurface, sSeen.handbrakeSpeed, 0.1f * sSeen.handbrakeSpeed);
+    EXPECT_LT(sSeen.rearSurface, 0.6f * sSeen.handbrakeSpeed) << "front " << sSeen.frontSurface;
+}
+
+TEST_F(DemoRaceControls, TheNitrousBurnsWhileAIsHeld)
+{
+    EXPECT_FALSE(sSeen.nitrousBeforeA) << "a full bottle alone does not burn";
+    EXPECT_TRUE(sSeen.nitrousEngaged);
+    EXPECT_LT(sSeen.bottleAfter, sSeen.bottleBefore - 0.01f);
+    EXPECT_GT(sSeen.speedWithNitrous, sSeen.speedBeforeNitrous);
+}
+
+TEST_F(DemoRaceControls, UpOnTheDPadLooksBackWhileHeld)
+{
+    EXPECT_TRUE(sSeen.lookingBack);
+    EXPECT_FALSE(sSeen.lookingBackAfterRelease);
+}
+
+TEST_F(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)
+{
+    const float offRoad = std::fabs(sSeen.stopped.z - sSeen.onRoad.z);
+    EXPECT_GT(offRoad, 10.0f) << "left the road";
+    EXPECT_LT(std::fabs(sSeen.stoppedSpeed), 1.0f);
+    EXPECT_LT(std::fabs(sSeen.afterReset.z - sSeen.onRoad.z), 2.0f)
+        << "stopped at z " << sSeen.stopped.z << ", reset to z " << sSeen.afterReset.z;
+}
+
+TEST_F(DemoRaceControls, ThePlusButtonIsTakenAsThePauseRequest)
+{
+    EXPECT_FALSE(sSeen.pausedBefore);
+    EXPECT_TRUE(sSeen.pausedAfter);
+}
+
+}  // namespace demo_race_controls
