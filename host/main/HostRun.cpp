@@ -1,7 +1,6 @@
 // The host side of a run of the game program: options applied, frames run.
 #include "host/main/HostRun.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,14 +70,13 @@ bool SaveFolderUsable(const std::string& dir, std::string* why)
         *why = ec ? ec.message() : "it is not a folder";
         return false;
     }
-    const std::string probe = dir + "/.zyl-write-test";
-    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const bool wrote = fd >= 0 && write(fd, "z", 1) == 1;
-    const int saved = errno;
-    if (fd >= 0) close(fd);
-    if (fd >= 0) unlink(probe.c_str());
-    if (!wrote) *why = std::strerror(saved);
-    return wrote;
+    // Asked, not probed with a file of our own: two games may start on one
+    // folder at once. access() answers for a read-only file system too.
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // Start-up's input frames: the thread running start-up, and the wait hook
