@@ -13,13 +13,13 @@
 
 #include "host/input/InputHost.h"
 #include "host/input/InputSDLMap.h"
-#include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
 #include "main/RaceSummary.h"
 #include "main/Startup.h"
 #include "support/TestGameplayManager.h"
+#include "support/UndrawnFrontEnd.h"
 
 namespace fs = std::filesystem;
 
@@ -67,15 +67,8 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     const fs::path root = fs::path(testing::TempDir()) / ("controller_throttle_" + std::to_string(getpid()));
     fs::remove_all(root);
     ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
-    HostOptions options;
-    options.discDir = (root / "disc").string();
-    options.saveDir = (root / "save").string();
-    options.outDir = (root / "out").string();
-    options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt";
-    options.headless = options.noDraw = true;
-    options.virtualClock = true;
     std::string error;
-    ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
+    ASSERT_TRUE(PrepareUndrawnFrontEnd(root / "disc", root, "fe-to-race.txt", &error)) << error;
     SkipFE = 0;
     MainStartup(0, nullptr);
     HostRunStats stats;

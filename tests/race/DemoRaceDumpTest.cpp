@@ -39,13 +39,13 @@
 #include "camera/KIVHelpers.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/gx/GXHostFrameOutput.h"
-#include "host/vi/VI.h"
 #include "main/RaceResult.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/DisplayFlips.h"
 #include "support/Sha256.h"
 #include "tests/race/DemoRaceHud.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -211,14 +211,8 @@ struct Moments {
     long hudPins[kHudPins] = {-1, -1, -1, -1, -1};
     float turnSteer = 0.0f;  // the player's largest front-wheel angle racing, before the finish
     float topSpeed = 0.0f;   // the player's, before the finish (m/s)
-    std::vector<long> flips;  // the display's flips after each frame
+    DisplayFlips flips;
     bool ended = false;
-
-    // The dump file that shows the picture after `frame`: the last flip's.
-    long FileAfter(long frame) const
-    {
-        return frame >= 1 && frame <= static_cast<long>(flips.size()) ? flips[static_cast<size_t>(frame - 1)] - 1 : -1;
-    }
 };
 Moments sMoments;
 
@@ -227,7 +221,7 @@ void MomentsFrame()
     MainRunFrame();
     Moments& m = sMoments;
     const long frame = ++m.frames;
-    m.flips.push_back(static_cast<long>(VIHostFlipCount()));
+    m.flips.Note();
     KIVScene* scene = INIS::mInstance != nullptr ? INIS::mInstance->GetAnimScene() : nullptr;
     if (scene != nullptr && scene->IsPlaying()) {
         if (m.introFirst < 0) m.introFirst = frame;
@@ -306,17 +300,18 @@ protected:
     static void FindMoments()
     {
         SkipFE = 1;
+        sMoments.flips.Start();
         MainStartup(0, nullptr);
         RaceResultListen();
         HostRunStats stats;
         HostRunFrames(MomentsFrame, MomentsDone, kFramesAtMost, &stats);
         Moments& m = sMoments;
         if (m.introFirst >= 0) m.pins[kIntroPin] = (m.introFirst + m.introLast) / 2;
-        for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.FileAfter(m.pins[i]), ""};
+        for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.flips.FileAfter(m.pins[i]), ""};
         // Half a second into each countdown step: its picture has faded in.
         for (int step = kHudThree; step <= kHudGo; ++step)
             if (m.hudPins[step] > 0) m.hudPins[step] += kHudStepPictureAfter;
-        for (int i = 0; i < kHudPins; ++i) sHudFound[i] = Pin{m.hudPins[i], m.FileAfter(m.hudPins[i]), ""};
+        for (int i = 0; i < kHudPins; ++i) sHudFound[i] = Pin{m.hudPins[i], m.flips.FileAfter(m.hudPins[i]), ""};
     }
 
     // The pinned moments, each the frames run before it, in order.
