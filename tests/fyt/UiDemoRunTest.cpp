@@ -236,6 +236,7 @@ TEST_F(UiDemoRun, TheRunEndsWithStatus0AndNothingOnStandardError)
     std::set<std::string> pinned;
     for (int i = 0; i < kPins; ++i) {
         EXPECT_GE(sFrames[i], 1) << kPinNames[i] << ": no frame ends with dump file " << sPins[i].file;
+        EXPECT_EQ(sFlips.FileAfter(sFrames[i]), sPins[i].file) << kPinNames[i];
         pinned.insert(DumpFile(sRuns[0], i).filename().string());
     }
     for (const UiRun& run : sRuns) {
