@@ -329,16 +329,17 @@ protected:
     static void StartRuns(std::vector<std::thread>* runs)
     {
         sPinned = PinnedFrames();
-        std::string dumped;
-        for (long frames : sPinned) dumped += (dumped.empty() ? "" : ",") + std::to_string(frames - 1);
-        const std::string sparse = "--frames " + std::to_string(sPinned.back()) + " --dump-frames " + dumped;
-        runs->emplace_back([] { sFull = Run("full", "--verbose", false); });
-        runs->emplace_back([sparse] { sPictures = Run("pictures", sparse, true); });
-        runs->emplace_back([sparse] { sAgain = Run("again", sparse, true); });
-        runs->emplace_back([sparse] { sOneWorker = Run("one-worker", sparse + " --raster-workers 1", true); });
-        runs->emplace_back([] { sUndrawn = Run("undrawn", "--no-draw", false); });
+        std::vector<long> dumped;  // --dump-frames names the loop frame, the first 0
+        for (long frames : sPinned) dumped.push_back(frames - 1);
+        const std::string until = "--frames " + std::to_string(sPinned.back());
+        runs->emplace_back([] { sFull = Run("full", "--verbose"); });
+        runs->emplace_back([until, dumped] { sPictures = Run("pictures", until, dumped); });
+        runs->emplace_back([until, dumped] { sAgain = Run("again", until, dumped); });
+        runs->emplace_back([until, dumped] { sOneWorker = Run("one-worker", until + " --raster-workers 1", dumped); });
+        runs->emplace_back([] { sUndrawn = Run("undrawn", "--no-draw"); });
     }
-    static DumpRun Run(const std::string& name, const std::string& extra, bool dump)
+    // A run with the options `extra`, dumping the pictures after the loop frames `dumped`.
+    static DumpRun Run(const std::string& name, const std::string& extra, const std::vector<long>& dumped = {})
     {
         DumpRun run;
         const fs::path dir = sRoot / name;
@@ -347,7 +348,7 @@ protected:
         std::string arguments = "--disc " + (sRoot / "disc").string() + " --out " + (dir / "out").string() +
                                 " --skip-fe --virtual-clock --input " + ZYL_DEMO_DATA_DIR + "/input/demo-race.txt " +
                                 extra;
-        if (dump) arguments += " --frame-dump " + run.dump.string();
+        if (!dumped.empty()) arguments += DumpFramesOptions(run.dump, dumped);
         static_cast<ZylRun&>(run) = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         const size_t from = run.out.find("race: ");
         if (from != std::string::npos) run.result = run.out.substr(from);
