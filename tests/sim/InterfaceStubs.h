@@ -90,7 +90,7 @@ struct StubRigidBody : IRigidBody {
     const UMath::Vector3& GetAngularVelocity() const override { static const UMath::Vector3 v{}; return v; }
     float GetSpeed() const override { return {}; }
     float GetSpeedXZ() const override { return {}; }
-    void GetForwardVector(UMath::Vector3& out) const override { out = {}; }
+    void GetForwardVector(UMath::Vector3&) const override {}
     void GetRightVector(UMath::Vector3&) const override {}
     void GetUpVector(UMath::Vector3&) const override {}
     void SetUpright() override {}
