@@ -254,6 +254,18 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{}) << boot.errors;
     EXPECT_EQ(SaveFolderChangeFrames(boot.errors), std::vector<long>{});
     EXPECT_TRUE(ReadSaveFolder(boot.save) == folder) << "the save was written again";
+    EXPECT_EQ(boot.errors.find("pushes package FeDialog.fng"), std::string::npos) << boot.errors;
+
+    // A file of the player's beside the entries is none of the save's: the
+    // save still loads, with no question put, and the file is left alone.
+    std::ofstream(boot.save / "notes.txt") << "my lap times\n";
+    const SaveRun stray = Boot("saved");
+    EXPECT_EQ(stray.status, 0) << stray.out << stray.errors;
+    EXPECT_EQ(stray.errors.find("pushes package FeDialog.fng"), std::string::npos) << stray.errors;
+    EXPECT_EQ(stray.picture, boot.picture);
+    Folder withNotes = folder;
+    withNotes["notes.txt"] = "my lap times\n";
+    EXPECT_TRUE(ReadSaveFolder(stray.save) == withNotes) << "the save or the file was changed";
 }
 
 // The road stopped by --frames right after each frame in which it changes
