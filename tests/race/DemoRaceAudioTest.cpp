@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "69348310dd17eac358d1d5e4ddaa0ebe6bba839448ed17227cb6556f3fadcf7b";
+constexpr const char* kDemoRaceWavSha256 = "a556f531504ad2fb91ca14230f88c5dc66cc26a655941ef66504deb0653c919c";
 
 struct HeardRun {
     ZylRun zyl;
