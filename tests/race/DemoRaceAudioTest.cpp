@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "a556f531504ad2fb91ca14230f88c5dc66cc26a655941ef66504deb0653c919c";
+constexpr const char* kDemoRaceWavSha256 = "8af59791a02727e6d7c1e922aa4d61cbfca938471614d05de7ac9bc902500acc";
 
 struct HeardRun {
     ZylRun zyl;
@@ -197,13 +197,31 @@ TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
 
 // --- heard while it drives -------------------------------------------------------
 
-// Measured: the quietest half second of the race is at -20 dBFS.
+// Measured: the quietest half second of the race is at -28 dBFS, as the
+// player's music ends after the finish (-23 to -24 there otherwise).
 TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<double> levels = Levels(r.mono, r.raceStart, r.mono.size(), kLevelWindow);
     ASSERT_GT(levels.size(), 45u);  // some 25 s from GO to the last car home
-    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -25.0) << Figures(levels);
+    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -31.0) << Figures(levels);
+}
+
+// A clean mix: no sample at full scale in any run, from the start-up to the
+// last car home (measured: the loudest at 0.77 of full scale, the intro's
+// idling engines under its music), and the panners' stereo image on both
+// channels, within 3 dB of each other over the race (measured: 0.05 dB
+// apart driving, 0.06 standing).
+TEST_F(DemoRaceAudio, TheMixNeverClipsAndBothChannelsCarryTheRace)
+{
+    for (RunId id : {kRaceA, kIdle, kBump}) {
+        const HeardRun& r = sRuns[id];
+        ASSERT_TRUE(r.wav.ok) << r.wav.error;
+        EXPECT_EQ(r.wav.ClippedSamples(), 0u) << "run " << id;
+        const double left = r.wav.ChannelDb(0, r.raceStart, r.wav.Frames());
+        const double right = r.wav.ChannelDb(1, r.raceStart, r.wav.Frames());
+        EXPECT_NEAR(left, right, 3.0) << "run " << id;
+    }
 }
 
 // --- pitch follows the revs -------------------------------------------------------
