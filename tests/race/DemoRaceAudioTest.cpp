@@ -224,6 +224,24 @@ TEST_F(DemoRaceAudio, TheMixNeverClipsAndBothChannelsCarryTheRace)
     }
 }
 
+// No tone that no sound accounts for: standing on the grid with the racers
+// gone, nothing slips, so the tyre squeal's 6 kHz, narrow, stands no higher
+// than the noise a third of an octave below and above it (measured: -65
+// dBFS, beside it -65 and -66). A tone of 0.003 of full scale there, far
+// under a squeal voice left playing, stands out by 12 dB.
+TEST_F(DemoRaceAudio, StandingStillNoNarrowToneSoundsAtTheSquealsPitch)
+{
+    const HeardRun& r = sRuns[kIdle];
+    const size_t from = r.raceStart + size_t(20.0 * kRate);
+    ASSERT_LT(from + kLevelWindow, r.mono.size());
+    auto level = [&](double hz) {
+        const std::vector<double> l = Levels(BandPass(r.mono, hz, 0.05, 2), from, r.mono.size(), r.mono.size() - from);
+        return l.empty() ? -200.0 : l[0];
+    };
+    const double squeal = level(6000.0), below = level(6000.0 / 1.26), above = level(6000.0 * 1.26);
+    EXPECT_LT(squeal, std::max(below, above) + 6.0) << squeal << " dBFS, beside it " << below << " and " << above;
+}
+
 // --- pitch follows the revs -------------------------------------------------------
 
 // Twenty seconds into the race the AI racers are a few hundred metres up the
