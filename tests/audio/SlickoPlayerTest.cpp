@@ -1,9 +1,13 @@
 // The granular engine player: creation, play and stop, the rate it
 // announces, reading and resampling, the jumps and their crossfades, the
-// guards of a very high pitch and of the recording's end, and the firing
-// frequency it plays at a steady RPM.
+// guards of a very high pitch and of the recording's end, the firing
+// frequency it plays at a steady RPM, and the demo disc's sweep at top revs.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "audio/plugins/Resample.h"
 #include "audio/slicko/SlickoPlayer.h"
 #include "host/os/OSReport.h"
+#include "lib/EngineSoundDiscWriter.h"
 #include "lib/GranularEngineWriter.h"
 
 namespace slicko_player_test {
@@ -491,6 +496,50 @@ TEST_F(SlickoPlayerTest, InAVoiceItsOwnRateIsResampledToTheOutputs)
     for (size_t b = 8; b < 40; ++b) quarter.insert(quarter.end(), log.blocks[b].begin(), log.blocks[b].end());
     quarter.resize(8000);
     EXPECT_NEAR(FiringHz(quarter, 32000.0), 8.0 * 4000.0 / 120.0, 0.02 * 8.0 * 4000.0 / 120.0);
+}
+
+}  // namespace slicko_player_test
+
+namespace slicko_player_test {
+
+// The demo disc's exhaust sweep as its writer puts it on the disc: the
+// granular image inside the crossfade table.
+std::vector<uint8_t> DemoDiscSweep()
+{
+    char tmpl[] = "/tmp/zyl-slicko-XXXXXX";
+    const std::filesystem::path disc = mkdtemp(tmpl);
+    std::vector<uint8_t> image;
+    if (EngineSoundDiscWriter::Build(ZYL_DEMO_DATA_DIR, disc.string())) {
+        std::ifstream in(disc / "SOUND" / "Engine" / "SLK" / "demo_exhaust.tmx", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = bytes.find("Slck");
+        if (at != std::string::npos) image.assign(bytes.begin() + long(at), bytes.end());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(disc, ec);
+    return image;
+}
+
+// Held at the top of the recording's range and past it, with either of the
+// demo engine's shuffle widths, the player reads on from where it jumps and
+// never off the recording's end: no sample of silence, nothing reported.
+TEST_F(SlickoPlayerTest, AtTopRevsTheDemoSweepNeverRunsOut)
+{
+    const std::vector<uint8_t> sweep = DemoDiscSweep();
+    ASSERT_FALSE(sweep.empty());
+    for (float rpm : {10000.0f, 11000.0f})
+        for (float shuffle : {4.0f, 12.0f}) {
+            gPlayerReports.clear();
+            SlickoPlayer* p = MakeOn(Keep(sweep));
+            Set(p, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, rpm);
+            Set(p, SlickoPlayer::ATTRIBUTE_SETSHUFFLEWIDTH, shuffle);
+            Post(p, SlickoPlayer::EVENT_PLAY);
+            size_t silence = 0, longest = 0;
+            for (int block = 0; block < 2000; ++block)
+                for (float v : Block(p)) longest = std::max(longest, silence = v == 0.0f ? silence + 1 : 0);
+            EXPECT_FALSE(Reported("FAILED")) << rpm << " RPM, shuffle " << shuffle << ": " << gPlayerReports;
+            EXPECT_LT(longest, 4u) << rpm << " RPM, shuffle " << shuffle;
+        }
 }
 
 }  // namespace slicko_player_test

@@ -437,6 +437,17 @@ TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
     EXPECT_GT(double(wav.Frames()), double(frames) * kFrameSamples);
 }
 
+// Both runs' whole sound, the menus, the race and its results, with no
+// sample at full scale (measured: run 1's loudest at 0.77 of it).
+TEST_F(DemoGame, NeitherRunsSoundClips)
+{
+    for (const DemoRun* run : {&sFirst, &sSecond}) {
+        const WavFile wav = ReadWavBytes(run->wavBytes);
+        ASSERT_TRUE(wav.ok) << wav.error;
+        EXPECT_EQ(wav.ClippedSamples(), 0u) << "run " << (run == &sFirst ? 1 : 2);
+    }
+}
+
 // The menus' music over the last half second of each run, on the career screen:
 // after the race in run 1, from the save in run 2. Both come once the
 // loading screen, which holds the music, has gone.

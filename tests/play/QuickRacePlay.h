@@ -46,7 +46,7 @@ inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::stri
     std::ofstream(script) << ReadText(MenusScript()) << after;
     return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
                       (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + script.string() +
-                      " --frames " + std::to_string(frames),
+                      " --frames " + std::to_string(frames) + " --audio-out " + (root / "sound.wav").string(),
                   root / "stdout.txt", root / "stderr.txt");
 }
 

@@ -3,13 +3,14 @@
 // after GO. The sprint's 90 seconds run out, the results open (the player
 // last, not home), A turns their page and A again leaves them for the main
 // menu; the program leaves with status 0 at the end of its frames:
-//   zyl --virtual-clock --no-draw --verbose --input SCRIPT --frames 8600
+//   zyl --virtual-clock --no-draw --verbose --input SCRIPT --frames 8600 --audio-out FILE
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/WavFile.h"
 #include "tests/play/QuickRacePlay.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,16 @@ TEST_F(QuickRaceTimeLimit, TheTimeLimitEndsTheRaceTheResultsOpenAndLeadBackToThe
     EXPECT_EQ(end.screen, quick_race::kMainMenu);
     EXPECT_EQ(end.packages.count("FEFytMainState.fng"), 1u) << "the main menu's own package is up";
     EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
+}
+
+// The whole run's sound, the menus, the race with its music and the results,
+// with no sample at full scale (measured: the loudest at 0.65 of it).
+TEST_F(QuickRaceTimeLimit, TheRunsSoundNeverClips)
+{
+    const WavFile wav = ReadWav(sRoot / "sound.wav");
+    ASSERT_TRUE(wav.ok) << wav.error;
+    EXPECT_GT(wav.Frames(), size_t(kFrames) * 32000 / 60);
+    EXPECT_EQ(wav.ClippedSamples(), 0u);
 }
 
 // The car stood on its grid place the whole race: no lost road, no assertion.

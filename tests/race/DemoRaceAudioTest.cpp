@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "69348310dd17eac358d1d5e4ddaa0ebe6bba839448ed17227cb6556f3fadcf7b";
+constexpr const char* kDemoRaceWavSha256 = "8af59791a02727e6d7c1e922aa4d61cbfca938471614d05de7ac9bc902500acc";
 
 struct HeardRun {
     ZylRun zyl;
@@ -197,13 +197,49 @@ TEST_F(DemoRaceAudio, TwoRunsWriteTheSameFile)
 
 // --- heard while it drives -------------------------------------------------------
 
-// Measured: the quietest half second of the race is at -20 dBFS.
+// Measured: the quietest half second of the race is at -28 dBFS, as the
+// player's music ends after the finish (-23 to -24 there otherwise).
 TEST_F(DemoRaceAudio, EveryHalfSecondOfTheRaceIsHeard)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<double> levels = Levels(r.mono, r.raceStart, r.mono.size(), kLevelWindow);
     ASSERT_GT(levels.size(), 45u);  // some 25 s from GO to the last car home
-    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -25.0) << Figures(levels);
+    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -31.0) << Figures(levels);
+}
+
+// A clean mix: no sample at full scale in any run, from the start-up to the
+// last car home (measured: the loudest at 0.77 of full scale, the intro's
+// idling engines under its music), and the panners' stereo image on both
+// channels, within 3 dB of each other over the race (measured: 0.05 dB
+// apart driving, 0.06 standing).
+TEST_F(DemoRaceAudio, TheMixNeverClipsAndBothChannelsCarryTheRace)
+{
+    for (RunId id : {kRaceA, kIdle, kBump}) {
+        const HeardRun& r = sRuns[id];
+        ASSERT_TRUE(r.wav.ok) << r.wav.error;
+        EXPECT_EQ(r.wav.ClippedSamples(), 0u) << "run " << id;
+        const double left = r.wav.ChannelDb(0, r.raceStart, r.wav.Frames());
+        const double right = r.wav.ChannelDb(1, r.raceStart, r.wav.Frames());
+        EXPECT_NEAR(left, right, 3.0) << "run " << id;
+    }
+}
+
+// No tone that no sound accounts for: standing on the grid with the racers
+// gone, nothing slips, so the tyre squeal's 6 kHz, narrow, stands no higher
+// than the noise a third of an octave below and above it (measured: -65
+// dBFS, beside it -65 and -66). A tone of 0.003 of full scale there, far
+// under a squeal voice left playing, stands out by 12 dB.
+TEST_F(DemoRaceAudio, StandingStillNoNarrowToneSoundsAtTheSquealsPitch)
+{
+    const HeardRun& r = sRuns[kIdle];
+    const size_t from = r.raceStart + size_t(20.0 * kRate);
+    ASSERT_LT(from + kLevelWindow, r.mono.size());
+    auto level = [&](double hz) {
+        const std::vector<double> l = Levels(BandPass(r.mono, hz, 0.05, 2), from, r.mono.size(), r.mono.size() - from);
+        return l.empty() ? -200.0 : l[0];
+    };
+    const double squeal = level(6000.0), below = level(6000.0 / 1.26), above = level(6000.0 * 1.26);
+    EXPECT_LT(squeal, std::max(below, above) + 6.0) << squeal << " dBFS, beside it " << below << " and " << above;
 }
 
 // --- pitch follows the revs -------------------------------------------------------

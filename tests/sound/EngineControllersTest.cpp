@@ -293,6 +293,7 @@ TEST_F(EngineControllersTest, IdlingCruisingAndTheBumpsOfCompression)
 {
     const s64 second = 60750000;
     TimeManager::WorldTimer.mOSTime = 100 * second;
+    mCar.mMinRPM = 1000.0f;  // the demo engine's idle
     mEngine.InitSFX();
     for (int i = 0; i < 3; ++i) {
         TimeManager::WorldTimer.mOSTime += second;
@@ -303,6 +304,12 @@ TEST_F(EngineControllersTest, IdlingCruisingAndTheBumpsOfCompression)
     Frame(FIRST_GEAR, 1000.0f);
     EXPECT_EQ(mInputs[5], 0) << "an AI car never";
     mCar.mContext = Sound::CONTEXT_PLAYER;
+    // Standing with the throttle off, revs well over the minimum are no idle.
+    for (int i = 0; i < 3; ++i) {
+        TimeManager::WorldTimer.mOSTime += second;
+        Frame(FIRST_GEAR, 5000.0f);
+    }
+    EXPECT_EQ(mInputs[5], 0) << "standing at 5000 RPM with the throttle off";
     TimeManager::WorldTimer.mOSTime = 0;
 
     // Steady at 40 mph for more than 3 s: input 6 rises by 983 a frame, bumps every 60 to 209 frames.

@@ -30,8 +30,9 @@ inline std::vector<float> HighPass(std::vector<float> x, double hz, int stages)
     return x;
 }
 
-// The firing frequency and its next harmonics.
-inline std::vector<float> EngineBand(const std::vector<float>& x) { return LowPass(x, 500.0, 3); }
+// The firing frequency and its next harmonics; four stages keep the music's
+// notes (2 kHz and up, as loud as the engines) out of its zero crossings.
+inline std::vector<float> EngineBand(const std::vector<float>& x) { return LowPass(x, 500.0, 4); }
 inline std::vector<float> MusicBand(const std::vector<float>& x) { return LowPass(HighPass(x, 2000.0, 4), 4500.0, 2); }
 // Steep enough to keep the tyre squeal's 6 kHz tone out.
 inline std::vector<float> ImpactBand(const std::vector<float>& x) { return HighPass(x, 8000.0, 8); }

@@ -4,6 +4,7 @@
 // reads), every number least-significant byte first.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,24 @@ struct WavFile {
         float sum = 0.0f;
         for (uint16_t c = 0; c < channels; ++c) sum += samples[i * channels + c];
         return sum / (32768.0f * channels);
+    }
+    // Samples of any channel at full scale: the mix clipped there.
+    size_t ClippedSamples() const
+    {
+        size_t n = 0;
+        for (int16_t v : samples) n += v == 32767 || v == -32768;
+        return n;
+    }
+    // The RMS level in dBFS of channel `c` over frames `from` to `to`.
+    double ChannelDb(uint16_t c, size_t from, size_t to) const
+    {
+        double sum = 0.0;
+        size_t n = 0;
+        for (size_t i = from; i < to && i < Frames(); ++i, ++n) {
+            const double v = samples[i * channels + c] / 32768.0;
+            sum += v * v;
+        }
+        return n != 0 && sum > 0.0 ? 10.0 * std::log10(sum / double(n)) : -200.0;
     }
 };
 

@@ -54,6 +54,7 @@ bool ReadSide(const nlohmann::json& t, SideTable& side)
         g.maxRpm = s.value("maxRpm", g.maxRpm);
         g.cycles = s.value("cycles", g.cycles);
         g.segments = s.value("segments", g.segments);
+        g.topCycles = s.value("topCycles", g.topCycles);
         g.sampleRate = s.value("sampleRate", g.sampleRate);
         g.level = s.value("level", g.level);
         if (s.contains("harmonics")) g.harmonics = s["harmonics"].get<std::vector<float>>();
@@ -61,7 +62,7 @@ bool ReadSide(const nlohmann::json& t, SideTable& side)
     const GranularSweep& g = side.sweep;
     return side.rpmMin > 0.0f && side.rpmMax > side.rpmMin && side.windowRise > 0.0f && side.windowFall > 0.0f &&
            side.windowOut >= side.windowIn + side.windowRise && g.minRpm > 0.0f && g.maxRpm > g.minRpm &&
-           g.cycles >= 2 && g.cycles <= 4096 && g.segments >= 1 && g.segments <= g.cycles && g.sampleRate >= 8000 &&
+           g.cycles >= 2 && g.cycles <= 4096 && g.topCycles >= 0 && g.topCycles <= 4096 && g.segments >= 1 && g.segments <= g.cycles && g.sampleRate >= 8000 &&
            g.sampleRate <= 48000 && !g.harmonics.empty() && g.level > 0.0f && g.level <= 1.0f;
 }
 

@@ -2,6 +2,7 @@
 // encoder and the image.
 #include "lib/GranularEngineWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -95,19 +96,25 @@ std::vector<uint8_t> WriteGranularImage(float minRpm, float maxRpm, int32_t samp
 GranularData WriteGranularEngine(const GranularSweep& sweep)
 {
     GranularData g;
-    const int32_t N = sweep.cycles, S = sweep.segments;
+    const int32_t sweepCycles = sweep.cycles, S = sweep.segments;
+    const int32_t N = sweepCycles + std::max(sweep.topCycles, 0);
     const double rate = sweep.sampleRate, lo = sweep.minRpm, span = double(sweep.maxRpm) - lo;
-    // The RPM at cycle position x is lo + span * x / N; a cycle lasts 120 / rpm
-    // seconds, so cycle x starts at the integral of that.
-    auto start = [&](double x) {
+    // The RPM at cycle position x is lo + span * x / cycles; a cycle lasts
+    // 120 / rpm seconds, so cycle x starts at the integral of that. The held
+    // top cycles each last 120 / maxRpm.
+    auto sweepStart = [&](double x) {
         if (span == 0.0) return rate * 120.0 * x / lo;
-        return rate * 120.0 * N / span * std::log((lo + span * x / N) / lo);
+        return rate * 120.0 * sweepCycles / span * std::log((lo + span * x / sweepCycles) / lo);
+    };
+    auto start = [&](double x) {
+        if (x <= sweepCycles) return sweepStart(x);
+        return sweepStart(sweepCycles) + rate * 120.0 * (x - sweepCycles) / sweep.maxRpm;
     };
     for (int32_t j = 0; j <= N; ++j) g.cyc.push_back(int32_t(std::lround(start(j))));
     for (int32_t i = 0; i <= S; ++i) {
         // Where the recording runs at the i-th RPM: its cycle position, with
         // the phase running evenly through each cycle, as synthesised below.
-        const double x = double(N) * i / S;
+        const double x = double(sweepCycles) * i / S;
         const int32_t j = int32_t(x) < N ? int32_t(x) : N - 1;
         g.freq.push_back(int32_t(std::lround(g.cyc[j] + (x - j) * (g.cyc[j + 1] - g.cyc[j]))));
     }

@@ -14,6 +14,10 @@ struct GranularSweep {
     float maxRpm = 10000.0f;
     int32_t cycles = 200;   // N; the RPM rises evenly from cycle to cycle
     int32_t segments = 20;  // S; the frequency table's steps
+    // Cycles held at maxRpm after the sweep, past the frequency table's last
+    // entry: the player reads on from where it jumps at top revs, so an
+    // engine held there needs recording beyond that point.
+    int32_t topCycles = 0;
     int32_t sampleRate = 32000;
     // Amplitudes of the firing frequency's harmonics, the fundamental first.
     // The default crosses zero exactly twice a firing period.
@@ -24,7 +28,7 @@ struct GranularSweep {
 struct GranularData {
     std::vector<uint8_t> bytes;  // the image, stored least-significant byte first
     std::vector<int32_t> freq;   // S + 1 sample positions
-    std::vector<int32_t> cyc;    // N + 1 sample positions
+    std::vector<int32_t> cyc;    // N + 1 sample positions, the held top cycles included
     std::vector<int16_t> pcm;    // the recording before encoding
 };
 

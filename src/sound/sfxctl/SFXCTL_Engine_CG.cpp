@@ -185,7 +185,10 @@ void SFXCTL_Engine_CG::UpdateParams(float dt)
         Moment(blown == 1 ? Attrib::StringHash32("blownengine") : kMomentBlownEngine2, UMath::Vector4{0, 0, 0, 0});
     }
 
-    if (car->mFWSpeed * 2.237f > 5.0f || m_fVisualRpm > 1.1f * car->mMinRPM || m_pZubCar->fTrottle > 0.01f)
+    // The tachometer value is a fraction (0 = 1000 RPM, 1 = 10000 RPM): the
+    // engine idles while the RPM it stands for is within a tenth of the minimum.
+    const float visualRpm = 1000.0f + 9000.0f * m_fVisualRpm;
+    if (car->mFWSpeed * 2.237f > 5.0f || visualRpm > 1.1f * car->mMinRPM || m_pZubCar->fTrottle > 0.01f)
         mLastNonIdleTime = TimeManager::WorldTimer;
     SetInput(5, SecondsSince(mLastNonIdleTime) > 2.0f && car->mContext == Sound::CONTEXT_PLAYER ? 32767 : 0);
 }
