@@ -39,3 +39,14 @@ void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
         }
     }
 }
+
+void eSwizzle32BitRow(void* dest, const void* row, u32 XSize)
+{
+    // The texture's tiles are four rows high however tall the image: the row
+    // is repeated down them, which is also what the sampler reads below it.
+    u8* out = static_cast<u8*>(dest);
+    const u32 rowBytes = XSize * 4;
+    if (out != row) std::memmove(out, row, rowBytes);
+    for (u32 r = 1; r < 4; ++r) std::memcpy(out + r * rowBytes, out, rowBytes);
+    eSwizzle32Bit(out, out, XSize, 4);
+}

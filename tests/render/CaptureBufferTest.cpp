@@ -8,6 +8,7 @@
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostState.h"
+#include "host/gx/GXTexFormat.h"
 #include "host/os/OSReport.h"
 #include "render/Swizzle.h"
 #include "render/TextureInfo.h"
@@ -49,6 +50,26 @@ TEST(Swizzle, InPlaceGivesTheSameBytesAsACopy)
     }
     std::vector<u8> wide(size_t(1028) * 4 * 4);
     EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 1028, 4), "XSize <= 1024");
+}
+
+TEST(Swizzle, AOneRowImageFillsItsBandOfTilesWithTheRowRepeated)
+{
+    std::vector<u8> row(size_t(8) * 4);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = u8(3 * i + 1);
+    std::vector<u8> tiled(row.size() * 4, 0xEE);
+    eSwizzle32BitRow(tiled.data(), row.data(), 8);
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 8; ++x) {
+            const u8* s = &row[x * 4];
+            EXPECT_EQ(GXHostReadTexel(tiled.data(), 8, GX_TF_RGBA8, x, y),
+                      u32(s[0]) << 24 | u32(s[1]) << 16 | u32(s[2]) << 8 | s[3])
+                << x << " " << y;
+        }
+    // In place: the row's own buffer holds the band.
+    std::vector<u8> inPlace = row;
+    inPlace.resize(tiled.size());
+    eSwizzle32BitRow(inPlace.data(), inPlace.data(), 8);
+    EXPECT_EQ(inPlace, tiled);
 }
 
 TEST(CaptureBuffer, CapturesItsRectangleAndDownsamplesFromTwiceTheSize)
