@@ -17,6 +17,9 @@ constexpr u32 kCopyBufSize = 4 * kSwizzleMaxWidth * 4;
 void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
 {
     bAssertMsg(XSize <= kSwizzleMaxWidth, "XSize <= 1024");
+    // A row that fills no whole band of four would be left unconverted:
+    // one-row lookups go through eSwizzle32BitRow.
+    bAssertMsg(XSize % 4 == 0 && YSize % 4 == 0 && YSize != 0, "XSize and YSize multiples of 4");
     if (sLazyStatic.mSwizzleCopyBuf == nullptr) {
         sLazyStatic.mSwizzleCopyBuf = operator new(kCopyBufSize, kMemCategory_Render, "Swizzle copy buffer", 0, 32, 0);
         bAssert(sLazyStatic.mSwizzleCopyBuf != nullptr);
@@ -38,6 +41,8 @@ void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
             DCFlushRangeNoSync(out, 64);
         }
     }
+    // The graphics processor reads the tiles next: one sync for them all.
+    PPCSync();
 }
 
 void eSwizzle32BitRow(void* dest, const void* row, u32 XSize)

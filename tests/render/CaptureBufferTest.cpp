@@ -50,6 +50,17 @@ TEST(Swizzle, InPlaceGivesTheSameBytesAsACopy)
     }
     std::vector<u8> wide(size_t(1028) * 4 * 4);
     EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 1028, 4), "XSize <= 1024");
+    // A height that fills no band of four rows would convert nothing.
+    EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 8, 1), "multiples of 4");
+    EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 8, 6), "multiples of 4");
+}
+
+TEST(Swizzle, EndsWithOneMemorySync)
+{
+    std::vector<u8> image(size_t(16) * 8 * 4, 7);
+    const u32 before = OSHostSyncCount();
+    eSwizzle32Bit(image.data(), image.data(), 16, 8);
+    EXPECT_EQ(OSHostSyncCount(), before + 1);
 }
 
 TEST(Swizzle, AOneRowImageFillsItsBandOfTilesWithTheRowRepeated)
@@ -94,6 +105,10 @@ TEST(CaptureBuffer, CapturesItsRectangleAndDownsamplesFromTwiceTheSize)
     EXPECT_EQ(GXHostCalls()[size_t(dst)].args[0], 256);
     EXPECT_EQ(GXHostCalls()[size_t(dst)].args[3], 1);  // box filter
     EXPECT_EQ(GXHostCalls()[size_t(copy)].args.back(), 1);  // clears
+    // The copy leaves depth at its default, test and write on.
+    const int zmode = GXHostFind("GXSetZMode");
+    ASSERT_GE(zmode, 0);
+    EXPECT_EQ(GXHostCalls()[size_t(zmode)].args, (std::vector<double>{1, GX_LEQUAL, 1}));
 
     capture.SetEFBCaptureRegion(0, 0, 128, 64);
     GXHostClearLog();
