@@ -71,10 +71,14 @@ void CloseToolFile(Tool& t)
 }
 
 // Splits a name sent by the console into folder parts below the output
-// folder. Rooted names, device prefixes and ".." parts are refused.
+// folder. Rooted names, device prefixes and ".." parts are refused, but for
+// those at the front: the game names some files from the PC tool's working
+// folder up ("../../ZYL_PELKO_0.tga"), and they land at the output folder's
+// top, never above it.
 bool SplitName(const char* name, std::vector<std::string>& parts)
 {
     parts.clear();
+    while (name[0] == '.' && name[1] == '.' && (name[2] == '/' || name[2] == '\\')) name += 3;
     if (name[0] == '\0' || name[0] == '/' || name[0] == '\\') return false;
     std::string part;
     for (const char* p = name;; ++p) {

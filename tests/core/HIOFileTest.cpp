@@ -181,7 +181,7 @@ TEST_F(HIOFileTest, NamesNeverLeaveTheOutputFolder)
     fs::create_directory_symlink(mRoot / "elsewhere", mOut / "away");
     fs::create_symlink(mRoot / "elsewhere" / "target.txt", mOut / "link.txt");
 
-    for (const char* name : {"../escape.txt", "/tmp/escape.txt", "sub/../../escape.txt", "sub\\..\\..\\escape.txt",
+    for (const char* name : {"/tmp/escape.txt", "sub/../../escape.txt", "sub\\..\\..\\escape.txt", "../../sub/../../x.txt",
                              "away/target.txt", "link.txt", "C:escape.txt", "", "missing/x.txt"}) {
         testing::internal::CaptureStderr();
         cHIOFile file(name, cHIOFile::kWrite);
@@ -197,6 +197,17 @@ TEST_F(HIOFileTest, NamesNeverLeaveTheOutputFolder)
     file.write("in", 2);
     file.CloseFile();
     EXPECT_EQ(ReadFile(mOut / "sub" / "inner.txt"), "in");
+
+    // A climb at the front of the name, out of the PC tool's folder, lands
+    // at the output folder's top.
+    for (const char* name : {"../top.txt", "../../../../../top.txt", "..\\..\\top.txt"}) {
+        cHIOFile top(name, cHIOFile::kWrite);
+        EXPECT_TRUE(top.mValid) << name;
+        top.write("up", 2);
+        top.CloseFile();
+        EXPECT_EQ(ReadFile(mOut / "top.txt"), "up") << name;
+        EXPECT_FALSE(fs::exists(mRoot / "top.txt")) << name;
+    }
 }
 
 TEST_F(HIOFileTest, AToolThatStopsAnsweringEndsWritesAndClosesInTime)
