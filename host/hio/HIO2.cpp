@@ -71,14 +71,10 @@ void CloseToolFile(Tool& t)
 }
 
 // Splits a name sent by the console into folder parts below the output
-// folder. Rooted names, device prefixes and ".." parts are refused, but for
-// those at the front: the game names some files from the PC tool's working
-// folder up ("../../ZYL_PELKO_0.tga"), and they land at the output folder's
-// top, never above it.
+// folder. Rooted names, device prefixes and ".." parts are refused.
 bool SplitName(const char* name, std::vector<std::string>& parts)
 {
     parts.clear();
-    while (name[0] == '.' && name[1] == '.' && (name[2] == '/' || name[2] == '\\')) name += 3;
     if (name[0] == '\0' || name[0] == '/' || name[0] == '\\') return false;
     std::string part;
     for (const char* p = name;; ++p) {
@@ -134,6 +130,13 @@ void OpenFile(Tool& t, u32 message)
     std::memcpy(name, t.window, kNameBytes);
     name[kNameBytes - 1] = '\0';
     if (message == kMsgOpenGenName) {
+        // The tool makes the name up in its own folder: a climb out of its
+        // working folder at the front of the pattern ("../../ZYL_%d.tga")
+        // lands at the output folder's top, never above it.
+        size_t climb = 0;
+        while (name[climb] == '.' && name[climb + 1] == '.' && (name[climb + 2] == '/' || name[climb + 2] == '\\'))
+            climb += 3;
+        std::memmove(name, name + climb, sizeof(name) - climb);
         // A pattern with one "%d" keeps its name around the number.
         const char* mark = std::strstr(name, "%d");
         const std::string head = mark ? std::string(name, size_t(mark - name)) : std::string("hio");
