@@ -3,8 +3,6 @@
 // at every level it uses and its skin composited.
 #include <gtest/gtest.h>
 
-#include "host/gx/GXTexFormat.h"
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -111,17 +109,6 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
 
     // Models for every part the preset fits, at every level of detail it names.
     CarRenderInfo info(&ride);
-    // The car's shadow is a soft blob: dark in the middle, clear at the rim.
-    ASSERT_NE(info.ShadowTexture, nullptr);
-    ASSERT_NE(info.ShadowTexture->ImageData, nullptr);
-    {
-        const TextureInfo* shadow = info.ShadowTexture;
-        const u32 w = u32(shadow->Width), h = u32(shadow->Height);
-        auto alpha = [&](u32 x, u32 y) { return GXHostReadTexel(shadow->ImageData, w, GX_TF_RGBA8, x, y) >> 24; };
-        EXPECT_GT(alpha(w / 2, h / 2), 100u);
-        EXPECT_EQ(alpha(0, 0), 0u);
-        EXPECT_EQ(alpha(w - 1, h / 2), 0u);
-    }
     int shown = 0;
     for (int slot = 0; slot < CarRenderInfo::kNumSlots; ++slot) {
         const DBCarPart* part = ride.GetPart(slot);

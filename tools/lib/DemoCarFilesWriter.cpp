@@ -12,7 +12,6 @@
 #include "core/hash/bFileNameHash.h"
 #include "core/hash/bStringHash.h"
 #include "lib/ChunkWriter.h"
-#include "lib/DemoTextureWriter.h"
 #include "lib/GXTextureWriter.h"
 #include "platform/gamefile/bFile.h"
 
@@ -124,27 +123,15 @@ std::string WithModel(std::string name, const std::string& model)
 }
 
 // The named textures ("%s": the model name); `colours` may give some of them
-// (by the same names) their colour, and `shaped` some a whole texture of the
-// render textures' form (a size and a fill, such as the shadows' soft blob).
+// (by the same names) their colour.
 std::vector<TextureSource> FlatTextures(const json& names, const std::string& model,
-                                        const json& colours = json::object(), const json& shaped = json::object())
+                                        const json& colours = json::object())
 {
-    std::map<std::string, json> rgb, shapes;
+    std::map<std::string, json> rgb;
     for (const auto& [name, colour] : colours.items()) rgb[WithModel(name, model)] = colour;
-    for (const auto& [name, texture] : shaped.items()) shapes[WithModel(name, model)] = texture;
     std::vector<TextureSource> out;
     for (const json& n : names) {
         const std::string name = WithModel(n.get<std::string>(), model);
-        if (const auto shape = shapes.find(name); shape != shapes.end()) {
-            json entry = shape->second;
-            entry["name"] = name;
-            TextureSource t;
-            if (DemoTextureWriter::ReadTexture(entry, t)) {
-                out.push_back(std::move(t));
-                continue;
-            }
-            std::fprintf(stderr, "mkdisc: the shaped texture %s is refused; drawn flat\n", name.c_str());
-        }
         const auto given = rgb.find(name);
         out.push_back(FlatTexture(name, given != rgb.end() ? given->second : json()));
     }
@@ -270,8 +257,7 @@ bool Build(const std::string& srcDir, const std::string& discDir)
         carSolids.GroupName = type;
         if (!CarSolids(srcDir, type, carSolids.Solids, wheels.Solids)) return false;
         std::vector<TextureSource> textures =
-            FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()),
-                         files.value("shapedTextures", json::object()));
+            FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
         for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own))
             textures.push_back(std::move(t));
         if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids)) ||
@@ -280,9 +266,7 @@ bool Build(const std::string& srcDir, const std::string& discDir)
     }
 
     // The textures every car shares.
-    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack(
-                       "CARS", FlatTextures(files.at("globalTextures"), shared, json::object(),
-                                            files.value("shapedTextures", json::object())))))
+    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), shared))))
         return false;
 
     // The shared wheels: their textures, and their solids, whose header the

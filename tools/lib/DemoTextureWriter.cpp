@@ -73,10 +73,7 @@ GXColor StreakTexel(int rays, float clear, int x, int y, int width, int height)
     return {channel[0], channel[1], channel[2], u8(std::lround(255.0f * opacity))};
 }
 
-
-}  // namespace
-
-bool DemoTextureWriter::ReadTexture(const nlohmann::json& j, TextureSource& t)
+bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
     t.Name = j.at("name").get<std::string>();
     t.Width = j.at("size").at(0).get<int>();
@@ -128,6 +125,8 @@ bool DemoTextureWriter::ReadTexture(const nlohmann::json& j, TextureSource& t)
     }
     return true;
 }
+}  // namespace
+
 bool DemoTextureWriter::Read(const char* srcDir, std::vector<File>& files)
 {
     return ReadFile(std::string(srcDir) + "/render/TEXTURES.json", files);

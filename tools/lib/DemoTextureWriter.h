@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "lib/ChunkWriter.h"
 #include "lib/TexturePackWriter.h"
 
@@ -16,9 +14,6 @@ struct File {
     std::vector<TextureSource> Textures;
     std::vector<std::string> Compressed;  // names stored LZ-compressed
 };
-// One texture of the source's form (name, size, format, mips, fill, blend,
-// tile); false when it is refused.
-bool ReadTexture(const nlohmann::json& j, TextureSource& t);
 // Reads the source; false (with a report) when it is refused.
 bool Read(const char* srcDir, std::vector<File>& files);
 // Reads a texture source of the same form at `path`.
