@@ -130,6 +130,13 @@ void OpenFile(Tool& t, u32 message)
     std::memcpy(name, t.window, kNameBytes);
     name[kNameBytes - 1] = '\0';
     if (message == kMsgOpenGenName) {
+        // The tool makes the name up in its own folder: a climb out of its
+        // working folder at the front of the pattern ("../../ZYL_%d.tga")
+        // lands at the output folder's top, never above it.
+        size_t climb = 0;
+        while (name[climb] == '.' && name[climb + 1] == '.' && (name[climb + 2] == '/' || name[climb + 2] == '\\'))
+            climb += 3;
+        std::memmove(name, name + climb, sizeof(name) - climb);
         // A pattern with one "%d" keeps its name around the number.
         const char* mark = std::strstr(name, "%d");
         const std::string head = mark ? std::string(name, size_t(mark - name)) : std::string("hio");

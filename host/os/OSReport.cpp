@@ -121,7 +121,11 @@ void OSReturnToDataManager() { sExitHook(OS_HOST_EXIT_RETURN_TO_DATA_MANAGER, 0)
 
 namespace {
 void (*sInvalidateHook)(void*, u32) = nullptr;
+std::atomic<u32> sSyncCount{0};
 }  // namespace
+
+void PPCSync() { sSyncCount.fetch_add(1, std::memory_order_relaxed); }
+u32 OSHostSyncCount() { return sSyncCount.load(std::memory_order_relaxed); }
 
 void OSHostSetInvalidateHook(void (*hook)(void* addr, u32 bytes)) { sInvalidateHook = hook; }
 

@@ -58,6 +58,10 @@ void DCInvalidateRange(void* addr, u32 bytes);
 void OSHostSetInvalidateHook(void (*hook)(void* addr, u32 bytes));
 inline void ICInvalidateRange(void*, u32) {}
 void DCZeroRange(void* addr, u32 bytes);  // zeroes whole 32-byte lines
+// The processor's memory synchronisation: the host's memory is coherent, so
+// it only counts, for tests that a writer of shared data ends with one.
+void PPCSync();
+u32 OSHostSyncCount();
 
 // Paired-single quantisation and fast float casts: no set-up needed.
 inline void OSInitFastCast() {}

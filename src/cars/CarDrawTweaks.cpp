@@ -20,7 +20,6 @@ int copModulo = 19;
 float hOffX = 13.0f, hOffY = 0.0f;
 float hRad0x = 10.0f, hRad1x = 10.0f, hRad2x = 10.0f, hRad3x = 10.0f;
 float hRad0y = 4.9f, hRad1y = 4.9f, hRad2y = 4.9f, hRad3y = 4.9f;
-float CarTimebaseStart = 0.0f;
 
 namespace {
 constexpr float kHalfPi = std::numbers::pi_v<float> * 0.5f;

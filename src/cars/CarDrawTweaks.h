@@ -20,8 +20,6 @@ extern int TrafficCarBodyLodSwapSize[6];
 extern float copt, copm, copoffsetr, copoffsetb, copoffsetw, cpr, cpb, cpw, copWhitemul;
 extern int copModulo;
 extern float hOffX, hOffY, hRad0x, hRad1x, hRad2x, hRad3x, hRad0y, hRad1y, hRad2y, hRad3y;
-// Added to the simulation time for the lights' flicker.
-extern float CarTimebaseStart;
 
 // Levels below the car's first one, and the blend towards the next level:
 // the count of leading entries of the table that `pixels` is below, plus the

@@ -9,11 +9,13 @@
 #include "attrib/AttribSupport.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
+#include "core/random/bRandom.h"
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "platform/MainServices.h"
 #include "render/LightMaterial.h"
 #include "render/TexturePack.h"
+#include "render/VisualLook.h"
 #include "render/eMath.h"
 #include "render/eSolid.h"
 
@@ -30,6 +32,20 @@ TypeName TypeNameOf(const CarTypeInfo* info)
 }
 
 eModel* ModelOf(CarPartModel word) { return word < 4 ? nullptr : reinterpret_cast<eModel*>(word & ~CarPartModel(3)); }
+// The cars' flicker offsets come from a seed of their own: building a car's
+// drawing never moves the numbers the race draws.
+unsigned int sCarTimebaseSeed = 0x12345678;
+
+// A custom paint with its shading data made (once) and brought up to date.
+eLightMaterial* PreparedCustomPaint(RideInfo* ride, unsigned char index)
+{
+    eLightMaterial* material = ride->GetCustomPaint(index);
+    if (material == nullptr) return nullptr;
+    if (material->PlatInfo == nullptr) material->CreatePlatInfo();
+    material->UpdatePlatInfo();
+    return material;
+}
+
 bool InFrontEnd() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND; }
 
 // Slots whose minimum-level models make up the car's bounding box.
@@ -54,6 +70,7 @@ const int kBoundingSlots[] = {CARSLOTID_BASE,
 CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
 {
     const OSTick start = OSGetTick();
+    CarTimebaseStart = bRandom(1.0f, &sCarTimebaseSeed);
     for (bMatrix4* m : {&mSpoilerLocalWorldCopy, &mRoofScoopLocalWorldCopy, &biased_local_world}) eIdentity(m);
     for (bMatrix4& m : mExhaustLocalWorldCopy) eIdentity(&m);
     for (bMatrix4& m : mTireLocalWorldCopy) eIdentity(&m);
@@ -107,7 +124,11 @@ Attrib::Collection* CarTypeRenderAttributes(const CarTypeInfo* info)
     return Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), key);
 }
 
-void CarRenderInfo::OpenAttributes() { mAttributes = Attrib::Gen::ecar(CarTypeRenderAttributes(pCarTypeInfo), 0); }
+void CarRenderInfo::OpenAttributes()
+{
+    mAttributes = Attrib::Gen::ecar(CarTypeRenderAttributes(pCarTypeInfo), 0);
+    mVisualLook = Attrib::Gen::visuallook(kCarVisualLookKey, 0);
+}
 
 void CarRenderInfo::InitShadowTexture()
 {
@@ -129,7 +150,7 @@ void CarRenderInfo::InitLightMaterials()
         return elGetLightMaterial(name != 0 ? name : bStringHash(fallback), 1);
     };
     if (ride->IsCustomPaintValid(0))
-        LightMaterial_CarSkin = ride->GetCustomPaint(0);
+        LightMaterial_CarSkin = PreparedCustomPaint(ride, 0);
     else if (traffic)
         LightMaterial_CarSkin = elGetLightMaterial(bStringHash("TRAFFIC"), 1);
     else {
@@ -146,11 +167,15 @@ void CarRenderInfo::InitLightMaterials()
     LightMaterial_WheelRim = elGetLightMaterial(bStringHash(kRimMaterials[stock]), 1);
     // Painted rims replace the stock finish of an upgraded wheel.
     if (ride->IsCustomPaintValid(1) && wheel != nullptr && wheel->GetUpgradeLevel() > 0)
-        LightMaterial_WheelRim = ride->GetCustomPaint(1);
+        LightMaterial_WheelRim = PreparedCustomPaint(ride, 1);
 }
 
 CarRenderInfo::~CarRenderInfo()
 {
+    // The paints outlive this car in its ride; their shading data does not.
+    for (unsigned char paint = 0; paint < 2; ++paint)
+        if (pRideInfo != nullptr && pRideInfo->IsCustomPaintValid(paint))
+            if (eLightMaterial* material = pRideInfo->GetCustomPaint(paint)) material->DeletePlatInfo();
     ReleaseModels();
     pRideInfo = nullptr;
     mKurvikRender.DeInit();

@@ -233,6 +233,8 @@ public:
     bVector3 PivotPosition{0.0f, 0.0f, 0.0f};
     // The car type's render attributes, or the class default.
     Attrib::Gen::ecar mAttributes;
+    // The cars' look: how long each timed effect runs.
+    Attrib::Gen::visuallook mVisualLook;
 
     // Kept by the drawing from frame to frame: the last world matrices of the
     // exhausts, tyres, spoiler and roof scoop, a short history of the body,
@@ -246,6 +248,9 @@ public:
     short matrixIndex = 0;
     bMatrix4 biased_local_world;
     float AnimTime = 0.0f;
+    // This car's offset on the lights' flicker clock, in [0, 1), so that the
+    // cars' lights do not flicker in step.
+    float CarTimebaseStart = 0.0f;
     bVector3 mVelocity{0.0f, 0.0f, 0.0f}, mAngularVelocity{0.0f, 0.0f, 0.0f}, mAcceleration{0.0f, 0.0f, 0.0f};
     bVector3 ModelOffset{0.0f, 0.0f, 0.0f};
     int SpecialFX = 0;
@@ -306,8 +311,8 @@ public:
 
     // Names of the decal textures the models use (entries 48 to 73).
     static const unsigned int CarReplacementDecalHash[kNumDecalHashes];
-    // Seconds each effect runs, by index 1 to 10.
-    static float CarFXDuration[11];
+    // Seconds effect `index` (1 to 10) runs.
+    float CarFXDuration(int index) const;
 
 private:
     // The steps of Render: the body's slots, the parts on markers, the wheels.

@@ -5,6 +5,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "main/TimeManager.h"
+#include "vehicle/ResetCar.h"
 
 bool ForceHeadlightsOff = false, ForceHeadlightsOn = false, ForceBrakelightsOn = false, ForceBrakelightsOff = false;
 
@@ -26,8 +27,13 @@ const unsigned int CarRenderInfo::CarReplacementDecalHash[kNumDecalHashes] = {
     DecalHash(21), DecalHash(22), DecalHash(23), DecalHash(24), DecalHash(25),
 };
 
-// Effect 9 (the reset flash) runs as long as the vehicle reset takes.
-float CarRenderInfo::CarFXDuration[11] = {0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f};
+float CarRenderInfo::CarFXDuration(int index) const
+{
+    // The despawn fade (effect 2) lasts as long as a vehicle reset waits
+    // before it moves the car; the others are the look's, by index.
+    if (index == 2) return Tweak_ResetVehicleEffectsTime;
+    return mVisualLook.CarEffectDuration(static_cast<unsigned int>(index));
+}
 
 void CarRenderInfo::UpdateReplacementTextures()
 {
@@ -45,8 +51,9 @@ void CarRenderInfo::UpdateReplacementTextures()
     const char* const windows[7] = {"WINDOW_FRONT",       "WINDOW_REAR",       "WINDOW_LEFT_FRONT", "WINDOW_LEFT_REAR",
                                     "WINDOW_RIGHT_FRONT", "WINDOW_RIGHT_REAR", "REAR_DEFROSTER"};
     for (int i = 0; i < 7; ++i) t[REPLACETEX_WINDOW_FRONT + i].hOldNameHash = t[21 + i].hOldNameHash = H(windows[i]);
-    t[REPLACETEX_HEADLIGHT_LEFT].hOldNameHash = H("HEADLIGHT_LEFT");
-    t[REPLACETEX_HEADLIGHT_RIGHT].hOldNameHash = H("HEADLIGHT_RIGHT");
+    // Entries 28 to 37: the light textures by their own names, which the
+    // light states swap (the brake lights' at 30 to 32 and 35 to 37).
+    for (int i = 0; i < 10; ++i) t[REPLACETEX_HEADLIGHT_LEFT + i].hOldNameHash = H(kCarLightTextureNames[i]);
     for (int i = 0; i < 10; ++i) t[REPLACETEX_MAPPED_LIGHTS + i].hOldNameHash = used.MappedLightHash[i];
     t[REPLACETEX_LICENSEPLATE].hOldNameHash = H("LICENSEPLATE");
     for (eReplacementTextureTable* brake : {BrakeLeftReplacementTextureTable, BrakeRightReplacementTextureTable}) {
@@ -145,7 +152,7 @@ void CarRenderInfo::TriggerCarFX(unsigned char index)
 void CarRenderInfo::UpdateCarFX(float dt)
 {
     if (mFxIndex < 1 || mFxIndex > 10) return;
-    const float duration = CarFXDuration[mFxIndex];
+    const float duration = CarFXDuration(mFxIndex);
     mFxProgress = duration > 0.0f ? mFxProgress - dt / duration : 0.0f;
     if (mFxProgress > 1.0f) mFxProgress = 1.0f;
     if (mFxProgress > 0.0f) return;

@@ -48,13 +48,11 @@ void CarRenderInfo::UpdateWheelYRenderOffset()
     for (int wheel = 0; wheel < kNumWheels; ++wheel) {
         const int axle = AxleOf(wheel);
         const UMath::Vector4& tyre = mAttributes.TireOffsets(static_cast<unsigned int>(wheel));
-        // The tyre matrices already put the hub at the tyre's offset (the car
-        // connection and the garage both place them there), so taking that
-        // offset off again would leave one side's wheels on the centre line
-        // and the other's twice as far out. What is left is the kit's push
-        // away from the centre line, in the wheel's own frame: the left
-        // wheels' half turn makes outward -y on both sides.
-        WheelYRenderOffset[wheel] = -KitWheelOffsetMetres(axle == 0 ? kitFront : kitRear);
+        // The wheel's place across the car, negated (the hub sits at minus this
+        // from the centre line), with the kit pushing it further from the line.
+        const float across = -tyre.y;
+        const float kitPush = KitWheelOffsetMetres(axle == 0 ? kitFront : kitRear);
+        WheelYRenderOffset[wheel] = across + (across < 0.0f ? -kitPush : kitPush);
         WheelWidthScales[wheel] =
             ScaleOrOne(mAttributes.TireSkidWidth(static_cast<unsigned int>(wheel)) * kitScale, WheelWidths[axle]);
         WheelRadiusScales[wheel] = ScaleOrOne(tyre.w, WheelRadius[axle]);

@@ -112,12 +112,16 @@ void CarRenderInfo::RenderWheels(eView* view, int bodyLod, int tireLod, float bl
             scale.v0.x = WheelRadiusScales[i];
             scale.v1.y = WheelWidthScales[i];
             scale.v2.z = WheelRadiusScales[i];
-            // Outward is -y in the wheel's frame on both sides (see UpdateWheelYRenderOffset).
-            scale.v3 = bVector4(0.0f, WheelYRenderOffset[i] - (pivot - WheelWidths[axle] * 0.5f), 0.03f * camber, 1.0f);
+            const bool left = i == 0 || i == 3;
+            // The tyre matrix carries the hub across the car already: what is
+            // left to push takes it to -WheelYRenderOffset, in the wheel's own
+            // frame, which the left wheels' half turn mirrors.
+            const float push = -(WheelYRenderOffset[i] + tire_matrices[i].v3.y);
+            const float outward = pivot - WheelWidths[axle] * 0.5f;
+            scale.v3 = bVector4(0.0f, (left ? -push : push) - outward, 0.03f * camber, 1.0f);
             bMatrix4 lean;
             eCreateAxisRotationMatrix(&lean, bVector3(1.0f, 0.0f, 0.0f),
                                       static_cast<unsigned short>(static_cast<int>(-7.0f * camber * kDegreesToAngle)));
-            const bool left = i == 0 || i == 3;
             unsigned int wheelFlags = flags;
             bMatrix4 sideMatrix;
             eIdentity(&sideMatrix);

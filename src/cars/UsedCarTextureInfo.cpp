@@ -31,6 +31,12 @@ int UsedCarTextureAddToTable(unsigned int* table, int count, int max, unsigned i
     return 1;
 }
 
+const char* const kCarLightTextureNames[10] = {
+    "HEADLIGHT_LEFT",        "HEADLIGHT_RIGHT",        "BRAKELIGHT_LEFT",       "BRAKELIGHT_RIGHT",
+    "BRAKELIGHT_CENTRE",     "HEADLIGHT_GLASS_LEFT",   "HEADLIGHT_GLASS_RIGHT", "BRAKELIGHT_GLASS_LEFT",
+    "BRAKELIGHT_GLASS_RIGHT", "BRAKELIGHT_GLASS_CENTRE",
+};
+
 namespace {
 
 // The light texture base of a light slot: the fitted part's texture name, else
@@ -97,12 +103,7 @@ void GetUsedCarTextureInfo(UsedCarTextureInfo* out, RideInfo* ride, int inFrontE
 
     const unsigned int head = LightBase(ride, CARSLOTID_HEADLIGHT, model, "%s_KIT00_HEADLIGHT");
     const unsigned int brake = LightBase(ride, CARSLOTID_BRAKELIGHT, model, "%s_KIT00_BRAKELIGHT");
-    static const char* const kMappedLights[10] = {
-        "HEADLIGHT_LEFT",        "HEADLIGHT_RIGHT",        "BRAKELIGHT_LEFT",       "BRAKELIGHT_RIGHT",
-        "BRAKELIGHT_CENTRE",     "HEADLIGHT_GLASS_LEFT",   "HEADLIGHT_GLASS_RIGHT", "BRAKELIGHT_GLASS_LEFT",
-        "BRAKELIGHT_GLASS_RIGHT", "BRAKELIGHT_GLASS_CENTRE",
-    };
-    for (int i = 0; i < 10; ++i) out->MappedLightHash[i] = bStringHash(kMappedLights[i]);
+    for (int i = 0; i < 10; ++i) out->MappedLightHash[i] = bStringHash(kCarLightTextureNames[i]);
     LightStates(head, "_OFF", "_ON", "_DAMAGE0", out->ReplaceHeadlightHash);
     LightStates(head, "_GLASS_OFF", "_GLASS_ON", "_GLASS_DAMAGE0", out->ReplaceHeadlightGlassHash);
     LightStates(brake, "_OFF", "_ON", "_DAMAGE0", out->ReplaceBrakelightHash);

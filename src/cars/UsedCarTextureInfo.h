@@ -8,6 +8,10 @@
 
 class RideInfo;
 
+// The ten light textures a car model names, in table order: headlights,
+// brake lights (left, right, centre), then their glass.
+extern const char* const kCarLightTextureNames[10];
+
 struct UsedCarTextureInfo {
     static constexpr int kMaxTextures = 106;
 

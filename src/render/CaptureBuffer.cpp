@@ -63,7 +63,8 @@ void cCaptureBuffer::CaptureEFB(int opt, int downsample, GXTexFmt capture_format
 {
     if (!bInitialized) return;
     const int scale = downsample ? 2 : 1;
-    eSetZBuffering(0, 0);
+    // Depth back to its default (test and write on), colour and alpha written.
+    eResetZBuffering();
     eSetColourUpdate(1, 1, true);
     GXSetTexCopySrc(u16(xOrigin), u16(yOrigin), u16(width * scale), u16(height * scale));
     GXSetTexCopyDst(u16(width), u16(height), capture_format, downsample ? GX_TRUE : GX_FALSE);

@@ -52,7 +52,7 @@ void Take()
     const int n = HighResScreenshot::msNumSubRects;
     const u32 efbW = u32(VideoOutput::efbSizeX()), efbH = u32(VideoOutput::efbSizeY());
     const u32 imageW = efbW * u32(n), imageH = efbH * u32(n);
-    // The name holds no folder: the file lands in the host's output folder.
+    // The host's file service places it in its output folder.
     cHIOFile file(kHighResScreenshotName, cHIOFile::kWriteGenName);
     u8 header[kTgaHeaderSize];
     MakeTgaHeader(header, u16(imageW), u16(imageH));

@@ -30,7 +30,7 @@ public:
 
 // The file the picture goes to: the host tool puts the number in, in its
 // output folder.
-constexpr const char* kHighResScreenshotName = "ZYL_PELKO_%d.tga";
+constexpr const char* kHighResScreenshotName = "../../../../../ZYL_PELKO_%d.tga";
 constexpr u32 kTgaHeaderSize = 18;
 
 // The TGA header of an uncompressed 24-bit picture, top row first.

@@ -17,6 +17,9 @@ constexpr u32 kCopyBufSize = 4 * kSwizzleMaxWidth * 4;
 void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
 {
     bAssertMsg(XSize <= kSwizzleMaxWidth, "XSize <= 1024");
+    // A row that fills no whole band of four would be left unconverted:
+    // one-row lookups go through eSwizzle32BitRow.
+    bAssertMsg(XSize % 4 == 0 && YSize % 4 == 0 && YSize != 0, "XSize and YSize multiples of 4");
     if (sLazyStatic.mSwizzleCopyBuf == nullptr) {
         sLazyStatic.mSwizzleCopyBuf = operator new(kCopyBufSize, kMemCategory_Render, "Swizzle copy buffer", 0, 32, 0);
         bAssert(sLazyStatic.mSwizzleCopyBuf != nullptr);
@@ -38,4 +41,17 @@ void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
             DCFlushRangeNoSync(out, 64);
         }
     }
+    // The graphics processor reads the tiles next: one sync for them all.
+    PPCSync();
+}
+
+void eSwizzle32BitRow(void* dest, const void* row, u32 XSize)
+{
+    // The texture's tiles are four rows high however tall the image: the row
+    // is repeated down them, which is also what the sampler reads below it.
+    u8* out = static_cast<u8*>(dest);
+    const u32 rowBytes = XSize * 4;
+    if (out != row) std::memmove(out, row, rowBytes);
+    for (u32 r = 1; r < 4; ++r) std::memcpy(out + r * rowBytes, out, rowBytes);
+    eSwizzle32Bit(out, out, XSize, 4);
 }

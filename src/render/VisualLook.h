@@ -5,6 +5,9 @@
 
 #include "attrib/gen/AttribGen.h"
 
+// The look the cars' timed effects take their colours, rates and lengths from.
+constexpr unsigned int kCarVisualLookKey = 0xF642AC77u;
+
 // Bound each frame to the current track's look; over no collection until then.
 extern Attrib::Gen::visuallook envVisLook;
 

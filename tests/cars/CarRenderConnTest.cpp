@@ -24,6 +24,7 @@
 #include "render/eSolid.h"
 #include "render/TexturePackTestSupport.h"
 #include "render/View.h"
+#include "render/VisualLook.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "support/LayerScope.h"
@@ -486,9 +487,13 @@ protected:
         db.AddDatabase();
         db.AddClass("emittergroup");
         db.AddCollection("emittergroup", "pickup_gather_poof");
+        // The pick-up effect runs half a second, as on the demo disc.
+        db.AddClass("visuallook");
+        db.AddCollection("visuallook", kCarVisualLookKey)->SetFloat("CarEffectDuration", 0.5f, 4);
         std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
         vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
         ASSERT_NE(vault, nullptr);
+        conn->mRenderInfo->mVisualLook = Attrib::Gen::visuallook(kCarVisualLookKey, 0);
         SeenNear(*conn);
     }
     void TearDown() override

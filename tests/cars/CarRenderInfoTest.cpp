@@ -13,6 +13,12 @@
 #include "render/LightMaterial.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/View.h"
+#include "render/VisualLook.h"
+#include "attrib/VaultTestSupport.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "support/DatabaseAside.h"
+#include "vehicle/ResetCar.h"
 
 using namespace CarFixture;
 
@@ -37,6 +43,7 @@ protected:
         info.reset();
         RideTest::TearDown();
     }
+    void RunEffects();
     unsigned int NewName(int entry) const { return info->MasterReplacementTextureTable[entry].hNewNameHash; }
     static unsigned int H(const char* name) { return bStringHash(name); }
 
@@ -68,12 +75,44 @@ TEST_F(CarRenderInfoTest, TheCarbonTableReplacesTheSkin)
     EXPECT_EQ(info->CarbonHood, 0);
 }
 
+TEST_F(CarRenderInfoTest, EachCarFlickersOnItsOwnClock)
+{
+    CarRenderInfo second(&ride), third(&ride);
+    for (const CarRenderInfo* car : {info.get(), &second, &third}) {
+        EXPECT_GE(car->CarTimebaseStart, 0.0f);
+        EXPECT_LT(car->CarTimebaseStart, 1.0f);
+    }
+    EXPECT_NE(info->CarTimebaseStart, second.CarTimebaseStart);
+    EXPECT_NE(second.CarTimebaseStart, third.CarTimebaseStart);
+}
+
+TEST_F(CarRenderInfoTest, ACustomPaintGetsItsShadingDataForAsLongAsTheCarIsDrawn)
+{
+    ride.mCustomPaintValid[0] = true;
+    eLightMaterial* paint = ride.GetCustomPaint(0);
+    ASSERT_NE(paint, nullptr);
+    {
+        CarRenderInfo painted(&ride);
+        EXPECT_EQ(painted.LightMaterial_CarSkin, paint);
+        EXPECT_NE(paint->PlatInfo, nullptr);
+    }
+    EXPECT_EQ(paint->PlatInfo, nullptr);
+    ride.mCustomPaintValid[0] = false;
+}
+
 TEST_F(CarRenderInfoTest, LightStatesFollowOnBrokenAndForced)
 {
     const UsedCarTextureInfo& used = info->mUsedTextureInfos;
     info->mBrokenLights = 0x8;
     info->mOnLights = 0x18;
     info->UpdateLightStateTextures();
+    // The swapped entries name the textures they swap.
+    for (int entry = 28; entry <= 37; ++entry)
+        EXPECT_EQ(info->MasterReplacementTextureTable[entry].hOldNameHash,
+                  info->MasterReplacementTextureTable[entry + 10].hOldNameHash)
+            << entry;
+    EXPECT_EQ(info->MasterReplacementTextureTable[30].hOldNameHash, H("BRAKELIGHT_LEFT"));
+    EXPECT_EQ(info->MasterReplacementTextureTable[37].hOldNameHash, H("BRAKELIGHT_GLASS_CENTRE"));
     EXPECT_EQ(NewName(30), used.ReplaceBrakelightHash[2]);
     EXPECT_EQ(NewName(41), used.ReplaceBrakelightHash[1]);
     EXPECT_EQ(NewName(37), used.ReplaceBrakelightGlassHash[0]);
@@ -89,8 +128,49 @@ TEST_F(CarRenderInfoTest, LightStatesFollowOnBrokenAndForced)
     EXPECT_STREQ(GetCarRenderUsageString(CarRenderUsage_AITraffic), "AITraffic");
 }
 
-TEST_F(CarRenderInfoTest, EffectsChainAndLowerOnesWait)
+// The effects' lengths are the car look's, by index; the despawn fade (2)
+// lasts as long as a vehicle reset waits.
+TEST_F(CarRenderInfoTest, EffectsRunTheirLooksLengthsChainAndLowerOnesWait)
 {
+    for (auto& slot : info->mCarPartModels)
+        for (CarPartModel& word : slot) word = 0;
+    info.reset();
+    {
+        const DatabaseAside aside;
+        VaultWriter::VaultBuilder db("db");
+        db.AddDatabase();
+        db.AddClass("visuallook");
+        VaultWriter::CollectionBuilder* look = db.AddCollection("visuallook", kCarVisualLookKey);
+        const float lengths[11] = {0.0f, 0.5f, 9.0f, 0.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f};
+        for (unsigned int i = 0; i < 11; ++i) look->SetFloat("CarEffectDuration", lengths[i], i);
+        std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+        Attrib::Vault* vault =
+            LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+        ASSERT_NE(vault, nullptr);
+        info = std::make_unique<CarRenderInfo>(&ride);
+        RunEffects();
+        info.reset();
+        VaultTest::UnloadVault("db", vault, true);
+    }
+    info = std::make_unique<CarRenderInfo>(&ride);
+}
+
+void CarRenderInfoTest::RunEffects()
+{
+    EXPECT_EQ(info->CarFXDuration(4), 0.25f);
+    EXPECT_EQ(info->CarFXDuration(9), 1.0f);
+    EXPECT_EQ(info->CarFXDuration(2), Tweak_ResetVehicleEffectsTime);
+
+    info->TriggerCarFX(4);
+    info->UpdateCarFX(0.2f);
+    EXPECT_NEAR(info->mFxProgress, 0.2f, 1e-6f);
+    info->UpdateCarFX(0.06f);
+    EXPECT_EQ(info->mFxIndex, 0);
+    info->TriggerCarFX(2);
+    info->UpdateCarFX(Tweak_ResetVehicleEffectsTime * 0.5f);
+    EXPECT_NEAR(info->mFxProgress, 0.5f, 1e-6f);
+
+    info->TriggerCarFX(0);
     info->TriggerCarFX(5);
     info->TriggerCarFX(2);
     EXPECT_EQ(info->mFxIndex, 5);

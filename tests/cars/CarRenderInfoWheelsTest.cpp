@@ -129,13 +129,13 @@ TEST_F(CarWheelsTest, KitsPushTheWheelsOutAndScaleThemToTheirTyres)
     };
     // Wheel widths 0.24 at both axles (the rear borrows the front wheel).
     const Case cases[] = {
-        // The tyre matrices carry the hub's place; the offset is the kit's
-        // outward push, -y in the wheel's frame on either side.
-        {0, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {1, 0.0f, {-0.02f, -0.02f, -0.255f, -0.255f}, {1.25f, 1.25f, 1.875f, 1.875f}},
-        {2, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {0.2f / 0.24f, 0.2f / 0.24f, 1.25f, 1.25f}},
-        {0, 40.0f, {-0.04f, -0.04f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {0, 40.9f, {-0.04f, -0.04f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},  // whole millimetres
+        // Each offset is the tyre's place across the car negated, pushed a
+        // kit's offset further from the centre line.
+        {0, 0.0f, {-0.8f, 0.8f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {1, 0.0f, {-0.82f, 0.82f, 1.075f, -1.075f}, {1.25f, 1.25f, 1.875f, 1.875f}},
+        {2, 0.0f, {-0.8f, 0.8f, 0.82f, -0.82f}, {0.2f / 0.24f, 0.2f / 0.24f, 1.25f, 1.25f}},
+        {0, 40.0f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {0, 40.9f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},  // whole millimetres
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kit " << c.kit << " tweak " << c.tweakFront);

@@ -148,6 +148,33 @@ TEST_F(HIOFileTest, WritesGoInBlocksIntoARealFile)
     EXPECT_EQ(ReadFile(mOut / "hio0000.bin"), "xy");
 }
 
+// The tool makes a generated name up in its own folder: a climb out of its
+// working folder at the pattern's front lands at the output folder's top;
+// anywhere else, or for a name the game gives, it is refused.
+TEST_F(HIOFileTest, AGeneratedNameClimbingOutOfTheToolsFolderLandsAtItsTop)
+{
+    {
+        cHIOFile shot("../../../../../SHOT_%d.tga", cHIOFile::kWriteGenName);
+        ASSERT_TRUE(shot.mValid);
+        shot.write("tga", 3);
+        shot.CloseFile();
+    }
+    const fs::path shot = HIOHostGetLastPath();
+    EXPECT_EQ(fs::canonical(shot).parent_path(), fs::canonical(mOut));
+    EXPECT_EQ(shot.filename().string().rfind("SHOT_", 0), 0u) << shot;
+    EXPECT_EQ(ReadFile(shot), "tga");
+    for (const char* name : {"sub/../../SHOT_%d.tga", "../sub/../../SHOT_%d.tga"}) {
+        testing::internal::CaptureStderr();
+        cHIOFile file(name, cHIOFile::kWriteGenName);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(file.mValid) << name;
+    }
+    testing::internal::CaptureStderr();
+    cHIOFile given("../given.txt", cHIOFile::kWrite);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(given.mValid);
+}
+
 TEST_F(HIOFileTest, ReadModeRefusesWrites)
 {
     fs::create_directories(mOut);

@@ -7,6 +7,8 @@
 
 #include "render/TexturePack.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "cars/RideInfo.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/feng/FEHash.h"
+#include "host/gx/GXTexFormat.h"
 #include "main/AttribVaultLoad.h"
 #include "menus/cmdtranslators/AudioCmdTranslator.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
@@ -353,6 +356,23 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     for (const char* name : {"FX_FLASH", "SFX_SPEED", "COLOR_CORRECTION_DEMO", "COLOR_CORRECTION_GARAGE",
                              "FE_GLASS_WARP", "WII_POINTER_P1", "WII_POINTER_P2", "WII_POINTER_P3", "WII_POINTER_P4"})
         EXPECT_NE(GetTextureInfo(bStringHash(name), 0, 0), nullptr) << name;
+    // The speed streaks are thin lines soft across their width: round a ring
+    // near the rim few texels are lit, and no neighbour jumps from dark to lit.
+    if (const TextureInfo* streaks = GetTextureInfo(bStringHash("SFX_SPEED"), 0, 0)) {
+        const int w = streaks->Width, h = streaks->Height;
+        int lit = 0, steepest = 0, previous = -1;
+        constexpr int kSteps = 2048;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = 6.2831853f * float(i) / float(kSteps);
+            const u32 x = u32(float(w) * (0.5f + 0.45f * std::cos(a))), y = u32(float(h) * (0.5f + 0.45f * std::sin(a)));
+            const int red = int((GXHostReadTexel(streaks->ImageData, u32(w), GX_TF_RGBA8, x, y) >> 16) & 0xFF);
+            lit += red > 128;
+            if (previous >= 0) steepest = std::max(steepest, std::abs(red - previous));
+            previous = red;
+        }
+        EXPECT_LT(lit, kSteps / 4);
+        EXPECT_LT(steepest, 128);
+    }
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);
     EXPECT_EQ(CarPartDB.GetCarType(bStringHash("")), CARTYPE_NONE);  // the placeholders name no car

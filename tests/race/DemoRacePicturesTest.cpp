@@ -60,7 +60,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "5ad0a04d62823aea65c59b9a719138a6"},
     {"start", 381, "a61d0d9a2370dacfae3906587833e5a5"},
-    {"last", 441, "fb6d03a702487caad0a271ac081f2d6a"},
+    {"last", 441, "a0f87e276b00d30cef612aa7919417c1"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

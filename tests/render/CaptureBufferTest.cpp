@@ -8,6 +8,7 @@
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostState.h"
+#include "host/gx/GXTexFormat.h"
 #include "host/os/OSReport.h"
 #include "render/Swizzle.h"
 #include "render/TextureInfo.h"
@@ -49,6 +50,37 @@ TEST(Swizzle, InPlaceGivesTheSameBytesAsACopy)
     }
     std::vector<u8> wide(size_t(1028) * 4 * 4);
     EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 1028, 4), "XSize <= 1024");
+    // A height that fills no band of four rows would convert nothing.
+    EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 8, 1), "multiples of 4");
+    EXPECT_DEATH(eSwizzle32Bit(wide.data(), wide.data(), 8, 6), "multiples of 4");
+}
+
+TEST(Swizzle, EndsWithOneMemorySync)
+{
+    std::vector<u8> image(size_t(16) * 8 * 4, 7);
+    const u32 before = OSHostSyncCount();
+    eSwizzle32Bit(image.data(), image.data(), 16, 8);
+    EXPECT_EQ(OSHostSyncCount(), before + 1);
+}
+
+TEST(Swizzle, AOneRowImageFillsItsBandOfTilesWithTheRowRepeated)
+{
+    std::vector<u8> row(size_t(8) * 4);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = u8(3 * i + 1);
+    std::vector<u8> tiled(row.size() * 4, 0xEE);
+    eSwizzle32BitRow(tiled.data(), row.data(), 8);
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 8; ++x) {
+            const u8* s = &row[x * 4];
+            EXPECT_EQ(GXHostReadTexel(tiled.data(), 8, GX_TF_RGBA8, x, y),
+                      u32(s[0]) << 24 | u32(s[1]) << 16 | u32(s[2]) << 8 | s[3])
+                << x << " " << y;
+        }
+    // In place: the row's own buffer holds the band.
+    std::vector<u8> inPlace = row;
+    inPlace.resize(tiled.size());
+    eSwizzle32BitRow(inPlace.data(), inPlace.data(), 8);
+    EXPECT_EQ(inPlace, tiled);
 }
 
 TEST(CaptureBuffer, CapturesItsRectangleAndDownsamplesFromTwiceTheSize)
@@ -73,6 +105,10 @@ TEST(CaptureBuffer, CapturesItsRectangleAndDownsamplesFromTwiceTheSize)
     EXPECT_EQ(GXHostCalls()[size_t(dst)].args[0], 256);
     EXPECT_EQ(GXHostCalls()[size_t(dst)].args[3], 1);  // box filter
     EXPECT_EQ(GXHostCalls()[size_t(copy)].args.back(), 1);  // clears
+    // The copy leaves depth at its default, test and write on.
+    const int zmode = GXHostFind("GXSetZMode");
+    ASSERT_GE(zmode, 0);
+    EXPECT_EQ(GXHostCalls()[size_t(zmode)].args, (std::vector<double>{1, GX_LEQUAL, 1}));
 
     capture.SetEFBCaptureRegion(0, 0, 128, 64);
     GXHostClearLog();

@@ -8,6 +8,7 @@
 
 #include "host/gx/GX.h"
 #include "host/gx/GXRaster.h"
+#include "host/gx/GXTexFormat.h"
 #include "main/GameFlowManager.h"
 #include "render/DebugTool.h"
 #include "render/RenderEngine.h"
@@ -46,6 +47,24 @@ TEST(PostEffects, TheBloomThresholdRampsAcrossTwiceTheHalfWidth)
     for (const auto& c : cases)
         EXPECT_EQ(LayerBloom::thresholdTexel(c.texel, c.centre, c.halfWidth), c.value)
             << c.texel << " " << c.centre << " " << c.halfWidth;
+}
+
+TEST(PostEffects, TheThresholdTextureHoldsTheCurveInEveryRowOfItsTiles)
+{
+    LayerScope graphics;
+    Rendering::LayerManager::init();
+    auto* bloom = Rendering::LayerManager::get<LayerBloom>(Rendering::LAYER_BLOOM);
+    ASSERT_NE(bloom, nullptr);
+    ASSERT_NE(bloom->mThresholdImage, nullptr);
+    // Without a look the curve's centre and half-width are 0: every texel is 255.
+    bloom->updateThresholdTexture();
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 i = 0; i < LayerBloom::kThresholdTexels; ++i) {
+            const u32 v = LayerBloom::thresholdTexel(int(i), 0, 0);
+            ASSERT_EQ(GXHostReadTexel(bloom->mThresholdImage, LayerBloom::kThresholdTexels, GX_TF_RGBA8, i, y),
+                      v << 24 | v << 16 | v << 8 | v)
+                << i << " " << y;
+        }
 }
 
 TEST(PostEffects, NoBloomIntensityAddsBlack)

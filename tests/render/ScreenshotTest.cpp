@@ -252,6 +252,8 @@ protected:
         const fs::path file = HIOHostGetLastPath();
         EXPECT_EQ(fs::canonical(file).parent_path(), fs::canonical(mOut));
         EXPECT_EQ(file.filename().string().rfind("ZYL_PELKO_", 0), 0u) << file;
+        // The game names the file from the PC tool's folder, five up.
+        EXPECT_STREQ(Rendering::kHighResScreenshotName, "../../../../../ZYL_PELKO_%d.tga");
         std::ifstream in(file, std::ios::binary);
         return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
     }

@@ -41,22 +41,35 @@ GXColor RadialTexel(const nlohmann::json& colours, int x, int y, int width, int 
     return {mix(centre.r, edge.r), mix(centre.g, edge.g), mix(centre.b, edge.b), mix(centre.a, edge.a)};
 }
 
-// Speed streaks: `rays` spokes from the centre, each colour channel holding
-// its own set (a third of a spoke apart), so a channel picked per frame
-// flickers; alpha is clear within `clear` of the half-size and grows to
-// opaque at the edge.
+// Speed streaks: `rays` thin spokes from the centre, each colour channel
+// holding its own set (a third of a spoke apart), so a channel picked per
+// frame flickers. A spoke fades across its width and starts at a radius of
+// its own, so that the streaks read as soft lines rather than wedges; alpha
+// (how much of the blurred picture shows) is clear within `clear` of the
+// half-size and grows smoothly towards the edge.
 GXColor StreakTexel(int rays, float clear, int x, int y, int width, int height)
 {
+    constexpr float kPi = 3.14159265f;
+    constexpr float kHalfWidth = 0.16f;  // of the spacing between two spokes
     const float dx = (float(x) + 0.5f - 0.5f * float(width)) / (0.5f * float(width));
     const float dy = (float(y) + 0.5f - 0.5f * float(height)) / (0.5f * float(height));
     const float r = std::sqrt(dx * dx + dy * dy);
-    const float turn = (std::atan2(dy, dx) + 3.14159265f) / (2.0f * 3.14159265f) * float(rays);
+    const float turn = (std::atan2(dy, dx) + kPi) / (2.0f * kPi) * float(rays);
+    const float open = clear >= 1.0f ? 0.0f : std::clamp((r - clear) / (1.0f - clear), 0.0f, 1.0f);
     u8 channel[3];
     for (int k = 0; k < 3; ++k) {
         const float phase = turn + float(k) / 3.0f;
-        channel[k] = phase - std::floor(phase) < 0.3f ? 255 : 0;
+        const int spoke = int(std::floor(phase)) % rays;
+        const float across = std::fabs(phase - std::floor(phase) - 0.5f) / kHalfWidth;
+        // A fixed scatter of starts and strengths, one per spoke and channel.
+        const u32 h = (u32(spoke) * 2654435761u) ^ (u32(k + 1) * 40503u);
+        const float start = float((h >> 8) & 0xFF) / 255.0f * 0.45f;
+        const float strength = 0.5f + 0.5f * float((h >> 16) & 0xFF) / 255.0f;
+        const float along = std::clamp((open - start) / (1.0f - start + 1e-6f), 0.0f, 1.0f);
+        const float profile = across < 1.0f ? 0.5f + 0.5f * std::cos(across * kPi) : 0.0f;
+        channel[k] = u8(std::lround(255.0f * profile * strength * along));
     }
-    const float opacity = clear >= 1.0f ? 0.0f : std::clamp((r - clear) / (1.0f - clear), 0.0f, 1.0f);
+    const float opacity = open * open * (3.0f - 2.0f * open);
     return {channel[0], channel[1], channel[2], u8(std::lround(255.0f * opacity))};
 }
 

@@ -50,7 +50,7 @@ struct DeltaChan : AnimMemoryMap {
     DeltaCompressedData* mData;
     u16 mNumFrames;
     // Then mDofIndices at offset 10: one per dof (lerp) or per quaternion.
-    const u16* DofIndices() const { return reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(this) + 10); }
+    const u16* DofIndices() const { return reinterpret_cast<const u16*>(RecordBytesAt(this, 10)); }
 };
 static_assert(sizeof(DeltaChan) == 12);
 
@@ -59,7 +59,7 @@ struct KeyDeltaChan : AnimMemoryMap {
     u16* mKeyTimes;  // K - 1 frame times: entry i is the time of key i + 1
     u16 mNumKeys;
     // Then mDofIndices at offset 14.
-    const u16* DofIndices() const { return reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(this) + 14); }
+    const u16* DofIndices() const { return reinterpret_cast<const u16*>(RecordBytesAt(this, 14)); }
 };
 static_assert(sizeof(KeyDeltaChan) == 16);
 struct KeyLerpChan : KeyDeltaChan {};

@@ -54,7 +54,7 @@ struct DeltaQuatRecord : AnimMemoryMap {
 
     const MinRange* Ranges() const
     {
-        return reinterpret_cast<const MinRange*>(reinterpret_cast<uintptr_t>(this) + 18);
+        return reinterpret_cast<const MinRange*>(RecordBytesAt(this, 18));
     }
     BinLayout Layout() const { return {mNumBones, mBinLengthPower, 6, 3, false}; }
     int GetBinSize() const { return static_cast<int>(Layout().BinSize()); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "core/CoreTypes.h"
 
@@ -44,18 +45,32 @@ struct AnimTypeId {
     u16 mId;
 };
 
-// The bytes that follow a record's fixed fields: its variable part. Taken
-// through the address as a number, so that the optimiser does not take the
-// fixed fields for the whole record.
+// The bytes of a record from `offset` on, and those that follow its fixed
+// fields: its variable part, in the image that holds the record. A pointer worked out from the record alone
+// still points into the fixed fields as far as the optimiser is concerned
+// (a round trip through an integer keeps that), and reading past them
+// through it is undefined: GCC then took the frame loops of the raw linear
+// channel for loops without effect and dropped their calls. Laundered, the
+// address is the image's storage.
+template <typename Record>
+const char* RecordBytesAt(const Record* record, unsigned int offset)
+{
+    return std::launder(reinterpret_cast<const char*>(record) + offset);
+}
+template <typename Record>
+char* RecordBytesAt(Record* record, unsigned int offset)
+{
+    return std::launder(reinterpret_cast<char*>(record) + offset);
+}
 template <typename Record>
 const char* FollowingBytes(const Record* record)
 {
-    return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(record) + sizeof(Record));
+    return RecordBytesAt(record, sizeof(Record));
 }
 template <typename Record>
 char* FollowingBytes(Record* record)
 {
-    return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(record) + sizeof(Record));
+    return RecordBytesAt(record, sizeof(Record));
 }
 
 // Header of every animation record in a bank.

@@ -3,17 +3,14 @@
 
 namespace QxGL4Anim {
 
-// The two frame loops are kept out of the optimiser's view of their callers:
-// GCC 12 at -O2 takes a call of them for one without effect and drops it,
-// so that no dof is written (the raw linear tests show it).
-__attribute__((noipa)) void RawLinearChannel::EvalFrame(int frame, float* out)
+void RawLinearChannel::EvalFrame(int frame, float* out)
 {
     const float* values = Frame(frame);
     const u16* positions = Positions();
     for (int i = 0; i < mNumDofs; ++i) out[positions[i]] = values[i];
 }
 
-__attribute__((noipa)) void RawLinearChannel::EvalInterpFrame(float weight, int frame0, int frame1, float* out)
+void RawLinearChannel::EvalInterpFrame(float weight, int frame0, int frame1, float* out)
 {
     const float* a = Frame(frame0);
     const float* b = Frame(frame1);

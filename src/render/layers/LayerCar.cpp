@@ -39,8 +39,6 @@ bVector3 sLightViewPosition;
 // Draws every car as a black silhouette; a debug switch.
 bool forceBlack = false;
 
-constexpr u32 kCarVisualLookKey = 0xF642AC77u;
-
 
 bool IsBlendedMaterial(u32 hash) { return hash == ELMID_DECAL || hash == ELMID_DAMAGE || hash == ELMID_PLAINNOTHING; }
 

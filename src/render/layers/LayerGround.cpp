@@ -159,19 +159,17 @@ void LayerRoad::updateSpecLookupTexture()
 
 void LayerRoad::fillSpecLookup(u8* tiled, float power, float red, float green, float blue)
 {
-    // The tiles are four rows high: the curve is repeated down them.
-    u8 linear[4][kSpecLookupWidth * 4];
+    u8 linear[kSpecLookupWidth * 4];
     for (int i = 0; i < kSpecLookupWidth; ++i) {
         const float highlight = std::pow(float(i) / float(kSpecLookupWidth - 1), power);
         bAssertMsg(highlight >= 0.0f && highlight <= 1.0f, "highlight >= 0.0f && highlight <= 1.0f");
-        u8* texel = linear[0] + 4 * i;
+        u8* texel = linear + 4 * i;
         texel[0] = 0;
         texel[1] = ToByte(highlight * red);
         texel[2] = ToByte(highlight * green);
         texel[3] = ToByte(highlight * blue);
     }
-    for (int row = 1; row < 4; ++row) std::memcpy(linear[row], linear[0], sizeof(linear[0]));
-    eSwizzle32Bit(tiled, linear, kSpecLookupWidth, 4);
+    eSwizzle32BitRow(tiled, linear, kSpecLookupWidth);
 }
 
 void LayerRoad::enterLayer()

@@ -24,7 +24,9 @@ namespace Rendering {
 
 namespace {
 
-constexpr u32 kThresholdBytes = LayerBloom::kThresholdTexels * 4;
+// One row of texels, but the tiles hold four rows.
+constexpr u32 kThresholdRowBytes = LayerBloom::kThresholdTexels * 4;
+constexpr u32 kThresholdBytes = kThresholdRowBytes * 4;
 // The five blur taps' weights (x 255): 0.07, 0.24, 0.38, 0.24, 0.07.
 constexpr GXTevKColorSel kBlurWeight[5] = {GX_TEV_KCSEL_K0, GX_TEV_KCSEL_K1, GX_TEV_KCSEL_K2, GX_TEV_KCSEL_K1,
                                            GX_TEV_KCSEL_K0};
@@ -67,9 +69,9 @@ void LayerBloom::updateThresholdTexture()
 {
     if (mThresholdImage == nullptr) return;
     const int centre = envVisLook.BloomThresholdCentre(), halfWidth = envVisLook.BloomThresholdHalfWidth();
-    u8 linear[kThresholdBytes];
+    u8 linear[kThresholdRowBytes];
     for (int i = 0; i < kThresholdTexels; ++i) std::memset(linear + 4 * i, thresholdTexel(i, centre, halfWidth), 4);
-    eSwizzle32Bit(mThresholdImage, linear, kThresholdTexels, 1);
+    eSwizzle32BitRow(mThresholdImage, linear, kThresholdTexels);
 }
 
 void LayerBloom::enterLayer()
