@@ -49,9 +49,8 @@ void GlobalProfile::SetQuickRaceSettingsToDefault(DAL_EVENT_TYPE type)
 {
     if (type < 0 || type >= kNumRaceTypes) return;
     RaceSettings& settings = mQuickRaceSettings[type];
-    // The picks stay at "none" (as Default leaves them): a race started
-    // without the car screen then takes the stable's default car.
     settings.Default();
+    for (unsigned int& car : settings.SelectedCar) car = 0;
     switch (type) {
         case DAL_EVENT_TYPE_SPEED_TRAP: settings.NumLaps = 1; break;
         case DAL_EVENT_TYPE_ELIMINATION: settings.NumLaps = 9; break;

@@ -50,7 +50,8 @@ void UserProfile::DefaultQuickRaceSettings()
 {
     for (int type = 0; type < kNumRaceTypes; ++type) {
         RaceSettings& settings = mQuickRaceSettings[type];
-        settings.Default();  // the car picks stay at "none", as the global profile's
+        settings.Default();
+        settings.SelectedCar[0] = settings.SelectedCar[1] = 0;
         if (type == DAL_EVENT_TYPE_DRAG || type == DAL_EVENT_TYPE_SPEED_TRAP) settings.NumLaps = 1;
         if (type == DAL_EVENT_TYPE_TIMED_CIRCUIT) settings.NumLaps = 10;
         ClearTrafficUnlessAllowed(settings, static_cast<DAL_EVENT_TYPE>(type));

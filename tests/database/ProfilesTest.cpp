@@ -59,20 +59,23 @@ TEST(GlobalProfile, QuickRaceDefaultsByEventType)
         EXPECT_EQ(s.NumLaps, c.laps) << c.type;
         EXPECT_EQ(s.NumRacers, c.racers) << c.type;
         EXPECT_EQ(s.TrafficDensity, c.traffic) << c.type;
-        for (unsigned int car : s.SelectedCar) EXPECT_EQ(car, 0xFFFFFFFFu) << c.type << ": a new profile picks no car";
+        for (unsigned int car : s.SelectedCar) EXPECT_EQ(car, 0u) << c.type;
         EXPECT_TRUE(s.CopsOn && s.CatchUp) << "the rest as Default set it";
     }
     const RaceSettings& team = profile->mQuickRaceSettings[DAL_EVENT_TYPE_TEAM_RACE];
     for (int i = 0; i < 4; ++i) EXPECT_EQ(team.PlayerTeams[i], i % 2) << "teams alternate";
 }
 
-TEST(UserProfile, QuickRaceDefaultsPickNoCar)
+TEST(UserProfile, QuickRaceDefaultsKeepTheLastTwoCarsUnset)
 {
     auto profile = std::make_unique<UserProfile>(2);
     profile->mQuickRaceSettings[DAL_EVENT_TYPE_ELIMINATION].NumLaps = 7;
     profile->DefaultQuickRaceSettings();
     const RaceSettings& drag = profile->mQuickRaceSettings[DAL_EVENT_TYPE_DRAG];
-    for (unsigned int car : drag.SelectedCar) EXPECT_EQ(car, 0xFFFFFFFFu) << "a new profile picks no car";
+    EXPECT_EQ(drag.SelectedCar[0], 0u);
+    EXPECT_EQ(drag.SelectedCar[1], 0u);
+    EXPECT_EQ(drag.SelectedCar[2], 0xFFFFFFFFu);
+    EXPECT_EQ(drag.SelectedCar[3], 0xFFFFFFFFu);
     EXPECT_EQ(drag.NumLaps, 1);
     EXPECT_EQ(drag.NumRacers, 8) << "only the global drag settings take four racers";
     EXPECT_EQ(profile->mQuickRaceSettings[DAL_EVENT_TYPE_SPEED_TRAP].NumLaps, 1);
