@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include "host/os/OSReport.h"
@@ -70,11 +71,20 @@ bool Build(const fs::path& src, const fs::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mkdisc SOURCE_DIR OUTPUT_DIR\n");
+    // --europe makes the disc of the European build, whose languages are
+    // chosen by the console's French, German, Italian, Spanish and Dutch.
+    const bool europe = argc == 4 && std::string(argv[1]) == "--europe";
+    if (argc != 3 && !europe) {
+        std::fprintf(stderr, "usage: mkdisc [--europe] SOURCE_DIR OUTPUT_DIR\n");
         return 2;
     }
-    if (!Build(argv[1], argv[2])) return 1;
-    std::printf("mkdisc: built the disc in %s\n", argv[2]);
+    const char* src = argv[argc - 2];
+    const char* out = argv[argc - 1];
+    if (!Build(src, out)) return 1;
+    if (europe && !MarkEuropeanDisc(out)) {
+        std::fprintf(stderr, "mkdisc: cannot write '%s/buildID.EU'\n", out);
+        return 1;
+    }
+    std::printf("mkdisc: built the %sdisc in %s\n", europe ? "European " : "", out);
     return 0;
 }

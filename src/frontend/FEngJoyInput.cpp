@@ -278,7 +278,9 @@ void cFEngJoyInput::RaiseControllerError(int port)
         if (InputDevice* device = io->GetDevice(p)) device->StopVibration();
     cFEng* feng = cFEng::mInstance;
     if (feng == nullptr || feng->IsPackageInControl(kUnpluggedPackage)) return;
-    OSSleepTicks(OSMillisecondsToTicks(200));
+    // The pause comes once, before the screen is pushed; a screen already up
+    // that lost the ports gets them back without stalling the loop again.
+    if (!feng->IsPackagePushed(kUnpluggedPackage)) OSSleepTicks(OSMillisecondsToTicks(200));
     if (PowerButtonPressed != 0 || !IsAllowingControllerError()) return;
     FEManager::mInstance->mCurrErroringPlayer = FEManager::mInstance->GetJoystickPortsPlayer(port);
     if (!feng->IsPackagePushed(kUnpluggedPackage)) {

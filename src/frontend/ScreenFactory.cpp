@@ -50,6 +50,9 @@ ScreenFactoryDatum ScreenFactoryData[kNumScreenFactoryRows] = {
     {"FePostStages.fng", CreatePostRaceStats},
     {"MC_List.fng", CreateMemcardListScreen},
     {"FeAliasManager.fng", CreateAliasManager},
+    // The world map's quick list needs a screen to pass its exit and its end
+    // on to the world-map flow, or its Back leaves the flow waiting.
+    {"FeWorldMapQuickList.fng", CreateMenuScreen},
 };
 
 ScreenFactoryDatum* FindScreenCreateData(unsigned int hash)

@@ -19,7 +19,7 @@ struct ScreenFactoryDatum {
     ScreenConstructorFunction ConstructorFunction;  // null: the package runs without a screen
 };
 
-constexpr int kNumScreenFactoryRows = 39;
+constexpr int kNumScreenFactoryRows = 40;
 // Searched in order. Rows are writable so that a screen class can be put in
 // place for a package (tests use this to watch a package's messages).
 extern ScreenFactoryDatum ScreenFactoryData[kNumScreenFactoryRows];

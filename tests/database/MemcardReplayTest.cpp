@@ -81,6 +81,36 @@ TEST_F(MemcardReplayTest, APlayedBackSaveRunsItsCallbackWithoutTheLibrary)
     EXPECT_EQ(Joylog::OutOfStepPosition, -1);
 }
 
+// An unchanged save completes at once; the capture recorded that completion
+// at that point, its code first, so the playback takes it there too and the
+// frames after it stay in step.
+TEST_F(MemcardReplayTest, APlayedBackUnchangedSaveTakesItsCompletionWhereItWasRecorded)
+{
+    Register();
+    SetValues(51, 52, 'u');
+    const auto road = [this](bool capturing) {
+        SaveProfiles();
+        SaveProfiles();  // unchanged
+        lib->Update(16);
+        if (capturing) lib->CardRemoved();  // as the library calls it in a later frame
+        lib->Update(16);
+    };
+    log.Capture();
+    road(true);
+    const std::vector<std::string> captured = EndNotices(flow);
+    ASSERT_EQ(captured.size(), 2u);
+    ASSERT_FALSE(lib->mAutosaveEnabled);
+    ASSERT_TRUE(log.Replay());
+    lib->Delete(SAVETYPE_NONE, 0, false);  // forget the entry, as a new run would
+    lib->mOperationWriting = false;
+    lib->mAutosaveEnabled = true;
+    flow.mNotices.clear();
+    road(false);
+    EXPECT_EQ(EndNotices(flow), captured);
+    EXPECT_FALSE(lib->mAutosaveEnabled) << "the later frame's callback was not played back";
+    EXPECT_EQ(Joylog::OutOfStepPosition, -1) << "the replay left the log";
+}
+
 TEST_F(MemcardReplayTest, CodesOutsideTheCallbacksAreSkipped)
 {
     log.Capture();

@@ -46,6 +46,48 @@ protected:
     TelemetryPlugin* telemetry = nullptr;
 };
 
+// One event as the tool reads it.
+struct SentEvent {
+    std::string category, name;
+    float time = 0.0f;
+    int intResult = 0;
+    float floatResult = 0.0f;
+    std::vector<std::string> texts;
+};
+
+SentEvent ReadEvent(const LinkMessage& m)
+{
+    Fields f{m.payload};
+    SentEvent e;
+    f.Byte();
+    e.category = f.Text();
+    e.name = f.Text();
+    f.Word();  // session time
+    auto real = [&f] {
+        const unsigned int bits = f.Word();
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    };
+    e.time = real();
+    e.intResult = static_cast<int>(f.Word());
+    e.floatResult = real();
+    for (int i = 0; i < 4; ++i) e.texts.push_back(f.Text());
+    return e;
+}
+
+// "category/name" of each asset, and "name=value" of each state change.
+std::vector<std::string> Pairs(const std::vector<LinkMessage>& messages)
+{
+    std::vector<std::string> out;
+    for (const LinkMessage& m : messages) {
+        Fields f{m.payload};
+        const std::string first = f.Text();
+        out.push_back(first + "/" + f.Text());
+    }
+    return out;
+}
+
 TEST_F(GameTelemetry, InitRegistersTheGameStatesInOrder)
 {
     ASSERT_EQ(ZYLWiiTelemetry::mPlugin, telemetry);
@@ -186,6 +228,101 @@ TEST(GameTelemetryTexts, ThePlayersPositionAndTheScreenInFreeRoam)
     GRaceStatus::fObj->mPlayMode = kPlayMode_Racing;
     EXPECT_STREQ(ZYLExtension::GetScreenName(), "BACK-END-RACING");
     GRaceStatus::Shutdown();
+}
+
+// A local player whose position the test moves, and the car it drives.
+class MovingPlayer : public UCOM::Object, public StubPlayer {
+public:
+    explicit MovingPlayer(UMath::Vector3 at) : UCOM::Object(1), StubPlayer(this), mAt(at) { AddToList(PLAYER_LOCAL); }
+    const UMath::Vector3& GetPosition() const override { return mAt; }
+    UMath::Vector3 mAt;
+};
+class PlayerCar : public UCOM::Object, public StubSimable {
+public:
+    explicit PlayerCar(bool player) : UCOM::Object(1), StubSimable(this), mPlayer(player) {}
+    bool IsPlayer() const override { return mPlayer; }
+    bool mPlayer;
+};
+
+// Hits 100 apart in x are one place; a move of more than 1.5 in y or z is
+// another; a hit on a car that is not the player's is not looked at.
+TEST_F(GameTelemetry, ThePlayersWorldCollisionsAreOneEventAPlace)
+{
+    struct Race {
+        Race() { GRaceStatus::Init(); }
+        ~Race() { GRaceStatus::Shutdown(); }
+    } race;
+    GRaceStatus::fObj->mPlayMode = kPlayMode_Roaming;
+    MovingPlayer player(UMath::Vector3{0.0f, 40.0f, 40.0f});
+    PlayerCar car(true), other(false);
+    Sim::Collision::Info hit;
+    hit.force = 20000.0f;
+    ZYLExtension::OnPlayerWorldCollision(hit, &car);  // sent
+    player.mAt.x = 100.0f;
+    ZYLExtension::OnPlayerWorldCollision(hit, &car);
+    player.mAt.y += 1.5f;
+    ZYLExtension::OnPlayerWorldCollision(hit, &car);
+    player.mAt.z += 1.6f;
+    ZYLExtension::OnPlayerWorldCollision(hit, &other);
+    hit.force = 4000.0f;
+    ZYLExtension::OnPlayerWorldCollision(hit, &car);  // sent: the other car's hit kept no place
+    ZYLExtension::OnPlayerWorldCollision(hit, &car);
+    const std::vector<LinkMessage> sent = Sent(5);
+    ASSERT_EQ(sent.size(), 2u);
+    const SentEvent first = ReadEvent(sent[0]), second = ReadEvent(sent[1]);
+    EXPECT_EQ(first.category + "/" + first.name, "WORLD/Free Roam");
+    EXPECT_EQ(first.time, 20000.0f);
+    EXPECT_EQ(first.texts, (std::vector<std::string>{"COLLISION_MODERATE", "", "", "zyl_jw2"}));
+    EXPECT_EQ(second.texts[0], "COLLISION_LOW");
+    EXPECT_EQ(second.time, 4000.0f);
+}
+
+TEST_F(GameTelemetry, ACarLoadIsAFrontEndOrARaceAssetAndThePlayersCarIsDriven)
+{
+    ZYLExtension::OnCarLoad(true, "fe_car", true);
+    ZYLExtension::OnCarLoad(false, "rival", false);
+    const size_t states = Sent(3).size();
+    ZYLExtension::OnCarLoad(false, "mine", true);
+    EXPECT_EQ(Pairs(Sent(4)), (std::vector<std::string>{"CAR_LOAD_FE/fe_car", "CAR_LOAD_BE/rival", "CAR_LOAD_BE/mine",
+                                                        "CAR_DRIVE/mine"}));
+    const std::vector<std::string> changed = Pairs(Sent(3));
+    ASSERT_EQ(changed.size(), states + 1) << "only the player's race car is a state";
+    EXPECT_EQ(changed.back(), "Car/mine");
+}
+
+TEST_F(GameTelemetry, ResettingTheRaceStatesSendsFiveInOrder)
+{
+    const size_t before = Sent(3).size();
+    ZYLExtension::ResetBEStates();
+    const std::vector<std::string> changed = Pairs(Sent(3));
+    ASSERT_EQ(changed.size(), before + 5);
+    EXPECT_EQ(std::vector<std::string>(changed.end() - 5, changed.end()),
+              (std::vector<std::string>{"MapRegion/NA", "TrackName/NA", "AutoPilot/False", "Pursuit/NA", "Car/NA"}));
+}
+
+// A default string is one event a label, until another label comes; the
+// memory statistics carry their figures in the event's fields.
+TEST_F(GameTelemetry, DefaultStringsAndMemoryStatisticsAsTheirEvents)
+{
+    ZYLExtension::LogDefaultString(7, "SEVEN");
+    ZYLExtension::LogDefaultString(7, "SEVEN");
+    ZYLExtension::LogDefaultString(8, "EIGHT");
+    ZYLExtension::LogDefaultString(7, "SEVEN");
+    ZYLExtension::LogMemoryStats("After boot", "MEM1", 1234, 24000, 0.25f);
+    const std::vector<LinkMessage> sent = Sent(5);
+    ASSERT_EQ(sent.size(), 4u);
+    const SentEvent first = ReadEvent(sent[0]);
+    EXPECT_EQ(first.category + "/" + first.name, "IncorrectString/DEFAULT STRING");
+    EXPECT_EQ(first.intResult, 7);
+    EXPECT_EQ(first.texts, (std::vector<std::string>{"INVALID", "Front-End", "SEVEN", ""}));
+    EXPECT_EQ(ReadEvent(sent[1]).intResult, 8);
+    EXPECT_EQ(ReadEvent(sent[2]).intResult, 7);
+    const SentEvent memory = ReadEvent(sent[3]);
+    EXPECT_EQ(memory.category + "/" + memory.name, "MemoryStats/After boot");
+    EXPECT_EQ(memory.intResult, 1234);
+    EXPECT_EQ(memory.floatResult, 0.25f);
+    EXPECT_EQ(memory.time, 0.0f);
+    EXPECT_EQ(memory.texts, (std::vector<std::string>{"MEM1", "24000", "", "zyl_jw2"}));
 }
 
 }  // namespace

@@ -199,6 +199,31 @@ TEST_F(LinkCore, DataLostFromTheCacheIsReportedInTheNextConsoleInformation)
     EXPECT_EQ(info[0].payload.back(), 0);
 }
 
+// The loss stays reported for the rest of the session, while the messages
+// after it (the handshake's among them) are still cached: a message the cache
+// refused is dropped, not left to block the writer.
+TEST_F(LinkCore, AfterALossTheLossStaysReportedAndLaterMessagesStillGoOut)
+{
+    Link link;
+    MoskCom& com = link.core.mMoskCom;
+    std::vector<char> big(4000, 'x');
+    auto message = [&](int bytes) {
+        com.MoskMsgWriter::NewMsg(1, 1);
+        com.PutBytes(big.data(), 0, bytes);
+        com.EndMsg();
+        return com.Send();
+    };
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(message(4000));  // four segments hold one message each
+    message(4000);  // the fifth is lost
+    EXPECT_TRUE(com.mMsgCache.HasLostData());
+    EXPECT_EQ(com.WriteBufferConsumed(), 0);
+    const int cached = com.mMsgCache.mNumBytesCached;
+    FakeLinkServer server;
+    ASSERT_TRUE(link.core.Connect("127.0.0.1", server.Port()));
+    EXPECT_GT(com.mMsgCache.mNumBytesCached, cached) << "the handshake's messages were refused";
+    EXPECT_TRUE(com.mMsgCache.HasLostData()) << "the loss was forgotten";
+}
+
 TEST_F(LinkCore, DamagedTrafficDropsTheLink)
 {
     struct Case {

@@ -172,7 +172,7 @@ TEST(ScreenFactory, RowsAreFoundByUpperCaseHashAndRowsWithoutAFunctionMakeNoScre
     EXPECT_EQ(ScreenFactoryData[3].ConstructorFunction, nullptr);
     EXPECT_EQ(ScreenFactory(FEHashUpper("HUD_Player1.fng"), nullptr, 0), nullptr);
     EXPECT_EQ(FindScreenCreateData(FEHashUpper("Nothing.fng")), nullptr);
-    EXPECT_STREQ(ScreenFactoryData[kNumScreenFactoryRows - 1].FEngPackageFilename, "FeAliasManager.fng");
+    EXPECT_STREQ(ScreenFactoryData[kNumScreenFactoryRows - 2].FEngPackageFilename, "FeAliasManager.fng");
     EXPECT_EQ(ScreenFactoryData[13].ConstructorFunction, ScreenFactoryData[12].ConstructorFunction)
         << "both music banners make the same screen";
 }

@@ -158,6 +158,17 @@ TEST_F(JoyFixture, ARemoteWithoutItsNunchukIsTheWrongKind)
     EXPECT_EQ(CheckAt(1.5f), 200);
     EXPECT_TRUE(UnpluggedShown());
     EXPECT_EQ(CheckAt(1.6f) + CheckAt(2.5f), 0) << "the changed remote pauses the loop once, not every frame";
+    // The screen up but without the ports (a race's screens took them) is
+    // handed them again each time, and the loop is not paused for it.
+    FEPackage* screen = feng->FindPackage("ControllerUnplugged.fng");
+    ASSERT_NE(screen, nullptr);
+    for (float at : {3.0f, 4.0f, 5.0f}) {
+        screen->Controllers = 0;
+        fe.mFE.mCurrErroringPlayer = -1;
+        CheckAt(at - 0.5f);
+        EXPECT_EQ(CheckAt(at), 0) << at;
+        EXPECT_EQ(screen->Controllers, 0xFFFu) << at;
+    }
     feng->PopErrorPackage();
 }
 

@@ -157,6 +157,18 @@ TEST_F(RaceRewardsTest, AGrandPrixOfFourScoresOnlyItsRacersAndItsLastEventOpensT
     }
 }
 
+// A reset career's grand prix holds rank 0 (no rank): the first finish is recorded.
+TEST_F(RaceRewardsTest, AfterAResetTheGrandPrixFinishIsItsBestRank)
+{
+    Race("circuit", 1, 4, true, [](VaultWriter::CollectionBuilder& b) { RaceRecords::Bool(b, "GrandPrixRace"); });
+    AtEvent();
+    for (int i = 0; i < 8; ++i) gTheDALManager.SetInt(6003, 0, i);
+    Career().Reset();
+    ASSERT_EQ(Career().GetCupInformation(0)->grandPrix.bestObtainedRank, 0);
+    Award();
+    EXPECT_EQ(Career().GetCupInformation(0)->grandPrix.bestObtainedRank, 1);
+}
+
 TEST_F(RaceRewardsTest, ARaceOutsideTheCareerChangesNoProfile)
 {
     Race("drag", 1, 4, false, Targets(10.0f, 20.0f, 30.0f));

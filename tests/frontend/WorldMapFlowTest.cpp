@@ -176,10 +176,8 @@ TEST_F(WorldMapFlowTest, StartOpensTheQuickListOnlyOutsideARaceAndAPursuitAndBac
     Back();
     EXPECT_EQ(WorldMap::sInstance->mInitialConfig, 2) << "the map's prompts follow the controller last used";
     EXPECT_EQ(WorldMap::sInstance->mView, 1u) << "the map has the focus again";
-    // The quick list has no screen object to pass on its exit and its end: they are reported here.
-    fe.mFE.OnExitComplete();
-    feng.Frame();
-    fe.mFE.OnScreenDestructed();
+    // The quick list's screen passes its exit and its end on to the flow.
+    for (int frame = 0; frame < 120 && feng->IsPackagePushed(MapFlow::kQuickListPackage); ++frame) feng.Frame();
     EXPECT_EQ(State(), MapFlow::MAP_STATE_BROWSE);
     EXPECT_FALSE(feng->IsPackagePushed(MapFlow::kQuickListPackage));
 }

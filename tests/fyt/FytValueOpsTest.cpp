@@ -77,6 +77,7 @@ const FytValueCase kFytValueCases[] = {
     {7, "Push \"hello\", 2, 0\nSubString", "s:"},
     {7, "Push \"a\", \"b\"\nStringAdd", "s:ab"},
     {7, "Push \"hello\"\nStringLength", "i:5"},
+    {7, "Push \"\xC3\xA9t\xC3\xA9\"\nStringLength", "i:3"},  // characters, as SubString counts
     {7, "Push 321\nAsciiToChar", "s:A"},
     {7, "Push \"a\", \"a\"\nStringEquals", "b:true"},
     {7, "Push \"a\", undefined\nStringEquals", "undefined"},

@@ -127,11 +127,14 @@ TEST_F(QxStringTest, StringMethodTable)
     EXPECT_EQ(abc->objectMemberLookup(abc, &length)->toInteger(), 3);
 }
 
-TEST_F(QxStringTest, MultiByteTextCountsCharactersAndBytes)
+TEST_F(QxStringTest, MultiByteTextCountsCharacters)
 {
     FytValue* s = Str("\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9");  // "été été"
     EXPECT_EQ(CallText(s, "indexOf", {Str("t"), Int(2)}), "5");  // characters
-    EXPECT_EQ(CallText(s, "lastIndexOf", {Str("t")}), "8");      // bytes
+    EXPECT_EQ(CallText(s, "lastIndexOf", {Str("t")}), "5");      // characters too
+    EXPECT_EQ(CallText(s, "lastIndexOf", {Str("t"), Int(4)}), "1");
+    EXPECT_EQ(CallText(s, "lastIndexOf", {Str("\xC3\xA9"), Int(99)}), "6");
+    EXPECT_EQ(CallText(s, "lastIndexOf", {Str("t"), Int(-1)}), "-1");
     const QxStringC length("length");
     EXPECT_EQ(s->objectMemberLookup(s, &length)->toInteger(), 7);
 

@@ -1,6 +1,8 @@
 // The demo disc's data through every writer, in one call.
 #include "lib/DemoDisc.h"
 
+#include <fstream>
+
 #include "lib/BundleWriter.h"
 #include "lib/CreditsWriter.h"
 #include "lib/DebugTextPackageWriter.h"
@@ -41,4 +43,11 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            SpliceDiscWriter::Build(srcDir, discDir) && EngineSoundDiscWriter::Build(srcDir, discDir) &&
            MusicDiscWriter::Build(srcDir, discDir) && ModuleBankDiscWriter::Build(srcDir, discDir) &&
            CreditsWriter::BuildCreditsFiles(srcDir, discDir);
+}
+
+bool MarkEuropeanDisc(const std::string& discDir)
+{
+    std::ofstream out(discDir + "/buildID.EU");
+    out << "European build\n";
+    return static_cast<bool>(out);
 }

@@ -9,3 +9,9 @@
 // Writes the data made from srcDir into discDir; false when a source is
 // refused or a file cannot be written.
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir);
+
+// Makes discDir a disc of the European build: the start-up finds the file
+// "buildID.EU" on it, and the console's French, German, Italian, Spanish and
+// Dutch then choose the game's language (a disc without it shows English or
+// Japanese). False when the file cannot be written.
+bool MarkEuropeanDisc(const std::string& discDir);

@@ -5,21 +5,26 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "host/gx/GXTexFormat.h"
 #include "lib/GlyphFontWriter.h"
+#include "lib/UnifontHex.h"
 
 namespace GlyphFontWriter {
 namespace {
 
 constexpr int kCellW = 12, kCellH = 20;
-// The cells fill eight rows of 20 texels: a sheet half as high as wide is enough.
+// Unifont's glyphs are 16 x 16 pixels, one texel each, in slots of their own
+// below the letters' cells.
+constexpr int kWideW = 16, kWideTop = 3;
+// The cells and slots fill eleven rows of 20 texels: a sheet half as high as wide is enough.
 constexpr int kSheetW = 512, kSheetH = 256;
 constexpr u32 kFormat = GX_TF_IA4;
 constexpr u32 kInk = 0xFF;  // opaque white
 
-enum class Kind { Pixels, Accented, Plain, Wide, Dot, Bar };
+enum class Kind { Pixels, Accented, Plain, Unifont };
 
 struct DemoGlyph {
     unsigned short code;
@@ -28,6 +33,7 @@ struct DemoGlyph {
     unsigned char rows[7];  // the left pixel in bit 4
     unsigned short base;
     std::vector<Kern> kerns;
+    UnifontHex::Rows wide{};
 };
 
 struct DemoSource {
@@ -42,14 +48,15 @@ bool Fail(const std::string& path, int line, const char* what)
     return false;
 }
 
+bool ReadUnifont(const std::string& path, DemoSource& font);
+
 bool ReadSource(const std::string& srcDir, DemoSource& out)
 {
     const std::string path = srcDir + "/fonts/zylcondensed.txt";
     std::ifstream in(path);
     if (!in) return Fail(path, 0, "cannot be read");
     const std::map<std::string, Kind> kinds = {{"glyph", Kind::Pixels}, {"accented", Kind::Accented},
-                                               {"plain", Kind::Plain},   {"wide", Kind::Wide},
-                                               {"dot", Kind::Dot},       {"bar", Kind::Bar}};
+                                               {"plain", Kind::Plain}, {"unifont", Kind::Unifont}};
     std::map<unsigned short, size_t> index;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
@@ -72,7 +79,7 @@ bool ReadSource(const std::string& srcDir, DemoSource& out)
             continue;
         }
         const auto kind = kinds.find(word);
-        DemoGlyph g{static_cast<unsigned short>(code), 0, Kind::Pixels, {}, 0, {}};
+        DemoGlyph g{static_cast<unsigned short>(code), 0, Kind::Pixels, {}, 0, {}, {}};
         if (kind == kinds.end() || !(words >> g.advance)) return Fail(path, line, "bad glyph line");
         g.kind = kind->second;
         if (index.count(g.code) != 0) return Fail(path, line, "a code given twice");
@@ -94,14 +101,67 @@ bool ReadSource(const std::string& srcDir, DemoSource& out)
         out.glyphs.push_back(g);
     }
     if (out.name.empty() || out.height <= 0) return Fail(path, 0, "no font line");
-    if (out.glyphs.size() > static_cast<size_t>((kSheetW / kCellW) * (kSheetH / kCellH)))
-        return Fail(path, 0, "more glyphs than the sheet holds");
+    return ReadUnifont(path, out);
+}
+
+// The Unifont glyphs' pixels: ideographs in their Japanese forms first.
+bool ReadUnifont(const std::string& path, DemoSource& font)
+{
+    std::set<unsigned short> codes;
+    for (const DemoGlyph& g : font.glyphs)
+        if (g.kind == Kind::Unifont) codes.insert(g.code);
+    if (codes.empty()) return true;
+    const std::string dir = UnifontHex::Folder();
+    std::map<unsigned short, UnifontHex::Rows> rows = UnifontHex::Read(dir + "/unifont_jp.hex", codes);
+    for (const auto& [code, glyph] : UnifontHex::Read(dir + "/unifont.hex", codes)) rows.emplace(code, glyph);
+    for (DemoGlyph& g : font.glyphs) {
+        if (g.kind != Kind::Unifont) continue;
+        const auto found = rows.find(g.code);
+        if (found == rows.end()) {
+            std::fprintf(stderr, "mkdisc: %s: glyph %04X is not in %s/unifont*.hex (the package unifont; scripts/setup installs it)\n",
+                         path.c_str(), g.code, dir.c_str());
+            return false;
+        }
+        g.wide = found->second;
+    }
     return true;
 }
 
-// The cell of the i-th glyph.
-unsigned short CellU(size_t i) { return static_cast<unsigned short>(i % (kSheetW / kCellW) * kCellW); }
-unsigned short CellV(size_t i) { return static_cast<unsigned short>(i / (kSheetW / kCellW) * kCellH); }
+// Where each glyph lies on the sheet: letters in cells from the top, Unifont's
+// glyphs in slots of their own on the rows below.
+struct Place {
+    unsigned short u, v, width;
+};
+
+bool Layout(const DemoSource& font, std::vector<Place>& places)
+{
+    constexpr int kCellsPerRow = kSheetW / kCellW, kSlotsPerRow = kSheetW / kWideW;
+    int narrow = 0, wide = 0;
+    for (const DemoGlyph& g : font.glyphs) (g.kind == Kind::Unifont ? wide : narrow)++;
+    const int wideTop = (narrow + kCellsPerRow - 1) / kCellsPerRow * kCellH;
+    if (wideTop + (wide + kSlotsPerRow - 1) / kSlotsPerRow * kCellH > kSheetH) return false;
+    narrow = wide = 0;
+    for (const DemoGlyph& g : font.glyphs) {
+        if (g.kind == Kind::Unifont) {
+            places.push_back({static_cast<unsigned short>(wide % kSlotsPerRow * kWideW),
+                              static_cast<unsigned short>(wideTop + wide / kSlotsPerRow * kCellH), kWideW});
+            ++wide;
+        } else {
+            places.push_back({static_cast<unsigned short>(narrow % kCellsPerRow * kCellW),
+                              static_cast<unsigned short>(narrow / kCellsPerRow * kCellH), kCellW});
+            ++narrow;
+        }
+    }
+    return true;
+}
+
+// The source read and laid out on the sheet, or false.
+bool ReadLaidOut(const std::string& srcDir, DemoSource& source, std::vector<Place>& places)
+{
+    if (!ReadSource(srcDir, source)) return false;
+    if (!Layout(source, places)) return Fail(srcDir + "/fonts/zylcondensed.txt", 0, "more glyphs than the sheet holds");
+    return true;
+}
 
 class Sheet {
 public:
@@ -121,17 +181,12 @@ void DrawPixels(Sheet& sheet, const unsigned char (&rows)[7], int u, int v)
             if (rows[r / 2] & (0x10 >> (c / 2))) sheet.Ink(u + c, v + 4 + r);
 }
 
-// A kana or wide sign: a frame with a pattern of dots from its code, so that
-// each reads differently on screen.
-void DrawWideMark(Sheet& sheet, unsigned short code, int u, int v)
+// A Unifont glyph, one texel a pixel, its top row a few texels down the slot.
+void DrawUnifont(Sheet& sheet, const UnifontHex::Rows& rows, int u, int v)
 {
-    for (int c = 1; c < 11; ++c) sheet.Ink(u + c, v + 3), sheet.Ink(u + c, v + 16);
-    for (int r = 3; r < 17; ++r) sheet.Ink(u + 1, v + r), sheet.Ink(u + 10, v + r);
-    for (int bit = 0; bit < 9; ++bit) {
-        if (!((code >> bit) & 1)) continue;
-        const int x = u + 3 + bit % 3 * 2, y = v + 6 + bit / 3 * 3;
-        sheet.Ink(x, y), sheet.Ink(x + 1, y), sheet.Ink(x, y + 1), sheet.Ink(x + 1, y + 1);
-    }
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            if (rows[static_cast<size_t>(r)] & (0x8000 >> c)) sheet.Ink(u + c, v + kWideTop + r);
 }
 
 void DrawGlyph(Sheet& sheet, const DemoSource& font, const DemoGlyph& g, int u, int v)
@@ -145,14 +200,7 @@ void DrawGlyph(Sheet& sheet, const DemoSource& font, const DemoGlyph& g, int u, 
         for (const DemoGlyph& b : font.glyphs)
             if (b.code == g.base) DrawPixels(sheet, b.rows, u, v);
         break;
-    case Kind::Wide: DrawWideMark(sheet, g.code, u, v); break;
-    case Kind::Dot:
-        for (int r = 14; r < 17; ++r)
-            for (int c = 2; c < 5; ++c) sheet.Ink(u + c, v + r);
-        break;
-    case Kind::Bar:
-        for (int c = 1; c < 11; ++c) sheet.Ink(u + c, v + 9);
-        break;
+    case Kind::Unifont: DrawUnifont(sheet, g.wide, u, v); break;
     }
 }
 
@@ -161,14 +209,16 @@ void DrawGlyph(Sheet& sheet, const DemoSource& font, const DemoGlyph& g, int u, 
 FontSource DemoFont(const std::string& srcDir)
 {
     DemoSource source;
+    std::vector<Place> places;
     FontSource font;
-    if (!ReadSource(srcDir, source)) return font;
+    if (!ReadLaidOut(srcDir, source, places)) return font;
     font.name = source.name;
     font.textureName = source.textureName;
     font.height = source.height;
     for (size_t i = 0; i < source.glyphs.size(); ++i) {
         const DemoGlyph& g = source.glyphs[i];
-        font.glyphs.push_back(GlyphSource{g.code, kCellW, kCellH, CellU(i), CellV(i), 0, 0, g.advance, g.kerns});
+        const Place& at = places[i];
+        font.glyphs.push_back(GlyphSource{g.code, static_cast<unsigned char>(at.width), kCellH, at.u, at.v, 0, 0, g.advance, g.kerns});
     }
     return font;
 }
@@ -176,10 +226,12 @@ FontSource DemoFont(const std::string& srcDir)
 TextureSource DemoFontTexture(const std::string& srcDir)
 {
     DemoSource source;
+    std::vector<Place> places;
     Sheet sheet;
     TextureSource t;
-    if (ReadSource(srcDir, source))
-        for (size_t i = 0; i < source.glyphs.size(); ++i) DrawGlyph(sheet, source, source.glyphs[i], CellU(i), CellV(i));
+    if (ReadLaidOut(srcDir, source, places))
+        for (size_t i = 0; i < source.glyphs.size(); ++i)
+            DrawGlyph(sheet, source, source.glyphs[i], places[i].u, places[i].v);
     t.Name = source.textureName.empty() ? "_ZYLCONDENSED" : source.textureName;
     t.Width = kSheetW;
     t.Height = kSheetH;

@@ -32,6 +32,9 @@ constexpr int kMaxReplayedEventsPerFrame = 256;
 
 bool Replaying() { return Joylog::IsReplaying(); }
 
+// The next recorded callback's code.
+int ReplayedCode() { return static_cast<int>(Joylog::GetData(8, JOYLOG_CHANNEL_MEMORY_CARD) & 0xFF); }
+
 // Widens a localised (8-bit) text into `units` UTF-16 units, zero-ended.
 void WidenInto(const char* text, char16_t* out, int units)
 {
@@ -302,7 +305,11 @@ void MemcardManager::Save(eSaveType type, int slot)
     // An unchanged entry is not written again. A changed one goes to the
     // library; while the log plays back, the library's recorded answers
     // arrive through Update at the frames they arrived in the capture.
-    if (mbSaveDataIdentical || mpIMemcard == nullptr) {
+    // The capture recorded an at-once completion right here, its code first,
+    // so the playback takes it from the log at the same point.
+    if ((mbSaveDataIdentical || mpIMemcard == nullptr) && Replaying()) {
+        EmulateMemoryCardLibrary(ReplayedCode());
+    } else if (mbSaveDataIdentical || mpIMemcard == nullptr) {
         SaveDone("");
     } else if (!Replaying()) {
         mOperationWriting = true;
@@ -447,7 +454,7 @@ void MemcardManager::Update(unsigned int elapsedMs)
     if (Joylog::IsReplaying()) {
         // A damaged log cannot hold the frame: at most a frame's worth of events.
         for (int events = 0; events < kMaxReplayedEventsPerFrame; ++events) {
-            const int code = static_cast<int>(Joylog::GetData(8, JOYLOG_CHANNEL_MEMORY_CARD) & 0xFF);
+            const int code = ReplayedCode();
             if (code == MJ_None || !Joylog::IsReplaying()) break;
             EmulateMemoryCardLibrary(code);
         }

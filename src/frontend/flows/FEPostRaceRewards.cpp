@@ -119,7 +119,9 @@ void AwardGrandPrix(CareerSettings& career, const GRaceParameters& race, unsigne
     status.ComputeGrandPrixRankings();
     const int rank = status.GetRacerInfo(0)->mGrandPrixRanking;
     CupCareerInformation* cupInfo = career.GetCupInformation(cup);
-    if (cupInfo != nullptr && rank < cupInfo->grandPrix.bestObtainedRank)
+    // A reset leaves a grand prix at rank 0, which stands for no rank yet.
+    if (cupInfo != nullptr && rank >= 1 &&
+        (cupInfo->grandPrix.bestObtainedRank == 0 || rank < cupInfo->grandPrix.bestObtainedRank))
         cupInfo->grandPrix.bestObtainedRank = static_cast<signed char>(rank);
     if (rank >= 4) return;
     career.AwardStars(0, static_cast<unsigned char>(cup + 1), false);

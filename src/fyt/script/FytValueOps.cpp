@@ -378,7 +378,8 @@ void In::_FunctionFytActionStringEquals(In& in, LocalContextT&)
 void In::_FunctionFytActionStringLength(In& in, LocalContextT&)
 {
     QxStringC scratch;
-    const long n = static_cast<long>(FytInput(in, 0)->Get_ToString(scratch).Size());
+    // In characters, as SubString counts them.
+    const long n = FytInput(in, 0)->Get_ToString(scratch).UTF8_Size();
     FytReplaceInputs(in, 1, FytInteger::Create(n));
 }
 

@@ -153,9 +153,10 @@ FytValue* FytString::sMethod_lastIndexOf(FytValue* self, int nArgs)
     const QxStringC s = MethodText(self);
     QxStringC pattern;
     StringArg(0)->toString(pattern);
-    long from = static_cast<long>(s.Size());
+    // Counted in characters, as indexOf and the other methods count.
+    long from = s.UTF8_Size();
     if (nArgs >= 2 && StringArg(1)->getIsDefined()) from = StringArg(1)->toInteger();
-    return FytInteger::Create(s.LastIndexOf(pattern.c_str(), from));
+    return FytInteger::Create(s.UTF8_LastIndexOf(pattern.c_str(), from));
 }
 
 FytValue* FytString::sMethod_slice(FytValue* self, int nArgs)

@@ -302,6 +302,19 @@ long QxStringC::LastIndexOf(const char* pattern, long from) const
     return -1;
 }
 
+long QxStringC::UTF8_LastIndexOf(const char* pattern, long fromChar) const
+{
+    // A match starts on a character's first byte, so the byte search serves;
+    // a start past the end searches from the end.
+    long fromByte = fromChar;
+    if (fromChar >= 0) {
+        const char* at = UTF8_GetBuffer(c_str(), fromChar);
+        fromByte = at != nullptr ? static_cast<long>(at - c_str()) : static_cast<long>(Size());
+    }
+    const long found = LastIndexOf(pattern, fromByte);
+    return found < 0 ? -1 : UTF8_GetSize(Mid(0, found).c_str());
+}
+
 long QxStringC::Delete(long start, long count)
 {
     if (count <= 0 || start + count <= 0) {

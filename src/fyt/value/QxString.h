@@ -121,6 +121,8 @@ public:
     QxStringC UTF8_Mid(long start, long count) const;
     void UTF8_Append(const char* text, long n);
     long UTF8_Find(const char* pattern, long startChar) const;
+    // The last match starting at or before character fromChar, in characters.
+    long UTF8_LastIndexOf(const char* pattern, long fromChar) const;
     void UTF8_MakeLower();
     void UTF8_MakeUpper();
 

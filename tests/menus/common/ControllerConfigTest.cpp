@@ -87,6 +87,8 @@ TEST_F(ControllerConfigTest, OneRacerEditsTheLastUsedPortAndTheTriggersKeepThePl
     EXPECT_EQ(Rows(screen), 2) << "vibration and sensitivity";
     EXPECT_TRUE(ScriptIs("HELP_BUTTON_TRIANGLE", "INIT"));
     EXPECT_TRUE(ScriptIs("FE_SHOW_GROUP", "SHOW") || ScriptIs("INGAME_SHOW_GROUP", "SHOW"));
+    for (int tick = 0; tick < 3; ++tick) feng->mFEng->Update(16, 0);
+    EXPECT_TRUE(Package()->bInputEnabled) << "the screen turns its input on, or no press reaches it";
     for (const char* trigger : {"PAD_LTRIGGER", "PAD_RTRIGGER"}) {
         screen->NotificationMessage(FEHash(trigger), nullptr, 0, 0);
         Loaded(screen);

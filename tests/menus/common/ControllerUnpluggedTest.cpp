@@ -77,6 +77,8 @@ TEST_F(UnpluggedTest, TheScreenNamesThePlayerAndTheMissingController)
     EXPECT_EQ(Texture("WII_PLAYER_CONTROLLER"), bStringHash("CTRL_WIIMOTE"));
     EXPECT_TRUE(ScriptIs("WII_PLAYER_CUBE", "PLAYER_1"));
     EXPECT_EQ(Texture("WII_PLAYER_CUBE_BACK"), bStringHashUpper("WiiPlayerCubeBack"));
+    for (int tick = 0; tick < 3; ++tick) feng->mFEng->Update(16, 0);
+    EXPECT_TRUE(Package()->bInputEnabled) << "the screen turns its input on, or no press reaches it";
 }
 
 TEST_F(UnpluggedTest, PadPortsShowTheirDotsAndHideTheCube)
