@@ -53,6 +53,8 @@ constexpr const char* kSavedBootScript =
     "780 remote0 buttons=DOWN\n782 remote0\n800 remote0 buttons=DOWN\n802 remote0\n";
 constexpr long kSavedOptionsFrame = 840;
 
+// The options screen's column of settings.
+constexpr unsigned kValuesX = 410, kValuesY = 112, kValuesW = 120, kValuesH = 288;
 // The speedometer's units label, in the HUD's lower right corner.
 constexpr unsigned kUnitsX = 560, kUnitsY = 430, kUnitsW = 60, kUnitsH = 26;
 
@@ -156,6 +158,20 @@ TEST_F(OptionsPlay, TheOptionsAreReachedFromTheMainMenuAndKeptInTheSaveOnLeaving
     ASSERT_EQ(sOptions.width, 640u);
     ASSERT_EQ(sAgainOptions.width, 640u);
     EXPECT_TRUE(sAgainOptions.rgb == sOptions.rgb) << "the second start's options differ from those left";
+
+    // What was left: the music at 0 (an eleventh LEFT keeps it there), the
+    // rest at their defaults, the speedometer in KM/H (golden/options_left.png,
+    // the settings' column).
+    const std::vector<u8> values = sOptions.Crop(kValuesX, kValuesY, kValuesW, kValuesH);
+    const std::string golden = std::string(ZYL_GOLDEN_DIR) + "/options_left.png";
+    if (GoldenUpdating()) {
+        ASSERT_TRUE(GXHostWritePng(golden.c_str(), values.data(), kValuesW, kValuesH));
+        return;
+    }
+    Picture pinned;
+    ASSERT_TRUE(pinned.Read(golden)) << golden;
+    EXPECT_TRUE(values == pinned.rgb) << "the options left changed: look at frame " << kOptionsFrame
+                                      << ", then make golden";
 }
 
 TEST_F(OptionsPlay, TheMusicAtNoneIsSilentInTheRaceWhileTheEngineIsHeard)
