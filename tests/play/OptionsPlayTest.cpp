@@ -72,6 +72,19 @@ struct Picture {
     }
 };
 
+// A part of a frame against its golden picture (make golden writes it).
+void ExpectGolden(const std::vector<u8>& rgb, unsigned width, unsigned height, const char* name, long frame)
+{
+    const std::string golden = std::string(ZYL_GOLDEN_DIR) + "/" + name;
+    if (GoldenUpdating()) {
+        EXPECT_TRUE(GXHostWritePng(golden.c_str(), rgb.data(), width, height)) << golden;
+        return;
+    }
+    Picture pinned;
+    ASSERT_TRUE(pinned.Read(golden)) << golden;
+    EXPECT_TRUE(rgb == pinned.rgb) << name << " changed: look at frame " << frame << ", then make golden";
+}
+
 // The frames the save folder changed on, from --verbose.
 std::vector<long> SaveChanges(const std::string& errors)
 {
@@ -162,16 +175,8 @@ TEST_F(OptionsPlay, TheOptionsAreReachedFromTheMainMenuAndKeptInTheSaveOnLeaving
     // What was left: the music at 0 (an eleventh LEFT keeps it there), the
     // rest at their defaults, the speedometer in KM/H (golden/options_left.png,
     // the settings' column).
-    const std::vector<u8> values = sOptions.Crop(kValuesX, kValuesY, kValuesW, kValuesH);
-    const std::string golden = std::string(ZYL_GOLDEN_DIR) + "/options_left.png";
-    if (GoldenUpdating()) {
-        ASSERT_TRUE(GXHostWritePng(golden.c_str(), values.data(), kValuesW, kValuesH));
-        return;
-    }
-    Picture pinned;
-    ASSERT_TRUE(pinned.Read(golden)) << golden;
-    EXPECT_TRUE(values == pinned.rgb) << "the options left changed: look at frame " << kOptionsFrame
-                                      << ", then make golden";
+    ExpectGolden(sOptions.Crop(kValuesX, kValuesY, kValuesW, kValuesH), kValuesW, kValuesH, "options_left.png",
+                 kOptionsFrame);
 }
 
 TEST_F(OptionsPlay, TheMusicAtNoneIsSilentInTheRaceWhileTheEngineIsHeard)
@@ -189,16 +194,7 @@ TEST_F(OptionsPlay, TheMusicAtNoneIsSilentInTheRaceWhileTheEngineIsHeard)
 TEST_F(OptionsPlay, TheHudShowsTheSpeedInKilometres)
 {
     ASSERT_EQ(sHud.width, 640u);
-    const std::vector<u8> units = sHud.Crop(kUnitsX, kUnitsY, kUnitsW, kUnitsH);
-    const std::string golden = std::string(ZYL_GOLDEN_DIR) + "/hud_kmh.png";
-    if (GoldenUpdating()) {
-        ASSERT_TRUE(GXHostWritePng(golden.c_str(), units.data(), kUnitsW, kUnitsH));
-        return;
-    }
-    Picture pinned;
-    ASSERT_TRUE(pinned.Read(golden)) << golden;
-    EXPECT_TRUE(units == pinned.rgb) << "the speedometer's units changed: look at frame " << kHudFrame
-                                     << ", then make golden";
+    ExpectGolden(sHud.Crop(kUnitsX, kUnitsY, kUnitsW, kUnitsH), kUnitsW, kUnitsH, "hud_kmh.png", kHudFrame);
 }
 
 }  // namespace options_play
