@@ -44,11 +44,12 @@ constexpr double kEngineHeardDb = -20.0;
 
 // A boot on the first run's save: A on the notice and the title (later than
 // on an empty folder: the start-up check reads the save first), the main menu
-// (idle by frame 600) down twice to Options, A, and down to the speedometer
-// as the first run left the cursor.
+// (idle by frame 600) down three times to Options, A, and down to the
+// speedometer as the first run left the cursor.
 constexpr const char* kSavedBootScript =
     "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n"
-    "640 remote0 buttons=DOWN\n642 remote0\n670 remote0 buttons=DOWN\n672 remote0\n"
+    "640 remote0 buttons=DOWN\n642 remote0\n660 remote0 buttons=DOWN\n662 remote0\n"
+    "680 remote0 buttons=DOWN\n682 remote0\n"
     "700 remote0 buttons=A\n702 remote0\n760 remote0 buttons=DOWN\n762 remote0\n"
     "780 remote0 buttons=DOWN\n782 remote0\n800 remote0 buttons=DOWN\n802 remote0\n";
 constexpr long kSavedOptionsFrame = 840;
