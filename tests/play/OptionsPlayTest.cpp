@@ -10,20 +10,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "host/gx/GXHostFrameOutput.h"
-#include "support/GoldenPins.h"
 #include "support/WavBands.h"
 #include "support/WavFile.h"
+#include "support/SaveFolder.h"
+#include "tests/play/PlayRun.h"
 #include "tests/play/QuickRacePlay.h"
 
 namespace fs = std::filesystem;
 using namespace demo_game;
+using play_run::ExpectGolden;
+using play_run::Picture;
 
 namespace options_play {
 
@@ -58,47 +59,6 @@ constexpr long kSavedOptionsFrame = 840;
 constexpr unsigned kValuesX = 410, kValuesY = 112, kValuesW = 120, kValuesH = 288;
 // The speedometer's units label, in the HUD's lower right corner.
 constexpr unsigned kUnitsX = 560, kUnitsY = 430, kUnitsW = 60, kUnitsH = 26;
-
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-    bool Read(const fs::path& file) { return GXHostReadPng(file.c_str(), &rgb, &width, &height); }
-    std::vector<u8> Crop(unsigned x, unsigned y, unsigned w, unsigned h) const
-    {
-        std::vector<u8> out;
-        if (x + w > width || y + h > height) return out;
-        for (unsigned row = y; row < y + h; ++row)
-            out.insert(out.end(), rgb.begin() + (size_t(row) * width + x) * 3, rgb.begin() + (size_t(row) * width + x + w) * 3);
-        return out;
-    }
-};
-
-// A part of a frame against its golden picture (make golden writes it).
-void ExpectGolden(const std::vector<u8>& rgb, unsigned width, unsigned height, const char* name, long frame)
-{
-    const std::string golden = std::string(ZYL_GOLDEN_DIR) + "/" + name;
-    if (GoldenUpdating()) {
-        EXPECT_TRUE(GXHostWritePng(golden.c_str(), rgb.data(), width, height)) << golden;
-        return;
-    }
-    Picture pinned;
-    ASSERT_TRUE(pinned.Read(golden)) << golden;
-    EXPECT_TRUE(rgb == pinned.rgb) << name << " changed: look at frame " << frame << ", then make golden";
-}
-
-// The frames the save folder changed on, from --verbose.
-std::vector<long> SaveChanges(const std::string& errors)
-{
-    std::vector<long> frames;
-    std::istringstream lines(errors);
-    std::string line;
-    long frame = 0;
-    while (std::getline(lines, line))
-        if (std::sscanf(line.c_str(), "zyl: frame %ld changes the save folder", &frame) == 1 &&
-            line.find("changes the save folder") != std::string::npos)
-            frames.push_back(frame);
-    return frames;
-}
 
 class OptionsPlay : public testing::Test {
 protected:
@@ -163,7 +123,7 @@ TEST_F(OptionsPlay, TheOptionsAreReachedFromTheMainMenuAndKeptInTheSaveOnLeaving
     const long options = FrameOf(sFirstRoad, std::string("screen ") + kOptionsScreen);
     const long quickRace = FrameOf(sFirstRoad, "screen screens/QuickRace/QuickRace");
     bool saved = false;
-    for (long frame : SaveChanges(sFirst.errors)) saved |= frame > options && frame < quickRace;
+    for (long frame : SaveFolderChangeFrames(sFirst.errors)) saved |= frame > options && frame < quickRace;
     EXPECT_TRUE(saved) << "the save folder did not change between the options and the quick race";
 
     // Started again on that save, the options screen shows what was left.
