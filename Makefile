@@ -97,7 +97,7 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='SaveInPlay.ADamagedSave*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoCircuitHud.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_game --gtest_filter='DemoGame.*'
-	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='OptionsPlay.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='OptionsPlay.*:GaragePlay.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build
