@@ -1,11 +1,13 @@
 // The garage as a player uses it: the game program run as a child on the
 // demo disc. From power-on on an empty save folder: the main menu's Garage,
 // where the stable's first car stands turning under the garage's camera; the
-// paint to "Flame" (two presses of RIGHT), the next spoiler, Buy, then B,
+// paint to "Flame" (two presses of RIGHT), the other spoiler, Buy, then B,
 // which keeps the car in the save and goes back; a quick race in it, whose
-// car is painted flame orange (the stable's car is lime green). A second
+// car is painted flame orange (the stable's car is lime green) and carries
+// the low spoiler. A second
 // start on that save: the garage again, the paint to "Lime", Undo, Buy (the
-// cart is empty now), B; the race's car is still flame orange.
+// cart is empty now), B; the race's car is the same, flame orange with the
+// low spoiler.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,14 +42,15 @@ std::string QuickRaceFrom(long at)
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
 // 2001), down twice to Garage and A; RIGHT twice on Paint, DOWN to Spoiler
-// and RIGHT, DOWN to Buy and A, B; then the quick race.
+// and LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B;
+// then the quick race.
 const std::string kFirstScript =
     "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
     "150 remote0 buttons=A\n152 remote0\n"
     "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
     "2080 remote0 buttons=A\n2082 remote0\n"
     "2200 remote0 buttons=RIGHT\n2203 remote0\n2260 remote0 buttons=RIGHT\n2263 remote0\n"
-    "2320 remote0 buttons=DOWN\n2322 remote0\n2340 remote0 buttons=RIGHT\n2343 remote0\n"
+    "2320 remote0 buttons=DOWN\n2322 remote0\n2340 remote0 buttons=LEFT\n2343 remote0\n"
     "2400 remote0 buttons=DOWN\n2402 remote0\n2420 remote0 buttons=A\n2422 remote0\n"
     "2500 remote0 buttons=B\n2502 remote0\n" +
     QuickRaceFrom(2560);
@@ -69,7 +72,11 @@ const std::string kAgainScript =
     "880 remote0 buttons=UP\n882 remote0\n900 remote0 buttons=A\n902 remote0\n"
     "940 remote0 buttons=B\n942 remote0\n" +
     QuickRaceFrom(1000);
-constexpr long kAgainFrames = 1850, kAgainRace = 1790;
+// The same moment of the race as the first run's: the track's A and the
+// throttle come as long before it, and the race's load may take a frame
+// more or less than there.
+constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
+constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
 
 // The stage between the garage's title band and its menu; the player's car
 // in the race's chase view.
@@ -92,8 +99,8 @@ protected:
         for (auto [frame, picture] : {std::pair{kGarageA, &sGarage[0]}, std::pair{kGarageB, &sGarage[1]},
                                       std::pair{kMenuAfter, &sMenu}, std::pair{kFirstRace, &sRace[0]}})
             picture->ReadFrame(sRoot / "first" / "dump", frame);
-        sAgain = Play("again", kAgainScript, kAgainFrames, {kAgainRace});
-        sRace[1].ReadFrame(sRoot / "again" / "dump", kAgainRace);
+        sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
+        for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -126,7 +133,7 @@ protected:
 
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain;
-    static inline Picture sGarage[2], sMenu, sRace[2];
+    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3];
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -154,13 +161,15 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     EXPECT_TRUE(saved) << "the save folder did not change between the garage and the quick race";
 }
 
-// golden/race_car_flame.png: the player's car in the first run's race.
-TEST_F(GaragePlay, TheCarBoughtInTheGarageRacesInItsNewPaint)
+// golden/race_car_flame.png: the player's car in the first run's race, flame orange,
+// the low spoiler on its tail.
+TEST_F(GaragePlay, TheCarBoughtInTheGarageRacesInItsNewPaintAndSpoiler)
 {
     ASSERT_EQ(sRace[0].width, 640u);
     const std::vector<double> m = sRace[0].Mean(kCarX, kCarY, kCarW, kCarH);
     EXPECT_TRUE(Flame(sRace[0])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
-    ExpectGolden(sRace[0].Crop(kCarX, kCarY, kCarW, kCarH), kCarW, kCarH, "race_car_flame.png", kFirstRace);
+    ExpectGolden(sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_flame.png",
+                 kFirstRace);
 }
 
 TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
@@ -170,9 +179,16 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
                                            std::string("screen ") + quick_race::kMainMenu,
                                            "game flow GAMEFLOW_STATE_RACING"}),
               "");
-    ASSERT_EQ(sRace[1].width, 640u);
-    const std::vector<double> m = sRace[1].Mean(kCarX, kCarY, kCarW, kCarH);
-    EXPECT_TRUE(Flame(sRace[1])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+    // The frame of the same moment as the first run's: its paint and its
+    // parts as the first run raced them.
+    const std::vector<u8> bought = sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40);
+    const Picture* same = nullptr;
+    for (const Picture& p : sAgainRace)
+        if (p.width == 640u && p.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40) == bought) same = &p;
+    EXPECT_NE(same, nullptr) << "the car differs from the one bought";
+    ASSERT_EQ(sAgainRace[1].width, 640u);
+    const std::vector<double> m = sAgainRace[1].Mean(kCarX, kCarY, kCarW, kCarH);
+    EXPECT_TRUE(Flame(sAgainRace[1])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
 }
 
 }  // namespace garage_play
