@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // The console had no sink, so its failure texts were lost; here the text is
 // printed to standard error before bBreak stops the program.
 static void bAssertPrintToStderr(const char* text)
 {
     std::fputs(text, stderr);
+    // A report of a bare message ends its line, so the next line stands whole.
+    const size_t length = std::strlen(text);
+    if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 

@@ -1,0 +1,194 @@
+// The garage as a player uses it: the game program run as a child on the
+// demo disc. From power-on on an empty save folder: the main menu's Garage,
+// where the stable's first car stands turning under the garage's camera; the
+// paint to "Flame" (two presses of RIGHT), the other spoiler, Buy, then B,
+// which keeps the car in the save and goes back; a quick race in it, whose
+// car is painted flame orange (the stable's car is lime green) and carries
+// the low spoiler. A second
+// start on that save: the garage again, the paint to "Lime", Undo, Buy (the
+// cart is empty now), B; the race's car is the same, flame orange with the
+// low spoiler.
+//   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/SaveFolder.h"
+#include "tests/play/PlayRun.h"
+#include "tests/play/QuickRacePlay.h"
+
+namespace fs = std::filesystem;
+using namespace demo_game;
+using play_run::ExpectGolden;
+using play_run::Picture;
+
+namespace garage_play {
+
+constexpr const char* kGarageScreen = "screens/Garage/Garage";
+
+// The quick race from the main menu: Quick Race, 1 Player, the first car,
+// the harbour sprint, a minute apart, then the throttle held.
+std::string QuickRaceFrom(long at)
+{
+    std::string script;
+    for (int i = 0; i < 4; ++i)
+        script += std::to_string(at + 60 * i) + " remote0 buttons=A\n" + std::to_string(at + 60 * i + 2) + " remote0\n";
+    return script + std::to_string(at + 460) + " remote0 buttons=2\n";
+}
+
+// Power-on as fe-to-race.txt walks it to the main menu (idle from frame
+// 2001), down twice to Garage and A; RIGHT twice on Paint, DOWN to Spoiler
+// and LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B;
+// then the quick race.
+const std::string kFirstScript =
+    "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+    "150 remote0 buttons=A\n152 remote0\n"
+    "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+    "2080 remote0 buttons=A\n2082 remote0\n"
+    "2200 remote0 buttons=RIGHT\n2203 remote0\n2260 remote0 buttons=RIGHT\n2263 remote0\n"
+    "2320 remote0 buttons=DOWN\n2322 remote0\n2340 remote0 buttons=LEFT\n2343 remote0\n"
+    "2400 remote0 buttons=DOWN\n2402 remote0\n2420 remote0 buttons=A\n2422 remote0\n"
+    "2500 remote0 buttons=B\n2502 remote0\n" +
+    QuickRaceFrom(2560);
+constexpr long kFirstFrames = 3400;
+// The garage before and after the paint's first change, the main menu after
+// B, and the race at speed.
+constexpr long kGarageA = 2190, kGarageB = 2250, kMenuAfter = 2540, kFirstRace = 3350;
+
+// A boot on that save (A on the notice and the title, the main menu idle by
+// frame 600), down twice to Garage and A; RIGHT on Paint, DOWN three times
+// to Undo and A, UP to Buy and A, B; then the quick race.
+const std::string kAgainScript =
+    "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n"
+    "640 remote0 buttons=DOWN\n642 remote0\n660 remote0 buttons=DOWN\n662 remote0\n"
+    "680 remote0 buttons=A\n682 remote0\n"
+    "760 remote0 buttons=RIGHT\n763 remote0\n"
+    "800 remote0 buttons=DOWN\n802 remote0\n820 remote0 buttons=DOWN\n822 remote0\n"
+    "840 remote0 buttons=DOWN\n842 remote0\n860 remote0 buttons=A\n862 remote0\n"
+    "880 remote0 buttons=UP\n882 remote0\n900 remote0 buttons=A\n902 remote0\n"
+    "940 remote0 buttons=B\n942 remote0\n" +
+    QuickRaceFrom(1000);
+// The same moment of the race as the first run's: the track's A and the
+// throttle come as long before it, and the race's load may take a frame
+// more or less than there.
+constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
+constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
+
+// The stage between the garage's title band and its menu; the player's car
+// in the race's chase view.
+constexpr unsigned kStageTop = 70, kStageBottom = 290;
+constexpr unsigned kCarX = 240, kCarY = 270, kCarW = 160, kCarH = 130;
+
+struct GarageRun {
+    ZylRun zyl;
+    std::vector<RoadEvent> road;
+};
+
+class GaragePlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("garage_play_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
+        sFirst = Play("first", kFirstScript, kFirstFrames, {kGarageA, kGarageB, kMenuAfter, kFirstRace});
+        for (auto [frame, picture] : {std::pair{kGarageA, &sGarage[0]}, std::pair{kGarageB, &sGarage[1]},
+                                      std::pair{kMenuAfter, &sMenu}, std::pair{kFirstRace, &sRace[0]}})
+            picture->ReadFrame(sRoot / "first" / "dump", frame);
+        sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
+        for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
+
+    // One run on the suite's save folder.
+    static GarageRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
+    {
+        const fs::path dir = sRoot / name;
+        fs::create_directories(dir);
+        std::ofstream(dir / "script.txt") << script;
+        std::string list;
+        for (long f : dumps) list += (list.empty() ? "" : ",") + std::to_string(f);
+        GarageRun run;
+        run.zyl = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
+                             (dir / "out").string() + " --virtual-clock --verbose --input " +
+                             (dir / "script.txt").string() + " --frames " + std::to_string(frames) +
+                             " --frame-dump " + (dir / "dump").string() + " --dump-frames " + list,
+                         dir / "stdout.txt", dir / "stderr.txt");
+        run.road = ReadRoad(run.zyl.errors);
+        return run;
+    }
+
+    // The car's paint as its mean colour: flame orange is red over green
+    // over blue, the stable's lime green more green than red.
+    static bool Flame(const Picture& race)
+    {
+        const std::vector<double> m = race.Mean(kCarX, kCarY, kCarW, kCarH);
+        return m[0] > 140.0 && m[0] > m[1] + 40.0 && m[1] > m[2] + 40.0;
+    }
+
+    static inline fs::path sRoot;
+    static inline GarageRun sFirst, sAgain;
+    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3];
+};
+
+TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
+{
+    EXPECT_EQ(sFirst.zyl.status, 0) << sFirst.zyl.out << sFirst.zyl.errors;
+    EXPECT_EQ(MissingInOrder(sFirst.road, {std::string("screen ") + quick_race::kMainMenu,
+                                           std::string("screen ") + kGarageScreen,
+                                           std::string("screen ") + quick_race::kMainMenu,
+                                           "game flow GAMEFLOW_STATE_RACING"}),
+              "");
+    for (const Picture* p : {&sGarage[0], &sGarage[1], &sMenu}) ASSERT_EQ(p->width, 640u);
+    // The car fills a good part of the stage, and a second later the camera
+    // has moved on.
+    const long stage = long(kStageBottom - kStageTop) * 640;
+    EXPECT_GT(sGarage[0].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
+    EXPECT_GT(sGarage[1].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
+    EXPECT_FALSE(sGarage[0].rgb == sGarage[1].rgb) << "the garage's camera stands still";
+    // Back on the main menu the garage is empty: above its items, nothing.
+    EXPECT_EQ(sMenu.Lit(kStageTop + 50, 330), 0) << "the car stayed after leaving the garage";
+    // Leaving wrote the save before the quick race was chosen.
+    const long garage = FrameOf(sFirst.road, std::string("screen ") + kGarageScreen);
+    const long quickRace = FrameOf(sFirst.road, "screen screens/QuickRace/QuickRace");
+    bool saved = false;
+    for (long frame : SaveFolderChangeFrames(sFirst.zyl.errors)) saved |= frame > garage && frame < quickRace;
+    EXPECT_TRUE(saved) << "the save folder did not change between the garage and the quick race";
+}
+
+// golden/race_car_flame.png: the player's car in the first run's race, flame orange,
+// the low spoiler on its tail.
+TEST_F(GaragePlay, TheCarBoughtInTheGarageRacesInItsNewPaintAndSpoiler)
+{
+    ASSERT_EQ(sRace[0].width, 640u);
+    const std::vector<double> m = sRace[0].Mean(kCarX, kCarY, kCarW, kCarH);
+    EXPECT_TRUE(Flame(sRace[0])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+    ExpectGolden(sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_flame.png",
+                 kFirstRace);
+}
+
+TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
+{
+    EXPECT_EQ(sAgain.zyl.status, 0) << sAgain.zyl.out << sAgain.zyl.errors;
+    EXPECT_EQ(MissingInOrder(sAgain.road, {std::string("screen ") + kGarageScreen,
+                                           std::string("screen ") + quick_race::kMainMenu,
+                                           "game flow GAMEFLOW_STATE_RACING"}),
+              "");
+    // The frame of the same moment as the first run's: its paint and its
+    // parts as the first run raced them.
+    const std::vector<u8> bought = sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40);
+    const Picture* same = nullptr;
+    for (const Picture& p : sAgainRace)
+        if (p.width == 640u && p.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40) == bought) same = &p;
+    EXPECT_NE(same, nullptr) << "the car differs from the one bought";
+    ASSERT_EQ(sAgainRace[1].width, 640u);
+    const std::vector<double> m = sAgainRace[1].Mean(kCarX, kCarY, kCarW, kCarH);
+    EXPECT_TRUE(Flame(sAgainRace[1])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+}
+
+}  // namespace garage_play
