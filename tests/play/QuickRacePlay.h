@@ -47,21 +47,29 @@ inline std::string ScriptUntil(const std::string& path, long last)
 }
 
 // The game program run as a child, as a player starts it: from power-on on
-// the demo disc built under `root`, the input script `menus` (by default the
-// menus pressed as fe-to-race.txt presses them), then the script lines
-// `after`, for `frames` frames, logging its road (--verbose); drawing
-// nothing. The run's status -1 when the disc could not be built.
+// the disc and save folder under `root` (kept from a run before), the input
+// script `script`, for `frames` frames, logging its road (--verbose); drawing
+// nothing.
+inline ZylRun PlayOn(const std::filesystem::path& root, const std::string& script, long frames)
+{
+    const std::filesystem::path file = root / "script.txt";
+    std::ofstream(file) << script;
+    return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
+                      (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + file.string() +
+                      " --frames " + std::to_string(frames),
+                  root / "stdout.txt", root / "stderr.txt");
+}
+
+// The same on the demo disc built afresh under `root` and an empty save
+// folder: the input script `menus` (by default the menus pressed as
+// fe-to-race.txt presses them), then the script lines `after`. The run's
+// status -1 when the disc could not be built.
 inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::string& after, long frames,
                               const std::string& menus = ReadText(MenusScript()))
 {
     std::filesystem::remove_all(root);
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return {};
-    const std::filesystem::path script = root / "script.txt";
-    std::ofstream(script) << menus << after;
-    return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
-                      (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + script.string() +
-                      " --frames " + std::to_string(frames),
-                  root / "stdout.txt", root / "stderr.txt");
+    return PlayOn(root, menus + after, frames);
 }
 
 // The game flow from power-on into the race and back to the front end.

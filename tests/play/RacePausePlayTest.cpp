@@ -7,7 +7,9 @@
 // question: the cars go back to the grid and the countdown runs again; PLUS
 // once the race runs again, the D-pad up round to "Quit race", A, and OK:
 // the race is left for the front end. The career's quit leads to the career
-// screen, where B goes back to the main menu.
+// screen, where B goes back to the main menu; the profile named on the way
+// is kept: the next start's Career opens the career screen, not the
+// new-profile screen.
 //
 // The remote is the keyboard's, in the wheel: held sideways, its D-pad is
 // turned a quarter in the pause menu, so that LEFT goes down the list and
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ constexpr const char* kPause = "FePauseMain.fng";
 constexpr const char* kVignette = "Vignetting.fng";
 constexpr const char* kQuestion = "FeDialog.fng";
 constexpr const char* kCareerScreen = "screens/CareerMode/CareerMode";
+constexpr const char* kNewProfileScreen = "screens/Profile/NewProfile";
 // A press lasts two frames and comes a second after the one before; a screen
 // change within a few frames of its press.
 constexpr long kPressFrames = 2, kBetweenPresses = 60, kTakenWithin = 4;
@@ -78,6 +82,8 @@ struct Case {
     bool career;
     long racingAt;  // a little after GO
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RacePause : public testing::TestWithParam<Case> {
 protected:
@@ -134,7 +140,9 @@ TEST_P(RacePause, PauseResumePauseRestartPauseQuitEndsInTheMainMenu)
     ExpectTaken(1, popped);
     ExpectTaken(1, std::string("pops package ") + kVignette);
     for (const RoadEvent& e : events) {
-        if (e.frame > road.presses[0] && e.frame < road.presses[2]) EXPECT_NE(e.what.rfind("race ", 0), 0u) << e.what;
+        if (e.frame > road.presses[0] && e.frame < road.presses[2]) {
+            EXPECT_NE(e.what.rfind("race ", 0), 0u) << e.what;
+        }
     }
 
     // Pause, down to Restart, A: the question; OK: the menu leaves and the race counts down again.
@@ -168,6 +176,16 @@ TEST_P(RacePause, PauseResumePauseRestartPauseQuitEndsInTheMainMenu)
 
     EXPECT_EQ(LinesWith(run.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
     EXPECT_EQ(LinesWith(run.errors, "Assertion"), std::vector<std::string>{});
+
+    if (!GetParam().career) return;
+    // The next start, on the same save, as far as the career screen.
+    constexpr long kCareerAgainFrames = 800;
+    const ZylRun again = quick_race::PlayOn(
+        root, quick_race::ReadText(std::string(ZYL_DEMO_DATA_DIR) + "/input/career-open.txt"), kCareerAgainFrames);
+    EXPECT_EQ(again.status, 0) << again.out;
+    const std::vector<RoadEvent> next = ReadRoad(again.errors);
+    EXPECT_GE(FrameOf(next, std::string("screen ") + kCareerScreen), 0) << "the career screen";
+    EXPECT_EQ(FrameOf(next, std::string("screen ") + kNewProfileScreen), -1) << "the profile was lost";
 }
 
 // GO at about frame 2670 in the quick race and at 2823 in the career's event.
