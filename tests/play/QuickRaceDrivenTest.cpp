@@ -38,6 +38,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "support/TestGameplayManager.h"
+#include "tests/play/QuickRaceDriver.h"
 #include "tests/play/QuickRacePlay.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "world/WorldEffectConn.h"
@@ -71,7 +72,6 @@ struct Run {
     long frame = 0;  // the frame about to run
     long goFrame = -1, homeFrame = -1, resultsFrame = -1, frontEndFrame = -1;
     PathFollower* follower = nullptr;
-    std::string lastCommand;
     std::vector<Sample> atRest, racing;
     int racers = -1, raceRacers = -1, vehicles = -1;
     float closestOnGrid = 1e9f;  // metres between the two nearest cars on the grid
@@ -82,65 +82,28 @@ struct Run {
 };
 Run gRun;
 
-bool InState(const char* name)
-{
-    const char* state = RaceActivityState();
-    return state != nullptr && std::strcmp(state, name) == 0;
-}
-
-ISimable* PlayerCar()
-{
-    for (IVehicle* car : IVehicle::GetList(VEHICLE_PLAYERS)) return car->GetSimable();
-    return nullptr;
-}
-
-GRacerInfo* PlayerInfo()
-{
-    ISimable* car = PlayerCar();
-    return car != nullptr && GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(car) : nullptr;
-}
-
-bool PlayerHome()
-{
-    const GRacerInfo* info = PlayerInfo();
-    return info != nullptr && info->IsFinishReason(kFinishReason_CrossedFinish);
-}
-
-// The remote as the driver holds it, the next frame on.
-void Hold(const std::string& state)
-{
-    if (state == gRun.lastCommand) return;
-    const std::string line = std::to_string(gRun.frame + 1) + " " + state + "\n";
-    ASSERT_TRUE(InputHostLoadScriptText(line.c_str(), "driver")) << line;
-    gRun.lastCommand = state;
-}
-
-std::string RemoteState(const DriverCommand& c)
-{
-    std::string state = "remote0";
-    if (c.throttle) state += " buttons=2";
-    if (c.roll != 0.0f) state += " acc=" + std::to_string(c.roll) + ",-1,0";
-    return state;
-}
+using quick_race::InRaceState;
+using quick_race::PlayerCar;
+using quick_race::PlayerHome;
+using quick_race::PlayerInfo;
+quick_race::Remote gRemote(&gRun.frame);
 
 void Press()
 {
-    const std::string lines = std::to_string(gRun.frame + 1) + " remote0 buttons=A\n" +
-                              std::to_string(gRun.frame + 1 + kPressFrames) + " remote0\n";
-    ASSERT_TRUE(InputHostLoadScriptText(lines.c_str(), "results"));
+    gRemote.Press("A");
     ++gRun.presses;
 }
 
 void DriveBeforeFrame()
 {
     Run& r = gRun;
-    if (r.goFrame < 0 && InState("racing")) r.goFrame = r.frame;
+    if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
     if (r.goFrame >= 0 && r.homeFrame < 0) {
         if (PlayerHome()) {
             r.homeFrame = r.frame;
-            Hold("remote0");
+            gRemote.Hold("remote0");
         } else if (ISimable* car = PlayerCar()) {
-            Hold(RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
+            gRemote.Hold(quick_race::RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
         }
     }
     if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && r.presses < 2 &&
@@ -199,10 +162,10 @@ void Frame()
     MainRunFrame();
     RoadLogAfterFrame();
     if (ISimable* car = PlayerCar(); car != nullptr && GRaceStatus::fObj != nullptr) {
-        if (InState("countdown")) {
+        if (InRaceState("countdown")) {
             if (r.atRest.empty()) NoteGrid();
             r.atRest.push_back(Look(*car));
-        } else if (r.goFrame >= 0 && r.homeFrame < 0 && InState("racing")) {
+        } else if (r.goFrame >= 0 && r.homeFrame < 0 && InRaceState("racing")) {
             r.racing.push_back(Look(*car));
         }
     }
