@@ -15,19 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/cFEng.h"
-#include "host/main/HostRun.h"
-#include "host/os/OSReport.h"
 #include "lib/CarOnGroundSeen.h"
-#include "lib/DemoDisc.h"
-#include "lib/PathFollower.h"
-#include "main/GameFlowManager.h"
-#include "main/RoadLog.h"
-#include "main/Startup.h"
-#include "support/TestGameplayManager.h"
 #include "tests/play/QuickRaceDriver.h"
-#include "tests/play/QuickRacePlay.h"
-#include "tests/race/HeadlessDemoRace.h"
 
 namespace fs = std::filesystem;
 using namespace demo_game;
@@ -60,7 +49,8 @@ struct Run {
     long stepFrame = 0;
     float side = kFullLock;  // the next lock: left first
     std::vector<Reset> resets;
-    long goFrame = -1, homeFrame = -1, resultsFrame = -1, frontEndFrame = -1;
+    long goFrame = -1, homeFrame = -1;
+    quick_race::RaceEnd end;
     int presses = 0;
     float farthestOut = 0.0f;
     PathFollower* follower = nullptr;
@@ -127,20 +117,17 @@ void Frame()
     Run& r = gRun;
     if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && GRaceStatus::fObj != nullptr)
         Drive(SeeCarOnGround(*car));
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && r.presses < 2 && r.frame == r.resultsFrame + kPressAfter * (r.presses + 1)) {
+    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < 2 && r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
         gRemote.Press("A");
         ++r.presses;
     }
     MainRunFrame();
     RoadLogAfterFrame();
-    if (r.resultsFrame < 0 && cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed(quick_race::kResults))
-        r.resultsFrame = r.frame;
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND)
-        r.frontEndFrame = r.frame;
+    r.end.Note(r.frame);
     ++r.frame;
 }
 
-bool Done() { return gRun.frontEndFrame >= 0 && gRun.frame > gRun.frontEndFrame + kFrontEndFrames; }
+bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
 
 std::vector<PathSample> SprintPath()
 {
@@ -153,21 +140,10 @@ class QuickRaceDrivenBadly : public HeadlessGameSuite<QuickRaceDrivenBadly> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("quick_race_driven_badly_" + std::to_string(getpid()));
-        fs::remove_all(sRoot);
-        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        std::string error;
-        if (!PrepareHeadlessFrontEnd(sRoot, quick_race::MenusScript(), &error)) return;
         static PathFollower follower(SprintPath());
         gRun.follower = &follower;
-        OSHostSetReportHook([](const char* text) { gRun.reports += text; });
-        RoadLogStart(&gRun.frame);
-        SkipFE = 0;
-        MainStartup(0, nullptr);
-        HostRunStats stats;
-        HostRunFrames(Frame, Done, kMaxFrames, &stats);
-        OSHostSetReportHook(nullptr);
+        if (!quick_race::PlayInThisProcess(sRoot, quick_race::MenusScript(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports)) return;
         sRoad = ReadRoad(gRun.reports);
         sRan = true;
     }
@@ -189,7 +165,7 @@ TEST_F(QuickRaceDrivenBadly, TheCarGetsHomeAndTheResultsLeadBackToTheMainMenu)
 {
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home (the farthest out " << gRun.farthestOut << " m)";
     EXPECT_LT(gRun.homeFrame - gRun.goFrame, quick_race::kTimeLimitFrames) << "home within the limit";
-    ASSERT_GE(gRun.resultsFrame, 0) << "no results";
+    ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";
     EXPECT_EQ(GameFlowStates(sRoad), quick_race::FlowThereAndBack());
     EXPECT_EQ(MissingInOrder(sRoad, quick_race::RaceAndBack()), "");

@@ -20,27 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "frontend/cFEng.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/input/InputHost.h"
-#include "host/main/HostRun.h"
-#include "host/os/OSReport.h"
-#include "lib/DemoDisc.h"
 #include "lib/CarOnGroundSeen.h"
-#include "lib/PathFollower.h"
-#include "main/GameFlowManager.h"
-#include "main/RoadLog.h"
-#include "main/Startup.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "support/TestGameplayManager.h"
 #include "tests/play/QuickRaceDriver.h"
-#include "tests/play/QuickRacePlay.h"
-#include "tests/race/HeadlessDemoRace.h"
 #include "world/WorldEffectConn.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +59,8 @@ struct Sample {
 
 struct Run {
     long frame = 0;  // the frame about to run
-    long goFrame = -1, homeFrame = -1, resultsFrame = -1, frontEndFrame = -1;
+    long goFrame = -1, homeFrame = -1;
+    quick_race::RaceEnd end;
     PathFollower* follower = nullptr;
     std::vector<Sample> atRest, racing;
     int racers = -1, raceRacers = -1, vehicles = -1;
@@ -106,8 +96,8 @@ void DriveBeforeFrame()
             gRemote.Hold(quick_race::RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
         }
     }
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && r.presses < 2 &&
-        r.frame == r.resultsFrame + kPressAfter * (r.presses + 1))
+    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < 2 &&
+        r.frame == r.end.results + kPressAfter * (r.presses + 1))
         Press();
 }
 
@@ -169,16 +159,11 @@ void Frame()
             r.racing.push_back(Look(*car));
         }
     }
-    if (r.resultsFrame < 0 && cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed(quick_race::kResults)) {
-        r.resultsFrame = r.frame;
-        NoteResults();
-    }
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND)
-        r.frontEndFrame = r.frame;
+    if (r.end.Note(r.frame)) NoteResults();
     ++r.frame;
 }
 
-bool Done() { return gRun.frontEndFrame >= 0 && gRun.frame > gRun.frontEndFrame + kFrontEndFrames; }
+bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
 
 std::vector<PathSample> SprintPath()
 {
@@ -191,21 +176,10 @@ class QuickRaceDriven : public HeadlessGameSuite<QuickRaceDriven> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("quick_race_driven_" + std::to_string(getpid()));
-        fs::remove_all(sRoot);
-        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        std::string error;
-        if (!PrepareHeadlessFrontEnd(sRoot, quick_race::MenusScript(), &error)) return;
         static PathFollower follower(SprintPath());
         gRun.follower = &follower;
-        OSHostSetReportHook([](const char* text) { gRun.reports += text; });
-        RoadLogStart(&gRun.frame);
-        SkipFE = 0;
-        MainStartup(0, nullptr);
-        HostRunStats stats;
-        HostRunFrames(Frame, Done, kMaxFrames, &stats);
-        OSHostSetReportHook(nullptr);
+        if (!quick_race::PlayInThisProcess(sRoot, quick_race::MenusScript(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports)) return;
         sRoad = ReadRoad(gRun.reports);
         sRan = true;
     }
@@ -262,7 +236,7 @@ TEST_F(QuickRaceDriven, TheFinishLineFinishesEachCarAndTheResultsLeadBackToTheMa
 {
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home";
     EXPECT_LT(gRun.homeFrame - gRun.goFrame, quick_race::kTimeLimitFrames) << "home within the limit";
-    ASSERT_GE(gRun.resultsFrame, 0) << "no results";
+    ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_TRUE(gRun.allHome) << "every racer over the line when the results open";
     EXPECT_EQ(gRun.playerPlace, 1);
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";

@@ -7,15 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "frontend/cFEng.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/input/InputHost.h"
+#include "host/main/HostRun.h"
+#include "host/os/OSReport.h"
+#include "lib/DemoDisc.h"
 #include "lib/PathFollower.h"
+#include "main/GameFlowManager.h"
 #include "main/RoadLog.h"
+#include "main/Startup.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/TestGameplayManager.h"
+#include "tests/play/QuickRacePlay.h"
+#include "tests/race/HeadlessDemoRace.h"
 
 namespace quick_race {
 
@@ -82,6 +92,49 @@ inline std::string RemoteState(const DriverCommand& c, const std::string& more =
     if (!buttons.empty()) state += " buttons=" + buttons;
     if (c.roll != 0.0f) state += " acc=" + std::to_string(c.roll) + ",-1,0";
     return state;
+}
+
+// When the results came and then the front end, noted after each frame.
+struct RaceEnd {
+    long results = -1, frontEnd = -1;
+
+    // After frame `frame`; true in the frame the results came.
+    bool Note(long frame)
+    {
+        const bool came = results < 0 && cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed(kResults);
+        if (came) results = frame;
+        if (results >= 0 && frontEnd < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND) frontEnd = frame;
+        return came;
+    }
+    // The front end has been back for more than `frames` frames at `frame`.
+    bool Settled(long frame, long frames) const { return frontEnd >= 0 && frame > frontEnd + frames; }
+};
+
+// The game played in this process from power-on, as zyl --virtual-clock
+// --no-draw plays it, on the demo disc built under `root` and an empty save
+// folder: the input script at `menus` first, then each frame run by `frame`
+// (which runs MainRunFrame and RoadLogAfterFrame, counting `*frameCounter`)
+// until `done` holds or `limit` frames have run; the run's reports (zyl's
+// --verbose log) go into `*reports`. False when the disc or the host could
+// not be set up.
+inline bool PlayInThisProcess(const std::filesystem::path& root, const std::string& menus, void (*frame)(),
+                              bool (*done)(), long limit, const long* frameCounter, std::string* reports)
+{
+    RemoveTestGameplayManager();  // start-up makes the game's own
+    std::filesystem::remove_all(root);
+    if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return false;
+    std::string error;
+    if (!PrepareHeadlessFrontEnd(root, menus, &error)) return false;
+    static std::string* sReports = nullptr;
+    sReports = reports;
+    OSHostSetReportHook([](const char* text) { *sReports += text; });
+    RoadLogStart(frameCounter);
+    SkipFE = 0;
+    MainStartup(0, nullptr);
+    HostRunStats stats;
+    HostRunFrames(frame, done, limit, &stats);
+    OSHostSetReportHook(nullptr);
+    return true;
 }
 
 }  // namespace quick_race
