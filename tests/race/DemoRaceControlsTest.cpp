@@ -2,9 +2,10 @@
 // 0 in the wheel (the keyboard's remote), its buttons and roll set through
 // the input host, in the demo race run in this process as zyl --skip-fe
 // --virtual-clock runs it. The brake slows the car, the handbrake locks the
-// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a car stopped off the road back on it, and the
-// pause button pauses the race and opens the pause menu. One race plays every control
-// in turn; each test looks at what its control did.
+// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a
+// car stopped off the road back on it, and the pause button pauses the race
+// and opens the pause menu. One race plays every control in turn; each test
+// looks at what its control did.
 #include <gtest/gtest.h>
 
 #include <cmath>
