@@ -13,11 +13,13 @@
 //
 // The remote is the keyboard's, in the wheel: held sideways, its D-pad is
 // turned a quarter in the pause menu, so that LEFT goes down the list and
-// RIGHT up it, and RIGHT moves from the question's Cancel to its OK.
+// RIGHT up it, and RIGHT moves from the question's Cancel to its OK. The
+// menu's controls and settings pages are walked in the quick race too.
 //   zyl --virtual-clock --no-draw --verbose --input SCRIPT --frames N
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -194,3 +196,65 @@ INSTANTIATE_TEST_SUITE_P(Races, RacePause,
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace race_pause_play
+
+namespace race_pause_pages {
+
+// The pause menu's other pages in the quick race: PLUS, the D-pad two down
+// to "Controls", A: the controls page; B back; one more down to "Settings",
+// A: the settings page; DOWN steps the music volume (10 round to 0); B saves
+// the profiles and the menu comes back; B again resumes the race.
+class RacePausePages : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("race_pause_pages_" + std::to_string(getpid()));
+        long frame = kRacingAt;
+        for (const char* press : {"PLUS", "LEFT", "LEFT", "A", "B", "LEFT", "A", "DOWN", "B", "B"}) {
+            sRoad.Press(frame, press);
+            frame += race_pause_play::kBetweenPresses;
+        }
+        sRoad.end = frame + race_pause_play::kBetweenPresses;
+        sRun = quick_race::PlayFromPowerOn(sRoot, sRoad.lines, sRoad.end);
+        sEvents = ReadRoad(sRun.errors);
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override { ASSERT_NE(sRun.status, -1) << "the demo disc was not built or the program not run"; }
+
+    static constexpr long kRacingAt = 2800;
+    static inline fs::path sRoot;
+    static inline race_pause_play::PauseRoad sRoad;
+    static inline ZylRun sRun;
+    static inline std::vector<RoadEvent> sEvents;
+};
+
+TEST_F(RacePausePages, TheControlsAndSettingsPagesOpenAndLeavingTheSettingsSavesThem)
+{
+    EXPECT_EQ(sRun.status, 0) << sRun.out;
+    const std::string pushed = std::string("pushes package ") + race_pause_play::kPause;
+    const std::string popped = std::string("pops package ") + race_pause_play::kPause;
+    const long opened = FrameOf(sEvents, pushed);
+    ASSERT_GE(opened, sRoad.presses[0]);
+    EXPECT_LE(opened, sRoad.presses[0] + race_pause_play::kTakenWithin);
+    // The pages are the menu's own: it stays up until the last B resumes the race.
+    const long closed = FrameOf(sEvents, popped);
+    EXPECT_GE(closed, sRoad.presses[9]) << "the menu left before the last B";
+    EXPECT_LE(closed, sRoad.presses[9] + race_pause_play::kTakenWithin);
+    // Leaving the settings page saves the profiles, with the autosave icon up meanwhile.
+    bool saved = false;
+    for (const std::string& line : LinesWith(sRun.errors, "changes the save folder")) {
+        long frame = -1;
+        saved = saved || (std::sscanf(line.c_str(), "zyl: frame %ld", &frame) == 1 && frame > sRoad.presses[8] &&
+                          frame < sRoad.presses[9]);
+    }
+    EXPECT_TRUE(saved) << "no save after leaving the settings page";
+    long icon = -1;
+    for (const RoadEvent& e : sEvents)
+        if (icon < 0 && e.frame >= sRoad.presses[8] && e.what == "pushes package Autosave_Overlay.fng") icon = e.frame;
+    EXPECT_GE(icon, sRoad.presses[8]) << "no autosave icon";
+    EXPECT_LE(icon, sRoad.presses[8] + race_pause_play::kTakenWithin);
+    // The race went on after the pause, and nothing else happened to it.
+    EXPECT_EQ(RoadAt(sEvents, sRoad.end).state, "GAMEFLOW_STATE_RACING");
+    EXPECT_EQ(LinesWith(sRun.errors, "Assertion"), std::vector<std::string>{});
+}
+
+}  // namespace race_pause_pages
