@@ -8,6 +8,9 @@
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
 #include "frontend/fyt/FytAssetPackage.h"
+#include "gameplay/GActivity.h"
+#include "gameplay/GRaceParameters.h"
+#include "gameplay/GRaceStatus.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
 #include "sim/interfaces/ICopMgr.h"
@@ -17,6 +20,7 @@ namespace {
 const long* sFrame = nullptr;
 std::vector<std::string> sUp;  // the packages up after the last frame
 bool sChased = false;          // police cars pursued a player after the last frame
+std::string sRaceState;        // the race activity's state after the last frame
 
 long Frame() { return sFrame != nullptr ? *sFrame : 0; }
 
@@ -46,6 +50,14 @@ bool Holds(const std::vector<std::string>& names, const std::string& name)
 
 }  // namespace
 
+const char* CurrentRaceStateName()
+{
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const GActivity* activity = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetActivity() : nullptr;
+    const GState* state = activity != nullptr ? activity->GetCurrentState() : nullptr;
+    return state != nullptr ? state->Name().GetString() : nullptr;
+}
+
 void RoadLogStart(const long* frame)
 {
     sFrame = frame;
@@ -69,4 +81,7 @@ void RoadLogAfterFrame()
     if (chased != sChased)
         OSReport("zyl: frame %ld %s\n", Frame(), chased ? "the police chase a player" : "no police chase a player");
     sChased = chased;
+    const char* raceState = CurrentRaceStateName();
+    if (raceState != nullptr && sRaceState != raceState) OSReport("zyl: frame %ld race %s\n", Frame(), raceState);
+    sRaceState = raceState != nullptr ? raceState : "";
 }

@@ -1,6 +1,7 @@
 // The road a run of the game takes, for the program's --verbose log: each
 // game-flow state entered, each front-end package pushed or popped, each
-// menu screen loaded, and each police chase of a player begun and ended,
+// menu screen loaded, each state of the race's activity entered (the
+// countdown again after a restart), and each police chase of a player begun and ended,
 // with the frame it happened in. It only looks: a run
 // logging its road plays as one that does not.
 #pragma once
@@ -10,3 +11,7 @@ void RoadLogStart(const long* frame);
 // After each frame: the packages pushed and popped in it and a chase begun
 // or ended (nothing before the start).
 void RoadLogAfterFrame();
+
+// The name of the race activity's current state ("countdown", "racing"...),
+// or null before the race has one.
+const char* CurrentRaceStateName();

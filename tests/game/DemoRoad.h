@@ -2,6 +2,7 @@
 // (data/demo/input/career-demo-checkpoints.txt) and the road a run took, as
 // zyl --verbose logs it on standard error ("zyl: frame N game flow STATE",
 // "... pushes package NAME", "... pops package NAME", "... screen NAME",
+// "... race STATE" (the race activity's state),
 // "... the police chase a player", "... no police chase a player").
 #pragma once
 
@@ -65,8 +66,8 @@ inline std::vector<RoadEvent> ReadRoad(const std::string& errors)
         int at = 0;
         if (std::sscanf(line.c_str(), "zyl: frame %ld %n", &frame, &at) != 1 || at == 0) continue;
         const std::string what = line.substr(size_t(at));
-        for (const char* kind : {"game flow ", "pushes package ", "pops package ", "screen ", "the police chase ",
-                                 "no police chase "})
+        for (const char* kind : {"game flow ", "pushes package ", "pops package ", "screen ", "race ",
+                                 "the police chase ", "no police chase "})
             if (what.rfind(kind, 0) == 0) road.push_back({frame, what});
     }
     return road;

@@ -190,9 +190,9 @@ TEST_F(PostRaceSaveKill, ProgressIsTheOldOrTheNewAndTheNextStartLoadsIt)
         EXPECT_EQ(boot.status, 0) << boot.out << boot.errors;
         EXPECT_EQ(boot.errors.find("pushes package FeDialog.fng"), std::string::npos) << "the next start asked";
         EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{}) << boot.errors;
-        // The driver's name is first saved with the race's progress: before
-        // it, Career asks for a name again.
-        const char* screen = left == saved ? "screen screens/CareerMode/CareerMode" : "screen screens/Profile/NewProfile";
+        // The driver's name is saved when it is given, before the race: on
+        // the old progress or the new, Career opens the career screen.
+        const char* screen = "screen screens/CareerMode/CareerMode";
         EXPECT_NE(boot.errors.find(screen), std::string::npos) << "not the " << screen;
         EXPECT_EQ(TemporarySaveFiles(killed.afterBoot), "") << "the next start left them";
         EXPECT_TRUE(SaveEntries(killed.afterBoot) == SaveEntries(killed.left)) << "the next start wrote to the folder";

@@ -308,11 +308,12 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Six handlers, four states, the race, its three opponents, its start,
-    // two checkpoints, the finish and its whoosh trigger: each counted once
+    // Eight handlers (two of them the restarts), four states, the race, its
+    // three opponents, its start, two checkpoints, the finish and its whoosh
+    // trigger: each counted once
     // by the estimate, which also counts the five challenge-series races of
     // the core vault (their activities are made only for the race being run).
-    EXPECT_EQ(objects, 19u);
+    EXPECT_EQ(objects, 21u);
     EXPECT_EQ(Core()->GetObjectCount(), objects + 5);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);

@@ -20,26 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "frontend/cFEng.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/input/InputHost.h"
-#include "host/main/HostRun.h"
-#include "host/os/OSReport.h"
-#include "lib/DemoDisc.h"
 #include "lib/CarOnGroundSeen.h"
-#include "lib/PathFollower.h"
-#include "main/GameFlowManager.h"
-#include "main/RoadLog.h"
-#include "main/Startup.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "support/TestGameplayManager.h"
-#include "tests/play/QuickRacePlay.h"
-#include "tests/race/HeadlessDemoRace.h"
+#include "tests/play/QuickRaceDriver.h"
 #include "world/WorldEffectConn.h"
 
 namespace fs = std::filesystem;
@@ -69,9 +59,9 @@ struct Sample {
 
 struct Run {
     long frame = 0;  // the frame about to run
-    long goFrame = -1, homeFrame = -1, resultsFrame = -1, frontEndFrame = -1;
+    long goFrame = -1, homeFrame = -1;
+    quick_race::RaceEnd end;
     PathFollower* follower = nullptr;
-    std::string lastCommand;
     std::vector<Sample> atRest, racing;
     int racers = -1, raceRacers = -1, vehicles = -1;
     float closestOnGrid = 1e9f;  // metres between the two nearest cars on the grid
@@ -82,69 +72,32 @@ struct Run {
 };
 Run gRun;
 
-bool InState(const char* name)
-{
-    const char* state = RaceActivityState();
-    return state != nullptr && std::strcmp(state, name) == 0;
-}
-
-ISimable* PlayerCar()
-{
-    for (IVehicle* car : IVehicle::GetList(VEHICLE_PLAYERS)) return car->GetSimable();
-    return nullptr;
-}
-
-GRacerInfo* PlayerInfo()
-{
-    ISimable* car = PlayerCar();
-    return car != nullptr && GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(car) : nullptr;
-}
-
-bool PlayerHome()
-{
-    const GRacerInfo* info = PlayerInfo();
-    return info != nullptr && info->IsFinishReason(kFinishReason_CrossedFinish);
-}
-
-// The remote as the driver holds it, the next frame on.
-void Hold(const std::string& state)
-{
-    if (state == gRun.lastCommand) return;
-    const std::string line = std::to_string(gRun.frame + 1) + " " + state + "\n";
-    ASSERT_TRUE(InputHostLoadScriptText(line.c_str(), "driver")) << line;
-    gRun.lastCommand = state;
-}
-
-std::string RemoteState(const DriverCommand& c)
-{
-    std::string state = "remote0";
-    if (c.throttle) state += " buttons=2";
-    if (c.roll != 0.0f) state += " acc=" + std::to_string(c.roll) + ",-1,0";
-    return state;
-}
+using quick_race::InRaceState;
+using quick_race::PlayerCar;
+using quick_race::PlayerHome;
+using quick_race::PlayerInfo;
+quick_race::Remote gRemote(&gRun.frame);
 
 void Press()
 {
-    const std::string lines = std::to_string(gRun.frame + 1) + " remote0 buttons=A\n" +
-                              std::to_string(gRun.frame + 1 + kPressFrames) + " remote0\n";
-    ASSERT_TRUE(InputHostLoadScriptText(lines.c_str(), "results"));
+    gRemote.Press("A");
     ++gRun.presses;
 }
 
 void DriveBeforeFrame()
 {
     Run& r = gRun;
-    if (r.goFrame < 0 && InState("racing")) r.goFrame = r.frame;
+    if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
     if (r.goFrame >= 0 && r.homeFrame < 0) {
         if (PlayerHome()) {
             r.homeFrame = r.frame;
-            Hold("remote0");
+            gRemote.Hold("remote0");
         } else if (ISimable* car = PlayerCar()) {
-            Hold(RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
+            gRemote.Hold(quick_race::RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
         }
     }
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && r.presses < 2 &&
-        r.frame == r.resultsFrame + kPressAfter * (r.presses + 1))
+    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < 2 &&
+        r.frame == r.end.results + kPressAfter * (r.presses + 1))
         Press();
 }
 
@@ -199,23 +152,18 @@ void Frame()
     MainRunFrame();
     RoadLogAfterFrame();
     if (ISimable* car = PlayerCar(); car != nullptr && GRaceStatus::fObj != nullptr) {
-        if (InState("countdown")) {
+        if (InRaceState("countdown")) {
             if (r.atRest.empty()) NoteGrid();
             r.atRest.push_back(Look(*car));
-        } else if (r.goFrame >= 0 && r.homeFrame < 0 && InState("racing")) {
+        } else if (r.goFrame >= 0 && r.homeFrame < 0 && InRaceState("racing")) {
             r.racing.push_back(Look(*car));
         }
     }
-    if (r.resultsFrame < 0 && cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed(quick_race::kResults)) {
-        r.resultsFrame = r.frame;
-        NoteResults();
-    }
-    if (r.resultsFrame >= 0 && r.frontEndFrame < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND)
-        r.frontEndFrame = r.frame;
+    if (r.end.Note(r.frame)) NoteResults();
     ++r.frame;
 }
 
-bool Done() { return gRun.frontEndFrame >= 0 && gRun.frame > gRun.frontEndFrame + kFrontEndFrames; }
+bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
 
 std::vector<PathSample> SprintPath()
 {
@@ -228,21 +176,10 @@ class QuickRaceDriven : public HeadlessGameSuite<QuickRaceDriven> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("quick_race_driven_" + std::to_string(getpid()));
-        fs::remove_all(sRoot);
-        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        std::string error;
-        if (!PrepareUndrawnFrontEnd(sRoot / "disc", sRoot, quick_race::MenusScript(), &error)) return;
         static PathFollower follower(SprintPath());
         gRun.follower = &follower;
-        OSHostSetReportHook([](const char* text) { gRun.reports += text; });
-        RoadLogStart(&gRun.frame);
-        SkipFE = 0;
-        MainStartup(0, nullptr);
-        HostRunStats stats;
-        HostRunFrames(Frame, Done, kMaxFrames, &stats);
-        OSHostSetReportHook(nullptr);
+        if (!quick_race::PlayInThisProcess(sRoot, quick_race::MenusScript(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports)) return;
         sRoad = ReadRoad(gRun.reports);
         sRan = true;
     }
@@ -299,7 +236,7 @@ TEST_F(QuickRaceDriven, TheFinishLineFinishesEachCarAndTheResultsLeadBackToTheMa
 {
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home";
     EXPECT_LT(gRun.homeFrame - gRun.goFrame, quick_race::kTimeLimitFrames) << "home within the limit";
-    ASSERT_GE(gRun.resultsFrame, 0) << "no results";
+    ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_TRUE(gRun.allHome) << "every racer over the line when the results open";
     EXPECT_EQ(gRun.playerPlace, 1);
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";

@@ -33,21 +33,43 @@ inline std::string ReadText(const std::string& path)
     return text.str();
 }
 
+// The lines of the input script at `path` up to frame `last` (its comments
+// among them), for a road that leaves the script there.
+inline std::string ScriptUntil(const std::string& path, long last)
+{
+    std::istringstream lines(ReadText(path));
+    std::string kept, line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] != '#' && std::stol(line) > last) break;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
 // The game program run as a child, as a player starts it: from power-on on
-// the demo disc built under `root`, the menus pressed as fe-to-race.txt
-// presses them, then the script lines `after`, for `frames` frames, logging
-// its road (--verbose); drawing nothing. The run's status -1 when the disc
-// could not be built.
-inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::string& after, long frames)
+// the disc and save folder under `root` (kept from a run before), the input
+// script `script`, for `frames` frames, logging its road (--verbose); drawing
+// nothing, its sound written to `root`/sound.wav.
+inline ZylRun PlayOn(const std::filesystem::path& root, const std::string& script, long frames)
+{
+    const std::filesystem::path file = root / "script.txt";
+    std::ofstream(file) << script;
+    return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
+                      (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + file.string() +
+                      " --frames " + std::to_string(frames) + " --audio-out " + (root / "sound.wav").string(),
+                  root / "stdout.txt", root / "stderr.txt");
+}
+
+// The same on the demo disc built afresh under `root` and an empty save
+// folder: the input script `menus` (by default the menus pressed as
+// fe-to-race.txt presses them), then the script lines `after`. The run's
+// status -1 when the disc could not be built.
+inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::string& after, long frames,
+                              const std::string& menus = ReadText(MenusScript()))
 {
     std::filesystem::remove_all(root);
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return {};
-    const std::filesystem::path script = root / "script.txt";
-    std::ofstream(script) << ReadText(MenusScript()) << after;
-    return RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
-                      (root / "out").string() + " --virtual-clock --no-draw --verbose --input " + script.string() +
-                      " --frames " + std::to_string(frames) + " --audio-out " + (root / "sound.wav").string(),
-                  root / "stdout.txt", root / "stderr.txt");
+    return PlayOn(root, menus + after, frames);
 }
 
 // The game flow from power-on into the race and back to the front end.

@@ -2,9 +2,10 @@
 // 0 in the wheel (the keyboard's remote), its buttons and roll set through
 // the input host, in the demo race run in this process as zyl --skip-fe
 // --virtual-clock runs it. The brake slows the car, the handbrake locks the
-// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a car stopped off the road back on it, and the
-// pause button is taken as the pause request. One race plays every control
-// in turn; each test looks at what its control did.
+// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a
+// car stopped off the road back on it, and the pause button pauses the race
+// and opens the pause menu. One race plays every control in turn; each test
+// looks at what its control did.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +13,10 @@
 
 #include "database/DALPauseStates.h"
 #include "database/PlayerSettings.h"
+#include "frontend/cFEng.h"
 #include "host/input/InputHost.h"
 #include "host/input/WPAD.h"
+#include "menus/ingame/FePauseMain.h"
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IPlayer.h"
@@ -82,6 +85,7 @@ struct Seen {
     UMath::Vector3 onRoad{}, stopped{}, afterReset{};
     float stoppedSpeed = 0;
     bool pausedBefore = true, pausedAfter = false;
+    bool pauseMenuUp = false;  // the pause menu's screen, in control
 };
 Seen sSeen;
 
@@ -157,6 +161,7 @@ void PlayEveryControl(Seen& s)
     Press(WPAD_BUTTON_PLUS);
     RunFrames(kSettleFrames);
     s.pausedAfter = DALPauseStates::IsPaused();
+    s.pauseMenuUp = FePauseMain::sInstance != nullptr && cFEng::Get()->IsPackageInControl("FePauseMain.fng");
 }
 
 class DemoRaceControls : public testing::Test {
@@ -218,10 +223,11 @@ TEST_F(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)
         << "stopped at z " << sSeen.stopped.z << ", reset to z " << sSeen.afterReset.z;
 }
 
-TEST_F(DemoRaceControls, ThePlusButtonIsTakenAsThePauseRequest)
+TEST_F(DemoRaceControls, ThePlusButtonPausesTheRaceAndOpensThePauseMenu)
 {
     EXPECT_FALSE(sSeen.pausedBefore);
     EXPECT_TRUE(sSeen.pausedAfter);
+    EXPECT_TRUE(sSeen.pauseMenuUp);
 }
 
 }  // namespace demo_race_controls

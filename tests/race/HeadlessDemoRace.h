@@ -19,6 +19,7 @@
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
+#include "main/RoadLog.h"
 #include "main/Startup.h"
 #include "support/TestGameplayManager.h"
 #include "support/UndrawnFrontEnd.h"
@@ -63,13 +64,7 @@ protected:
 };
 
 // The name of the race activity's current state, or null before the race has one.
-inline const char* RaceActivityState()
-{
-    const GRaceStatus* race = GRaceStatus::fObj;
-    const GActivity* activity = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetActivity() : nullptr;
-    const GState* state = activity != nullptr ? activity->GetCurrentState() : nullptr;
-    return state != nullptr ? state->Name().GetString() : nullptr;
-}
+inline const char* RaceActivityState() { return CurrentRaceStateName(); }
 
 // The race activity is in its "racing" state: the cars are let go.
 inline bool DemoRaceRacing()

@@ -1,0 +1,14 @@
+-- The pause menu restarts the circuit: every racer's laps and checkpoints
+-- forgotten, the cars back on their grid places, standing, the race's times
+-- cleared, the loading screen the restart put up taken down, and the
+-- countdown again.
+function h_31331C01(activity, msg, vars)
+    for racer = 1, 8 do
+        vars["checks" .. racer] = nil
+        vars["laps" .. racer] = nil
+    end
+    Game.RestoreStartPositions()
+    RaceStatus:ClearTimes()
+    Game.HideLoadingScreen(0)
+    ChangeState("countdown")
+end
