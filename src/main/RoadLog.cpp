@@ -8,6 +8,7 @@
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
 #include "frontend/fyt/FytAssetPackage.h"
+#include "frontend/localization/Localization.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
 #include "sim/interfaces/ICopMgr.h"
@@ -17,6 +18,7 @@ namespace {
 const long* sFrame = nullptr;
 std::vector<std::string> sUp;  // the packages up after the last frame
 bool sChased = false;          // police cars pursued a player after the last frame
+std::vector<unsigned int> sMissingLabels;  // labels shown with the default text so far
 
 long Frame() { return sFrame != nullptr ? *sFrame : 0; }
 
@@ -27,6 +29,15 @@ void LogState(GameFlowState state)
 }
 
 void LogScreen(const char* name) { OSReport("zyl: frame %ld screen %s\n", Frame(), name); }
+
+// A screen or the HUD asked for a text the language files lack: named once a run.
+void LogMissingText(unsigned int label)
+{
+    for (unsigned int known : sMissingLabels)
+        if (known == label) return;
+    sMissingLabels.push_back(label);
+    OSReport("zyl: frame %ld shows missing text for label 0x%08X\n", Frame(), label);
+}
 
 // The file name of a package, without its folders.
 std::string PackageName(const FEPackage& package)
@@ -51,6 +62,7 @@ void RoadLogStart(const long* frame)
     sFrame = frame;
     GameFlowManager::sStateHook = LogState;
     FytAssetPackageFactory::sScreenHook = LogScreen;
+    gMissingStringHook = LogMissingText;
 }
 
 void RoadLogAfterFrame()
