@@ -207,7 +207,9 @@ TEST(FirstScreens, EveryPictureNamesATextureOfTheGlobalBundle)
         std::vector<std::pair<std::string, std::string>> images;
         CollectImages(nlohmann::json::parse(ingametest::ReadDemo(std::string(package) + ".json")).at("objects"), images);
         for (const auto& [image, texture] : images)
-            if (image != "LOGO") EXPECT_EQ(resident.count(texture), 1u) << image << " draws " << texture;
+            if (image != "LOGO") {
+                EXPECT_EQ(resident.count(texture), 1u) << image << " draws " << texture;
+            }
     }
 }
 
