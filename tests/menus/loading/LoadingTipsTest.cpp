@@ -139,6 +139,10 @@ TEST_F(LoadingTipsTest, ACareerEventShowsItsStarTargetsInPlaceOfTheTipAndAGrandP
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Text(names[i]), std::string(c.rows[0][0] != '\0' ? c.rows[i] : Time(i == 0 ? 70.25f : 80.0f + 10.0f * (i - 1))));
         EXPECT_EQ(ScriptIs("GRP_EXTRA_STARS", "SHOW"), c.extras);
+        // Shown is drawn: the package keeps the group out of sight by its
+        // colour until SHOW, not by a hidden flag that SHOW would leave set.
+        EXPECT_FALSE(Hidden("GRP_EXTRA_STARS"));
+        EXPECT_FALSE(Hidden(0x5A1ECA57u));
         Pop();
         GRaceDatabase::Get().FreeCustomRace(mStartup);
         mStartup = nullptr;
