@@ -1,7 +1,7 @@
 // Four cars of 30 parts each through the car, car-shadow and contact-shadow
 // layers: on the graphics recorder (the processor side: packets, sorting,
 // the program cache and the state sent) and on the software rasteriser
-// with 1 and 8 workers. Reported in milliseconds a frame against the frame
+// with 1, 2 and 8 workers. Reported in milliseconds a frame against the frame
 // budgets of the cars (2.5 ms) and of the shadows (0.6 ms).
 #include <benchmark/benchmark.h>
 
@@ -169,7 +169,7 @@ void BM_CarLayersRasteriser(benchmark::State& state)
     GXHostSetBackEnd(nullptr);
     Report(state, carsMs, shadowMs);
 }
-BENCHMARK(BM_CarLayersRasteriser)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarLayersRasteriser)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 // iterations per second; compare the worker counts within one run. Then the
 // same scene ended as a game frame (display copy and clear), drawn and
 // headless: their ratio is what headless saves on a busy frame nobody reads.
+// "budget_pct" is each frame's share of the 16.7 ms of a 60 Hz frame.
 #include <benchmark/benchmark.h>
+
+#include "BenchBudget.h"
 
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "tests/support/GXRasterScene.h"
 
 namespace {
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 constexpr u32 kSize = 256, kLevels = 9, kRows = 50, kColumns = 50;
 constexpr u32 kFormats[4] = {GX_TF_RGBA8, GX_TF_CMPR, GX_TF_C8, GX_TF_IA8};
@@ -143,6 +148,7 @@ void BM_RasterFrame(benchmark::State& state) {
         GXPeekARGB(320, 240, &pixel);  // waits for the workers
         benchmark::DoNotOptimize(pixel);
     }
+    BenchReportBudget(state, kFrameBudgetMs);
     GXHostSetRasterWorkers(0);
     GXHostReset();
 }
@@ -165,6 +171,7 @@ void BM_ShownFrame(benchmark::State& state) {
     };
     frame();  // untimed: the textures decoded and the workers started
     for (auto _ : state) frame();
+    BenchReportBudget(state, kFrameBudgetMs);
     GXHostSetRasterWorkers(0);
     GXHostReset();
 }

@@ -1,10 +1,12 @@
 // One race frame's post effects on the software rasteriser at 640 x 480: the
 // screen copy the render order makes before them, bloom, edge anti-aliasing
 // or motion blur (three shifted copies and the speed streaks) of the one
-// player view and its colour correction, drawn by 1 and 8 workers.
+// player view and its colour correction, drawn by 1, 2 and 8 workers.
 // Milliseconds a frame; the frame's PostFX budget is 3.2 ms (reported as
 // "budget_ms" beside it).
 #include <benchmark/benchmark.h>
+
+#include "BenchBudget.h"
 
 #include "LayerBenchGraphics.h"
 #include "host/gx/GX.h"
@@ -94,6 +96,7 @@ void BM_PostEffectsFrame(benchmark::State& state)
         benchmark::DoNotOptimize(pixel);
     }
     state.counters["budget_ms"] = kPostFxBudgetMs;
+    BenchReportBudget(state, kPostFxBudgetMs);
     GXHostSetRasterWorkers(0);
 }
 
@@ -102,8 +105,10 @@ void BM_PostEffectsFrame(benchmark::State& state)
 // (workers, 0 anti-aliasing or 1 motion blur)
 BENCHMARK(BM_PostEffectsFrame)
     ->Args({1, 0})
+    ->Args({2, 0})
     ->Args({8, 0})
     ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({8, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The demo race as a player sees it, timed: zyl's frame loop with zyl's own
 // options (--skip-fe --virtual-clock --input with the demo input,
 // --screenshot, --raster-workers N) from start-up to ten seconds of racing,
-// every frame drawn, once with one rasteriser worker and once with eight.
+// every frame drawn, once with two rasteriser workers and once with eight
+// (the goals: 30 and 60 frames a second).
 // Each run is a child of this program, so that each starts the game afresh.
 // It reports the frames drawn a second of wall time from the race's first
 // frame to the end of the window, against the 60 a second of the display,
@@ -48,7 +49,9 @@ constexpr long kRacingFrames = 10 * 60;
 constexpr long kMaxFrames = 5000;
 constexpr double kDisplayRate = 60.0;
 constexpr double kLoadBudgetSeconds = 2.0;
-constexpr unsigned int kWorkerCounts[] = {1, 8};
+constexpr unsigned int kWorkerCounts[] = {2, 8};
+// Frames a second each run is to hold: half the display's with two workers.
+constexpr double kGoals[] = {30.0, 60.0};
 
 // As in zyl: the game's reports wait for the options, which drop them.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
@@ -189,10 +192,10 @@ int main(int argc, char** argv)
         const Figures& f = figures[i];
         const double fps = f.drawn / f.window;
         std::printf("race_rendered (%s, %u raster worker%s): %ld frames drawn in %.2f s from the race's first frame "
-                    "(frame %ld) to 10 s of racing: %.1f frames/s, %.2f x the display's %.0f; race load (frames %ld "
+                    "(frame %ld) to 10 s of racing: %.1f frames/s, %.0f %% of the goal of %.0f (the display's %.0f); race load (frames %ld "
                     "to %ld) %.3f s, %.0f %% of its %.0f s budget\n",
                     kind, kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.drawn,
-                    f.window, f.raceFrame, fps, fps / kDisplayRate, kDisplayRate, f.regionFrame, f.raceFrame, f.load,
+                    f.window, f.raceFrame, fps, 100.0 * fps / kGoals[i], kGoals[i], kDisplayRate, f.regionFrame, f.raceFrame, f.load,
                     100.0 * f.load / kLoadBudgetSeconds, kLoadBudgetSeconds);
         std::printf("race_rendered (%s, %u raster worker%s): every car loaded (frame %ld) %.3f s after the region's "
                     "load began, %.0f %% of the %.0f s budget\n",
@@ -211,7 +214,7 @@ int main(int argc, char** argv)
     alike = alike && shots[0] == shots[1] && !shots[0].empty();
     fs::remove_all(root);
     if (!alike) {
-        std::fprintf(stderr, "bench_race_rendered: the runs with 1 and 8 workers ended differently:\n  %s\n  %s\n",
+        std::fprintf(stderr, "bench_race_rendered: the runs with 2 and 8 workers ended differently:\n  %s\n  %s\n",
                      figures[0].car.c_str(), figures[1].car.c_str());
         return 1;
     }

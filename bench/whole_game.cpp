@@ -1,4 +1,4 @@
-// The whole game as a player meets it, timed stage by stage on 1 and on 8
+// The whole game as a player meets it, timed stage by stage on 2 and on 8
 // rasteriser workers, every frame drawn on the virtual clock:
 //   front end: power-on through the warning and title screens, the save
 //     question, the main menu and the quick-race screens (fe-to-race.txt)
@@ -43,7 +43,7 @@ namespace {
 constexpr long kMaxFrames = 20000;
 constexpr long kResultsFrames = 300;
 constexpr double kDisplayRate = 60.0;
-constexpr unsigned int kWorkerCounts[] = {1, 8};
+constexpr unsigned int kWorkerCounts[] = {2, 8};
 constexpr double kTitleGoal = 1.0, kRaceLoadGoal = 2.0, kProcessGoalMiB = 160.0;
 constexpr double kConsoleMiB = (OS_MEM1_SIZE + OS_MEM2_SIZE) / (1024.0 * 1024.0);
 

@@ -3,10 +3,12 @@
 // zyl --skip-fe --virtual-clock starts it). Each iteration culls the scenery
 // for the player's view, submits it and the sky dome, and draws the world,
 // road and sky layers: on the recorder alone (the processor's side;
-// argument 0) and on the rasteriser at 640 x 480 with 1 and 8 workers. The
+// argument 0) and on the rasteriser at 640 x 480 with 1, 2 and 8 workers. The
 // budget of the world's layers is 5.5 ms a frame; the counter "budget_pct"
 // gives the share of it taken.
 #include <benchmark/benchmark.h>
+
+#include "BenchBudget.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,15 +34,19 @@
 namespace {
 
 constexpr double kWorldBudgetMs = 5.5;
-// A frame of the countdown: the track streamed in, the cars on the grid.
-constexpr long kCountdownFrame = 60;
+// A frame of the countdown: this many frames into the race (the track
+// streamed in, the cars on the grid). The race's first frame comes after a
+// load whose length is the loader's, so the count starts there.
+constexpr long kCountdownFrames = 10;
+constexpr long kMaxFrames = 2000;
 
-long sFrames = 0;
-bool CountdownReached() { return sFrames >= kCountdownFrame; }
+long sFrames = 0, sRaceFrame = -1;
+bool CountdownReached() { return sRaceFrame >= 0 && sFrames >= sRaceFrame + kCountdownFrames; }
 void Frame()
 {
     MainRunFrame();
     ++sFrames;
+    if (sRaceFrame < 0 && TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) sRaceFrame = sFrames;
 }
 
 // Once for the run: the disc, start-up and the race up to the countdown.
@@ -63,8 +69,8 @@ bool StartRace()
     SkipFE = 1;
     MainStartup(0, nullptr);
     HostRunStats stats;
-    HostRunFrames(Frame, CountdownReached, kCountdownFrame, &stats);
-    started = TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING ? 1 : 0;
+    HostRunFrames(Frame, CountdownReached, kMaxFrames, &stats);
+    started = CountdownReached() && TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING ? 1 : 0;
     return started == 1;
 }
 
@@ -109,11 +115,9 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["packets"] = double(LayerManager::get<LayerWorld>(LAYER_WORLD)->packetCount(0) +
                                        LayerManager::get<LayerRoad>(LAYER_ROAD)->packetCount(0) +
                                        LayerManager::get<LayerSky>(LAYER_SKY)->packetCount(0));
-    // Seconds a frame over the budget, in percent.
-    state.counters["budget_pct"] = benchmark::Counter(double(state.iterations()) * kWorldBudgetMs / 1000.0 / 100.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BenchReportBudget(state, kWorldBudgetMs);
 }
-BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

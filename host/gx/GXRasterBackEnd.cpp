@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -169,7 +170,6 @@ struct KeptCopy {
 
     bool depth() const { return state.texCopyFormat == GX_TF_Z24X8; }
     bool meets(u32 address, u32 bytes) const { return u64(address) < u64(dest) + size && u64(dest) < u64(address) + bytes; }
-    void make() const { GXRasterMakeCopy(state, false, dest); }
 };
 // One step of the work kept back: work to draw, or a copy to make.
 struct Kept {
@@ -255,11 +255,11 @@ struct alignas(64) TileQueue {
     u8 batch[BATCHES] = {};     // the batches' slots, by queued count
 };
 
-// One tile's part of a fill.
-void Fill(u32 tile, const GXRasterFill& f) {
+// One tile's part of a fill (within rows [r0, r1) of the frame buffer).
+void Fill(u32 tile, const GXRasterFill& f, s32 r0 = 0, s32 r1 = s32(GX_EFB_HEIGHT)) {
     const s32 tx = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), ty = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     const s32 x0 = std::max(tx, f.rect[0]), x1 = std::min(tx + s32(GX_RASTER_TILE), f.rect[2]);
-    const s32 y0 = std::max(ty, f.rect[1]), y1 = std::min(ty + s32(GX_RASTER_TILE), f.rect[3]);
+    const s32 y0 = std::max({ty, f.rect[1], r0}), y1 = std::min({ty + s32(GX_RASTER_TILE), f.rect[3], r1});
     GXRasterEfb& frame = GXRasterFrame();
     for (s32 y = y0; y < y1; ++y) {
         std::fill(frame.colour + y * GX_EFB_WIDTH + x0, frame.colour + y * GX_EFB_WIDTH + x1, f.colour);
@@ -312,7 +312,7 @@ public:
             if (accepted) keepCopy(state, dest);
         } else {
             finish();
-            if (accepted) GXRasterMakeCopy(state, display, dest);
+            if (accepted) makeCopy(state, display, dest);
         }
         releaseIfIdle();
         if (clear) queueFill(GXRasterClearOf(state, display));
@@ -366,6 +366,15 @@ public:
     auto finished(F f) {
         std::lock_guard<std::mutex> lock(mLock);
         finish();
+        return f();
+    }
+    // Runs `f` with every display copy made: drawing, they are made as they
+    // come, so the work binned since need not be finished (the window reads
+    // the shown frame while the next is drawn); headless, all of it is.
+    template <typename F>
+    auto displayed(F f) {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mHeadless) finish();
         return f();
     }
 
@@ -465,13 +474,27 @@ private:
         if (mThreads.size() != threads) resize(threads);
         std::stable_sort(order, order + n, [&b](u32 x, u32 y) { return b.bins[x].size() > b.bins[y].size(); });
         for (u32 i = 0; i < n; ++i) mTileDraws += b.bins[order[i]].size();
-        b.undrawn = n;
+        // A batch after one drawn in bands waits for it: bands keep no
+        // order with a tile's queue.
+        if (mBanded) help([&] { return mUndrawn == 0; }), mBanded = false;
+        const u32 bands = BandsFor(n, mWorkers);
+        // A batch of fewer tiles than workers (a small pass: reflections,
+        // bloom, blur) is drawn alone, each tile in bands of rows, so that
+        // every worker helps.
+        if (bands > 1) help([&] { return mUndrawn == 0; });
+        b.undrawn = n * bands;
         {
             std::lock_guard<std::mutex> lock(mQueueLock);
-            for (u32 i = 0; i < n; ++i) {
-                TileQueue& q = mTiles[order[i]];
-                q.batch[q.queued++ % BATCHES] = u8(mFilling);
-                mItems[mPublished++ % ITEMS] = u16(order[i]);
+            if (bands > 1) {
+                mBanded = true, mBands = bands, mBandBatch = mFilling;
+                for (u32 band = 0; band < bands; ++band)
+                    for (u32 i = 0; i < n; ++i) mItems[mPublished++ % ITEMS] = u16(BAND_ITEM | band << 7 | order[i]);
+            } else {
+                for (u32 i = 0; i < n; ++i) {
+                    TileQueue& q = mTiles[order[i]];
+                    q.batch[q.queued++ % BATCHES] = u8(mFilling);
+                    mItems[mPublished++ % ITEMS] = u16(order[i]);
+                }
             }
             ++mUndrawn;
         }
@@ -508,7 +531,7 @@ private:
                 continue;
             }
             help([&] { return mUndrawn == 0; });
-            k.copy->make();
+            makeCopy(k.copy->state, false, k.copy->dest);
             recycle(std::move(k.copy));
         }
         help([&] { return mUndrawn == 0; });
@@ -546,7 +569,7 @@ private:
             Kept& k = mKept[i];
             if (k.copy) {
                 if (std::find(copies.begin(), copies.end(), i) == copies.end()) continue;
-                k.copy->make();
+                GXRasterMakeCopy(k.copy->state, false, k.copy->dest);
                 recycle(std::move(k.copy));
                 continue;
             }
@@ -694,8 +717,53 @@ private:
         }
     }
 
-    // One batch's part of a tile, taken from the queue.
-    void draw(u32 tile) {
+    // Bands a batch of `tiles` tiles is drawn in by `workers`: about two
+    // items a worker, in bands of at least 8 rows (even, so that no quad
+    // lies across two), and no more items than the queue's share of a batch.
+    static u32 BandsFor(u32 tiles, u32 workers) {
+        u32 bands = 1;
+        while (tiles * bands < 2 * workers && bands < GX_RASTER_TILE / 8 && tiles * bands * 2 <= GX_RASTER_TILES) bands *= 2;
+        return tiles >= workers ? 1 : bands;
+    }
+
+    // Makes an accepted copy, in parts across the workers.
+    void makeCopy(const GXHostState& state, bool display, u32 dest) {
+        GXRasterCopyJob job(state, display, dest, mWorkers > 1 ? 2 * mWorkers : 1);
+        parallel(job.parts, [&](u32 part) { job.makePart(part); });
+        job.finish();
+    }
+
+    // Runs f(0) to f(count - 1) on the workers, with nothing else handed out.
+    template <typename F>
+    void parallel(u32 count, F f) {
+        if (mWorkers <= 1 || count <= 1) {
+            for (u32 i = 0; i < count; ++i) f(i);
+            return;
+        }
+        if (mThreads.size() != mWorkers - 1) resize(mWorkers - 1);
+        const std::function<void(u32)> job = f;
+        {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            mJob = &job;
+            mJobsLeft = count;
+            for (u32 i = 0; i < count; ++i) mItems[mPublished++ % ITEMS] = u16(JOB_ITEM | i);
+        }
+        mWork.notify_all();
+        help([&] { return mJobsLeft == 0; });
+        mJob = nullptr;
+    }
+
+    // An item taken from the queue: a tile's part of a batch, a band of
+    // one, or a part of a job.
+    void draw(u32 item) {
+        if (item & JOB_ITEM) {
+            (*mJob)(item & ~JOB_ITEM);
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            if (--mJobsLeft == 0) mDrawn.notify_all();
+            return;
+        }
+        if (item & BAND_ITEM) return drawBand(item & 127, item >> 7 & 31);
+        const u32 tile = item;
         TileQueue& q = mTiles[tile];
         if (q.pending.fetch_add(1, std::memory_order_acq_rel) != 0) return;  // its drawing thread goes on with it
         do {
@@ -708,6 +776,20 @@ private:
                 mDrawn.notify_all();
             }
         } while (q.pending.fetch_sub(1, std::memory_order_acq_rel) != 1);
+    }
+
+    // A band of rows of a tile of the batch drawn in bands.
+    void drawBand(u32 tile, u32 band) {
+        Batch& b = mBatches[mBandBatch];
+        const s32 rows = s32(GX_RASTER_TILE / mBands);
+        const s32 r0 = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE) + s32(band) * rows, r1 = r0 + rows;
+        if (b.fill && Touches(tile, b.fillArea.rect)) Fill(tile, b.fillArea, r0, r1);
+        for (u32 t : b.bins[tile]) GXRasterDrawTileRows(b.triangles[t], b.draws[b.triangles[t].draw], tile, r0, r1);
+        if (b.undrawn.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            --mUndrawn;
+            mDrawn.notify_all();
+        }
     }
 
     // Host threads outside the simulation: they only draw pixels.
@@ -737,7 +819,9 @@ private:
     }
 
     // Tiles handed out: every batch's tiles, in the order they are drawn.
+    // A band's item holds its band and tile, a job's its part.
     static constexpr u32 ITEMS = BATCHES * GX_RASTER_TILES;
+    static constexpr u32 BAND_ITEM = 0x4000, JOB_ITEM = 0x8000;
 
     std::mutex mLock;
     u32 mWorkers = std::max(1u, std::thread::hardware_concurrency());
@@ -749,6 +833,12 @@ private:
     u16 mItems[ITEMS];
     u64 mPublished = 0, mTaken = 0;
     u32 mUndrawn = 0;  // batches handed out and not yet drawn
+    // The batch drawn in bands (while mBanded), and their count.
+    bool mBanded = false;
+    u32 mBands = 1, mBandBatch = 0;
+    // The job handed out, and its parts not yet made.
+    const std::function<void(u32)>* mJob = nullptr;
+    u32 mJobsLeft = 0;
     bool mStop = false;
     std::vector<std::thread> mThreads;
     // Headless: the work kept back, in order, and emptied work to reuse.
@@ -810,7 +900,7 @@ void GXHostEfbWrite(const GXColor* colour, const u32* depth) {
 }
 
 void GXHostReadXfb(const void* xfb, u32 width, u32 height, u8* rgb) {
-    Instance().finished([&] {
+    Instance().displayed([&] {
         const u32 address = u32(reinterpret_cast<uintptr_t>(xfb));
         if (!GXHostIsReadable(address, width * height * 2)) {
             std::fill(rgb, rgb + size_t(width) * height * 3, u8(0));
@@ -818,8 +908,9 @@ void GXHostReadXfb(const void* xfb, u32 width, u32 height, u8* rgb) {
         }
         const u16* in = static_cast<const u16*>(xfb);
         for (size_t i = 0; i < size_t(width) * height; ++i) {
-            const GXColor c = GXHostUnpack(GX_TF_RGB565, in[i]);
-            rgb[3 * i] = c.r, rgb[3 * i + 1] = c.g, rgb[3 * i + 2] = c.b;
+            // RGB565 widened as GXHostUnpack widens it.
+            const u32 v = in[i], r = v >> 11, g = v >> 5 & 63, b = v & 31;
+            rgb[3 * i] = u8(r << 3 | r >> 2), rgb[3 * i + 1] = u8(g << 2 | g >> 4), rgb[3 * i + 2] = u8(b << 3 | b >> 2);
         }
     });
 }

@@ -12,6 +12,7 @@
 #endif
 
 #include "host/gx/GXHostWrite.h"
+#include "host/gx/GXTexFormat.h"
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -119,29 +120,50 @@ bool TextureCopyAccepted(const GXHostState& s, u32 dest) {
     }
 }
 
-// Makes an accepted texture copy.
-void CopyTexture(const GXHostState& s, u32 dest) {
+// The texture format a draw samples a copy of this format as (the copy
+// formats of one channel are laid out as the intensity formats), or ~0u
+// for the depth formats, which the processor reads back.
+u32 SampledFormat(u32 copyFormat) {
+    switch (copyFormat) {
+    case GX_CTF_R8: return GX_TF_I8;
+    case GX_CTF_RA8: return GX_TF_IA8;
+    case GX_TF_Z24X8: return ~0u;
+    default: return copyFormat;
+    }
+}
+
+// Destination rows a texture copy's part covers: whole rows of the
+// format's tiles, so that each part writes bytes of its own.
+u32 PartRows(const GXHostState& s, u32 parts) {
+    const u32 tileRows = GXHostLayoutOf(s.texCopyFormat).tileHeight;
+    const u32 tiles = (s.texCopyDst[1] + tileRows - 1) / tileRows;
+    return (tiles + parts - 1) / parts * tileRows;
+}
+
+// Destination rows [y0, y1) of an accepted texture copy: filtered, boxed,
+// encoded into their tiles and, when `texture` is given, decoded into its
+// texels from the bytes written (as a draw would decode them).
+void CopyTextureRows(const GXHostState& s, u32 dest, u32 y0, u32 y1, GXRasterTexture* texture) {
     const u32 format = s.texCopyFormat;
     const bool depthFormat = IsDepthFormat(format);
-    const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
-    const u32 size = GXHostLevelSize(w, h, format);
+    const u32 w = s.texCopyDst[0], rows = y1 - y0;
     // Kept between copies: a frame makes several full-screen ones.
     static thread_local std::vector<GXColor> colour, upper, lower;
     static thread_local std::vector<u32> depth;
     const u16* rect = s.texCopySrc;
     const u32 srcW = rect[2], srcH = rect[3];
     const u32 step = s.texCopyBox ? 2 : 1;
-    colour.assign(size_t(w) * h, GXColor{0, 0, 0, 0});
-    depth.assign(depthFormat ? size_t(w) * h : 0, GX_DEPTH_MAX);
-    for (u32 y = 0; y < h && y * step < srcH; ++y) {
+    colour.assign(size_t(w) * rows, GXColor{0, 0, 0, 0});
+    depth.assign(depthFormat ? size_t(w) * rows : 0, GX_DEPTH_MAX);
+    for (u32 y = y0; y < y1 && y * step < srcH; ++y) {
         const u32 sy = y * step, cols = std::min(w, (srcW + step - 1) / step);
         if (depthFormat) {
             // Depth takes each box's first sample, unfiltered.
-            for (u32 x = 0; x < cols; ++x) depth[size_t(y) * w + x] = SourceDepth(rect, x * step, sy);
+            for (u32 x = 0; x < cols; ++x) depth[size_t(y - y0) * w + x] = SourceDepth(rect, x * step, sy);
             continue;
         }
         FilteredRow(s, rect, sy, &upper);
-        GXColor* out = &colour[size_t(y) * w];
+        GXColor* out = &colour[size_t(y - y0) * w];
         if (step == 1) {
             std::copy_n(upper.begin(), cols, out);
             continue;
@@ -167,9 +189,15 @@ void CopyTexture(const GXHostState& s, u32 dest) {
             out[x] = Box(upper[sx], upper[sx1], lower[sx], lower[sx1]);
         }
     }
-    void* out = reinterpret_cast<void*>(static_cast<uintptr_t>(dest));
-    GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, h, format, out);
-    GXRasterDropTexturesIn(dest, size);
+    // Whole rows of tiles lie one after another, so these rows are an image
+    // of their own at their first tile.
+    const u32 offset = GXHostLevelSize(w, y0, format);
+    u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest)) + offset;
+    GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, rows, format, out);
+    if (!texture) return;
+    const u32 bytes = GXHostLevelSize(w, rows, format);
+    std::copy_n(out, bytes, texture->source.begin() + offset);
+    GXHostDecodeImage(out, w, rows, texture->format, nullptr, &texture->texels[size_t(y0) * w]);
 }
 
 f32 DisplayScale(const GXHostState& s) {
@@ -199,16 +227,16 @@ bool DisplayCopyAccepted(const GXHostState& s, u32 dest) {
     return true;
 }
 
-// Makes an accepted display copy.
-void CopyDisplay(const GXHostState& s, u32 dest) {
+// Rows [r0, r1) of an accepted display copy.
+void CopyDisplayRows(const GXHostState& s, u32 dest, u32 r0, u32 r1) {
     const f32 scale = DisplayScale(s);
-    const u32 rows = DisplayRows(s), stride = DisplayStride(s);
+    const u32 stride = DisplayStride(s);
     const u16* rect = s.dispCopySrc;
     if (!rect[2] || !rect[3]) return;
     static thread_local std::vector<GXColor> row;
     const u32 width = std::min<u32>(stride, rect[2]);
     u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest));
-    for (u32 r = 0; r < rows; ++r) {
+    for (u32 r = r0; r < r1; ++r) {
         // Each row of the external frame buffer takes the source row at its centre.
         const u32 y = std::min<u32>(u32((f32(r) + 0.5f) / scale), rect[3] - 1u);
         FilteredRow(s, rect, y, &row);
@@ -236,9 +264,47 @@ bool GXRasterCopyAccepted(const GXHostState& s, bool display, u32 dest) {
     return display ? DisplayCopyAccepted(s, dest) : TextureCopyAccepted(s, dest);
 }
 
+GXRasterCopyJob::GXRasterCopyJob(const GXHostState& s, bool display, u32 dest, u32 parts)
+    : state(s), display(display), dest(dest) {
+    parts = std::max(parts, 1u);
+    if (display) {
+        const u32 rows = DisplayRows(s);
+        this->rows = (rows + parts - 1) / parts;
+        this->parts = rows ? (rows + this->rows - 1) / this->rows : 0;
+        return;
+    }
+    const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
+    this->rows = PartRows(s, parts);
+    this->parts = (h + this->rows - 1) / this->rows;
+    // The copy's texels decoded as a draw would sample them (one level of
+    // the copy's size and format), for the cache to keep.
+    const u32 format = SampledFormat(s.texCopyFormat);
+    const u32 bytes = GXHostLevelSize(w, h, s.texCopyFormat);
+    if (format == ~0u || !GXHostIsReadable(dest, bytes)) return;
+    texture = std::make_unique<GXRasterTexture>();
+    GXRasterTexture& t = *texture;
+    t.image = dest, t.bytes = bytes, t.width = w, t.height = h, t.format = format, t.levels = 1;
+    t.levelWidth[0] = w, t.levelHeight[0] = h;
+    t.texels.resize(size_t(w) * h);
+    t.source.resize(bytes);
+}
+
+void GXRasterCopyJob::makePart(u32 part) {
+    const u32 r0 = part * rows;
+    if (display) return CopyDisplayRows(state, dest, r0, std::min(r0 + rows, DisplayRows(state)));
+    CopyTextureRows(state, dest, r0, std::min<u32>(r0 + rows, state.texCopyDst[1]), texture.get());
+}
+
+void GXRasterCopyJob::finish() {
+    if (display) return;
+    GXRasterDropTexturesIn(dest, GXHostLevelSize(state.texCopyDst[0], state.texCopyDst[1], state.texCopyFormat));
+    if (texture) GXRasterKeepTexture(std::move(texture));
+}
+
 void GXRasterMakeCopy(const GXHostState& s, bool display, u32 dest) {
-    if (display) CopyDisplay(s, dest);
-    else CopyTexture(s, dest);
+    GXRasterCopyJob job(s, display, dest, 1);
+    for (u32 p = 0; p < job.parts; ++p) job.makePart(p);
+    job.finish();
 }
 
 void GXRasterCopyRect(const GXHostState& s, s32 rect[4]) {

@@ -2,6 +2,7 @@
 // set-up triangles, the texture cache and the sampler, shared by its files.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/gx/GXRaster.h"
@@ -95,6 +96,9 @@ void GXRasterDropTextures();
 void GXRasterInvalidateTextures();
 u32 GXRasterTextureCount();
 void GXRasterDropTexturesIn(u32 address, u32 size);
+// Puts a texture decoded elsewhere (a copy's) into the cache, as found
+// unchanged at the latest invalidation.
+void GXRasterKeepTexture(std::unique_ptr<GXRasterTexture> texture);
 void GXRasterReleaseTextures();
 // The same, keeping those in `held` (sorted by address).
 void GXRasterReleaseTexturesBut(const std::vector<const GXRasterTexture*>& held);
@@ -113,6 +117,7 @@ u32 GXRasterDroppedTextureCount();
 // coordinates, level size and wrap modes they were worked out for.
 struct GXRasterFootprint {
     bool valid = false, adjacent = false;
+    bool centred = false;  // every weight 0: each pixel reads its first texel alone
     f32 s[4], t[4];
     s32 w, h;
     u32 wrapS, wrapT;
@@ -262,6 +267,9 @@ void GXRasterSetUp(const GXHostState& state, const GXHostPrimitive& primitive, u
                    std::vector<GXRasterTriangle>* out);
 // Draws a triangle's pixels inside one tile.
 void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile);
+// The same within rows [r0, r1) of the frame buffer, r0 and r1 even: the
+// pixels GXRasterDrawTile draws there, the same to the byte.
+void GXRasterDrawTileRows(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
 // Whether a draw's depths come out the same without its colours: its
 // depth test and write come before the combiner, or no alpha compare
 // discards pixels after it.
@@ -316,6 +324,21 @@ void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask,
 // as it stands.
 bool GXRasterCopyAccepted(const GXHostState& state, bool display, u32 dest);
 void GXRasterMakeCopy(const GXHostState& state, bool display, u32 dest);
+// An accepted copy made in parts of whole destination rows (of tiles, for
+// a texture copy), which workers may make side by side, then finished on
+// one thread: the textures it overwrites are dropped, and a texture copy's
+// texels, decoded as a draw samples one level of its size and format, are
+// kept in the cache in their place.
+struct GXRasterCopyJob {
+    GXRasterCopyJob(const GXHostState& state, bool display, u32 dest, u32 parts);
+    void makePart(u32 part);
+    void finish();
+
+    const GXHostState& state;
+    bool display;
+    u32 dest, parts = 0, rows = 0;
+    std::unique_ptr<GXRasterTexture> texture;
+};
 // The frame-buffer rectangle a texture copy reads (x0, y0, x1, y1, exclusive, within it).
 void GXRasterCopyRect(const GXHostState& state, s32 rect[4]);
 // A rectangle of the frame buffer (x0, y0, x1, y1, exclusive, within it)

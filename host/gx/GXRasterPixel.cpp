@@ -8,11 +8,10 @@
 
 #include <emmintrin.h>
 
+#include "host/gx/GXRasterChannel.h"
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
-
-u8 ChannelByte(f32 v) { return std::isfinite(v) ? u8(GXRasterRound(std::clamp(v, 0.0f, 255.0f))) : 0; }
 
 // All four lanes of a quad's mask bits (pixel p in lane p).
 __m128i MaskLanes(u32 mask) {
@@ -128,22 +127,14 @@ public:
             }
         const u32 interpolated = d.channelsUsed & ~u32(t.flatChannels);
         if (interpolated) {
-            alignas(16) f32 weight[3][4];
-            _mm_store_ps(weight[0], w0), _mm_store_ps(weight[1], w1), _mm_store_ps(weight[2], w2);
+            const __m128 invW = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(t.invW[0])), _mm_mul_ps(w1, _mm_set1_ps(t.invW[1]))),
+                                           _mm_mul_ps(w2, _mm_set1_ps(t.invW[2])));
             // The channels only matter where the pixel is drawn.
-            for (u32 p = 0; p < 4; ++p) {
-                if (!(mask & (1u << p))) continue;
-                const f32 invW = weight[0][p] * t.invW[0] + weight[1][p] * t.invW[1] + weight[2][p] * t.invW[2];
-                for (u32 c = 0; c < 2; ++c) {
-                    if (!(interpolated & (1u << c))) continue;
-                    f32 v[4];
-                    for (u32 k = 0; k < 4; ++k)
-                        v[k] = (weight[0][p] * t.colour[0][c][k] + weight[1][p] * t.colour[1][c][k] +
-                                weight[2][p] * t.colour[2][c][k]) /
-                               invW;
-                    in.channel[c][p] = {ChannelByte(v[0]), ChannelByte(v[1]), ChannelByte(v[2]), ChannelByte(v[3])};
-                }
-            }
+            const __m128i drawn = MaskLanes(mask);
+            for (u32 c = 0; c < 2; ++c)
+                if (interpolated & (1u << c))
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(in.channel[c]),
+                                     _mm_and_si128(drawn, GXRasterChannelLanes(t.colour, c, w0, w1, w2, invW)));
         }
         // The coordinates everywhere, for the level of detail.
         for (u32 used = d.coordsUsed; used; used &= used - 1) {
@@ -177,11 +168,13 @@ private:
 
 namespace {
 
+// Within rows [r0, r1) of the frame buffer (r0 even, so that no quad lies
+// across two bands).
 template <bool DepthOnly>
-void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0 = 0, s32 r1 = s32(GX_EFB_HEIGHT)) {
     const s32 tx = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), ty = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     const s32 x0 = std::max(t.box[0], tx), x1 = std::min(t.box[2], tx + s32(GX_RASTER_TILE));
-    const s32 y0 = std::max(t.box[1], ty), y1 = std::min(t.box[3], ty + s32(GX_RASTER_TILE));
+    const s32 y0 = std::max({t.box[1], ty, r0}), y1 = std::min({t.box[3], ty + s32(GX_RASTER_TILE), r1});
     if (x0 >= x1 || y0 >= y1) return;
     const QuadShader<DepthOnly> shader(t, d);
     // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi),
@@ -267,6 +260,9 @@ void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
 }  // namespace
 
 void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) { DrawTile<false>(t, d, tile); }
+void GXRasterDrawTileRows(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
+    DrawTile<false>(t, d, tile, r0, r1);
+}
 
 bool GXRasterDepthStandsAlone(const GXRasterDraw& d) { return !d.zCompare || !d.zUpdate || d.zEarly || !AlphaTested(d); }
 

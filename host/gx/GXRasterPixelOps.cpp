@@ -165,45 +165,126 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {
     return out;
 }
 
-void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
-    GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
-    // The scene's usual cases four pixels at once: no blend, or source alpha
-    // over its inverse, in RGB8 (which stores alpha 0xFF) with both updates
-    // on and no destination alpha.
-    const bool plain = d.blend[0] == GX_BM_NONE || (d.blend[0] == GX_BM_LOGIC && d.blend[3] == GX_LO_COPY);
-    const bool alphaBlend = d.blend[0] == GX_BM_BLEND && d.blend[1] == GX_BL_SRCALPHA && d.blend[2] == GX_BL_INVSRCALPHA;
-    const bool rgb8 = d.pixelFmt != GX_PF_RGBA6_Z24 && d.pixelFmt != GX_PF_RGB565_Z16;
-    if (!(plain || alphaBlend) || !rgb8 || d.dstAlpha[0] || !d.colourUpdate || !d.alphaUpdate) {
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) {
-                GXColor& dst = row[p >> 1][p & 1];
-                dst = GXRasterBlend(d, source[p], dst);
-            }
-        return;
+namespace {
+
+// A blend factor's weights (0 to 256) for two pixels' channels in 16-bit
+// lanes, as Weights gives them: `s` and `d` the source and stored colours.
+__m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
+    const __m128i full = _mm_set1_epi16(255);
+    __m128i v;
+    switch (factor) {
+    case GX_BL_ZERO: return _mm_setzero_si128();
+    case GX_BL_ONE: return _mm_set1_epi16(256);
+    case GX_BL_SRCALPHA: v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); break;
+    case GX_BL_INVSRCALPHA: v = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF)); break;
+    case GX_BL_DSTALPHA: v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF); break;
+    case GX_BL_SRCCLR: v = source ? d : s; break;  // the colour factors read the other side
+    case GX_BL_INVSRCCLR: v = _mm_sub_epi16(full, source ? d : s); break;
+    default: v = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF)); break;
     }
-    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
-    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-    if (alphaBlend) {
-        // The source weighs a + a / 128 and the destination the same of
-        // 255 - a, which together always make 256: (s ws + d wd + 128) / 256
-        // fits 16 bits and never passes 255.
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    return _mm_add_epi16(v, _mm_srli_epi16(v, 7));
+}
+
+// Two pixels' (s ws + d wd + 128) >> 8 per channel in 32-bit lanes, each
+// pixel's channels one multiply-add of (s, d) pairs by (ws, wd) pairs; the
+// pack's saturation is the clamp to 255.
+__m128i BlendPair(__m128i s, __m128i d, __m128i ws, __m128i wd) {
+    const __m128i half = _mm_set1_epi32(128);
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi16(s, d), _mm_unpacklo_epi16(ws, wd));
+    const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi16(s, d), _mm_unpackhi_epi16(ws, wd));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(first, half), 8), _mm_srai_epi32(_mm_add_epi32(second, half), 8));
+}
+
+// The logic operation on every byte of four pixels.
+__m128i LogicLanes(u32 op, __m128i s, __m128i d) {
+    const __m128i ones = _mm_set1_epi32(-1);
+    switch (op) {
+    case GX_LO_CLEAR: return _mm_setzero_si128();
+    case GX_LO_AND: return _mm_and_si128(s, d);
+    case GX_LO_REVAND: return _mm_andnot_si128(d, s);
+    case GX_LO_COPY: return s;
+    case GX_LO_INVAND: return _mm_andnot_si128(s, d);
+    case GX_LO_NOOP: return d;
+    case GX_LO_XOR: return _mm_xor_si128(s, d);
+    case GX_LO_OR: return _mm_or_si128(s, d);
+    case GX_LO_NOR: return _mm_xor_si128(_mm_or_si128(s, d), ones);
+    case GX_LO_EQUIV: return _mm_xor_si128(_mm_xor_si128(s, d), ones);
+    case GX_LO_INV: return _mm_xor_si128(d, ones);
+    case GX_LO_REVOR: return _mm_or_si128(s, _mm_xor_si128(d, ones));
+    case GX_LO_INVCOPY: return _mm_xor_si128(s, ones);
+    case GX_LO_INVOR: return _mm_or_si128(_mm_xor_si128(s, ones), d);
+    case GX_LO_NAND: return _mm_xor_si128(_mm_and_si128(s, d), ones);
+    default: return ones;
+    }
+}
+
+// Four bytes a pixel selected by a per-byte mask: `a` where it is set.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+
+// The colours blended with the stored ones as GXRasterBlend does, before
+// destination alpha, the pixel format and the update masks.
+__m128i BlendLanes(const GXRasterDraw& d, __m128i src, __m128i old) {
+    const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
+    switch (d.blend[0]) {
+    case GX_BM_BLEND: {
+        const u32 fs = d.blend[1], fd = d.blend[2];
+        const __m128i zero = _mm_setzero_si128();
         __m128i mixed[2];
         for (u32 k = 0; k < 2; ++k) {
             const __m128i s = k ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
             const __m128i t = k ? _mm_unpackhi_epi8(old, zero) : _mm_unpacklo_epi8(old, zero);
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-            const __m128i ws = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
-            mixed[k] = _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, ws), _mm_mullo_epi16(t, _mm_sub_epi16(full, ws))), half), 8);
+            if (fs == GX_BL_SRCALPHA && fd == GX_BL_INVSRCALPHA) {
+                // The weights a + a / 128 and the same of 255 - a always
+                // make 256: the sum fits 16 bits and never passes 255.
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+                const __m128i ws = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+                mixed[k] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, ws),
+                                                                      _mm_mullo_epi16(t, _mm_sub_epi16(_mm_set1_epi16(256), ws))),
+                                                        _mm_set1_epi16(128)),
+                                          8);
+            } else {
+                mixed[k] = BlendPair(s, t, FactorLanes(fs, true, s, t), FactorLanes(fd, false, s, t));
+            }
         }
-        src = _mm_packus_epi16(mixed[0], mixed[1]);
+        return Select(alpha, src, _mm_packus_epi16(mixed[0], mixed[1]));
     }
-    src = _mm_or_si128(src, _mm_set1_epi32(s32(0xFF000000u)));
+    case GX_BM_SUBTRACT: return Select(alpha, src, _mm_subs_epu8(old, src));
+    case GX_BM_LOGIC: return LogicLanes(d.blend[3], src, old);
+    default: return src;
+    }
+}
+
+// Colours as the pixel format keeps them, as GXRasterNarrowColour does: six
+// bits a channel, or five-six-five; alpha 0xFF without an alpha channel.
+__m128i NarrowLanes(u32 pixelFmt, __m128i c) {
+    const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
+    if (pixelFmt == GX_PF_RGBA6_Z24)
+        return _mm_or_si128(_mm_and_si128(c, _mm_set1_epi8(s8(0xFC))), _mm_and_si128(_mm_srli_epi16(c, 6), _mm_set1_epi8(3)));
+    if (pixelFmt == GX_PF_RGB565_Z16) {
+        // Red and blue keep five bits, green six: each byte's kept bits, and
+        // its top bits repeated below them.
+        const __m128i kept = _mm_set1_epi32(0x00F8FCF8), five = _mm_set1_epi32(0x00070007), six = _mm_set1_epi32(0x00000300);
+        const __m128i low = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(c, 5), five), _mm_and_si128(_mm_srli_epi16(c, 6), six));
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(c, kept), low), alpha);
+    }
+    return _mm_or_si128(c, alpha);
+}
+
+}  // namespace
+
+void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
+    GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
+    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
+    __m128i out = BlendLanes(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), old);
+    const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
+    if (d.dstAlpha[0]) out = Select(alpha, _mm_set1_epi32(s32(u32(d.dstAlpha[1]) << 24)), out);
+    out = NarrowLanes(d.pixelFmt, out);
+    if (!d.colourUpdate) out = Select(alpha, out, old);
+    if (!d.alphaUpdate) out = Select(alpha, old, out);
     const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
     const __m128i write = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(s32(mask)), bit), bit);
-    const __m128i out = _mm_or_si128(_mm_and_si128(write, src), _mm_andnot_si128(write, old));
+    out = Select(write, out, old);
     // The quad lies within one tile, so rewriting its other pixels
     // unchanged races with no other worker.
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row[0]), out);

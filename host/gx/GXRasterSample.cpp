@@ -92,26 +92,34 @@ inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
     *weight = _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f))));
 }
 
+inline bool PowerOfTwo(s32 n) { return (n & (n - 1)) == 0; }
+// Wraps that take a few lane operations: clamp, and repeat on a side of a
+// power of two.
+inline bool QuickWrap(u32 mode, s32 n) { return mode != GX_MIRROR && (mode != GX_REPEAT || PowerOfTwo(n)); }
+
 // Each pixel's two texels along an axis of n texels, the first at index i
-// and the next at i + 1, wrapped as Wrap() does.
-void WrapAxis(__m128i i, s32 n, u32 mode, __m128i* a, __m128i* b) {
+// and the next at i + 1, under a quick wrap (as Wrap() does).
+[[gnu::always_inline]] inline void QuickWrapAxis(__m128i i, s32 n, u32 mode, __m128i* a, __m128i* b) {
     const __m128i j = _mm_add_epi32(i, _mm_set1_epi32(1)), last = _mm_set1_epi32(n - 1);
-    if (mode != GX_REPEAT && mode != GX_MIRROR) {
-        // Clamp: below 0 reads 0 (a negative index's sign bits clear it),
-        // beyond the last reads the last.
-        auto clamp = [&](__m128i v) {
-            v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
-            const __m128i over = _mm_cmpgt_epi32(v, last);
-            return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, v));
-        };
-        *a = clamp(i), *b = clamp(j);
+    if (mode == GX_REPEAT) {
+        *a = _mm_and_si128(i, last), *b = _mm_and_si128(j, last);
         return;
     }
-    if ((n & (n - 1)) == 0) {
-        if (mode == GX_REPEAT) {
-            *a = _mm_and_si128(i, last), *b = _mm_and_si128(j, last);
-            return;
-        }
+    // Clamp: below 0 reads 0 (a negative index's sign bits clear it),
+    // beyond the last reads the last.
+    auto clamp = [&](__m128i v) {
+        v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
+        const __m128i over = _mm_cmpgt_epi32(v, last);
+        return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, v));
+    };
+    *a = clamp(i), *b = clamp(j);
+}
+
+// The same under any wrap.
+void WrapAxis(__m128i i, s32 n, u32 mode, __m128i* a, __m128i* b) {
+    if (QuickWrap(mode, n)) return QuickWrapAxis(i, n, mode, a, b);
+    const __m128i j = _mm_add_epi32(i, _mm_set1_epi32(1)), last = _mm_set1_epi32(n - 1);
+    if (PowerOfTwo(n)) {
         // Mirror: the index within two periods; the second runs back, and
         // 2n - 1 - m is 2n - 1 with m's bits flipped.
         const __m128i period = _mm_set1_epi32(2 * n - 1);
@@ -156,11 +164,16 @@ inline __m128i RowOffsets(__m128i rows, s32 w) {
     // Each axis wraps once for both of its texels; a repeat on sides of a
     // power of two is a mask.
     __m128i xa, xb, ya, yb;  // rows as offsets
-    if (wrapS == GX_REPEAT && wrapT == GX_REPEAT && (w & (w - 1)) == 0 && (h & (h - 1)) == 0) {
-        const __m128i ms = _mm_set1_epi32(w - 1), mt = _mm_set1_epi32(h - 1);
-        const __m128i row = _mm_cvtsi32_si128(std::countr_zero(u32(w)));
-        xa = _mm_and_si128(x0, ms), xb = _mm_and_si128(_mm_add_epi32(x0, one), ms);
-        ya = _mm_sll_epi32(_mm_and_si128(y0, mt), row), yb = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(y0, one), mt), row);
+    if (QuickWrap(wrapS, w) && QuickWrap(wrapT, h)) {
+        // Render targets are clamped and seldom of a power of two.
+        QuickWrapAxis(x0, w, wrapS, &xa, &xb);
+        QuickWrapAxis(y0, h, wrapT, &ya, &yb);
+        if (PowerOfTwo(w)) {
+            const __m128i row = _mm_cvtsi32_si128(std::countr_zero(u32(w)));
+            ya = _mm_sll_epi32(ya, row), yb = _mm_sll_epi32(yb, row);
+        } else {
+            ya = RowOffsets(ya, w), yb = RowOffsets(yb, w);
+        }
     } else {
         Wrapped(x0, y0, w, h, wrapS, wrapT, &xa, &xb, &ya, &yb);
     }
@@ -168,6 +181,9 @@ inline __m128i RowOffsets(__m128i rows, s32 w) {
     _mm_store_si128(texel + 0, _mm_add_epi32(ya, xa)), _mm_store_si128(texel + 1, _mm_add_epi32(ya, xb));
     _mm_store_si128(texel + 2, _mm_add_epi32(yb, xa)), _mm_store_si128(texel + 3, _mm_add_epi32(yb, xb));
     f->adjacent = _mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF;
+    // A pass that draws a texture texel for texel samples at the texels'
+    // centres: the sum is the first texel times 2^16, which rounds to it.
+    f->centred = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(wx, wy), _mm_setzero_si128())) == 0xFFFF;
     // Across, each pixel's weight over the four lanes of its channels;
     // down, each pixel's pair of weights four times.
     const __m128i whole = _mm_set1_epi16(256);
@@ -308,6 +324,18 @@ struct Plan {
 // a (256 - w) + b w + 128 stays within 65,408.
 template <u32 PAIRS = 3>
 [[gnu::always_inline]] inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
+    if (footprint[0].centred && !plan.mix) {
+        // Each pixel's texel as it is (pixels outside the pairs read 0).
+        const GXColor* base = tex.texels.data() + tex.offset[plan.l0];
+        const u32* at = footprint[0].texel[0];
+        auto texel = [&](u32 p) {
+            u32 v;
+            std::memcpy(&v, base + at[p], 4);
+            return s32(v);
+        };
+        return _mm_setr_epi32(PAIRS & 1 ? texel(0) : 0, PAIRS & 1 ? texel(1) : 0, PAIRS & 2 ? texel(2) : 0,
+                              PAIRS & 2 ? texel(3) : 0);
+    }
     Lanes a = Bilinear<PAIRS>(tex, plan.l0, footprint[0]);
     if (plan.mix) {
         const Lanes b = Bilinear<PAIRS>(tex, plan.l1, footprint[1]);

@@ -149,6 +149,11 @@ void GXRasterDropTexturesIn(u32 address, u32 size) {
     Cache().erase(dropped, Cache().end());
 }
 
+void GXRasterKeepTexture(std::unique_ptr<GXRasterTexture> texture) {
+    texture->checkedAt = sInvalidations;
+    Cache().push_back(std::move(texture));
+}
+
 void GXRasterReleaseTextures() { Dropped().clear(); }
 
 void GXRasterReleaseTexturesBut(const std::vector<const GXRasterTexture*>& held) {

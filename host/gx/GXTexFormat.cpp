@@ -99,7 +99,7 @@ u32 GXHostReadTexel(const void* image, u32 width, u32 format, u32 x, u32 y) {
 
 namespace {
 // Writes a raw texel at `within`, its index inside its tile (row-major).
-void WriteRaw(const GXHostTexLayout& l, u8* tile, u32 within, u32 raw) {
+[[gnu::always_inline]] inline void WriteRaw(const GXHostTexLayout& l, u8* tile, u32 within, u32 raw) {
     switch (l.bits) {
     case 4: {
         u8& b = tile[within / 2];
@@ -269,15 +269,29 @@ namespace {
 // Encodes tile by tile, in the order the tiles lie in memory, the raw texel
 // `texel(at)` gives for each pixel of the image; texels beyond the image's
 // edge are left as they are.
-template <typename Texel>
-void EncodeTiles(const GXHostTexLayout& l, u32 width, u32 height, u8* image, Texel texel) {
+// (Specialised by the texel's bits, so that each format's loop writes its
+// texels without deciding how.)
+template <u32 BITS, typename Texel>
+void EncodeTilesOf(const GXHostTexLayout& l, u32 width, u32 height, u8* image, Texel texel) {
+    const GXHostTexLayout fixed = {l.tileWidth, l.tileHeight, l.tileBytes, u8(BITS)};
     u8* tile = image;
     for (u32 ty = 0; ty < height; ty += l.tileHeight)
         for (u32 tx = 0; tx < width; tx += l.tileWidth, tile += l.tileBytes) {
             const u32 rows = std::min<u32>(l.tileHeight, height - ty), cols = std::min<u32>(l.tileWidth, width - tx);
-            for (u32 yy = 0; yy < rows; ++yy)
-                for (u32 xx = 0; xx < cols; ++xx) WriteRaw(l, tile, yy * l.tileWidth + xx, texel(size_t(ty + yy) * width + tx + xx));
+            for (u32 yy = 0; yy < rows; ++yy) {
+                const size_t at = size_t(ty + yy) * width + tx;
+                for (u32 xx = 0; xx < cols; ++xx) WriteRaw(fixed, tile, yy * l.tileWidth + xx, texel(at + xx));
+            }
         }
+}
+template <typename Texel>
+void EncodeTiles(const GXHostTexLayout& l, u32 width, u32 height, u8* image, Texel texel) {
+    switch (l.bits) {
+    case 8: return EncodeTilesOf<8>(l, width, height, image, texel);
+    case 16: return EncodeTilesOf<16>(l, width, height, image, texel);
+    case 32: return EncodeTilesOf<32>(l, width, height, image, texel);
+    default: return EncodeTilesOf<4>(l, width, height, image, texel);
+    }
 }
 }  // namespace
 
@@ -298,7 +312,10 @@ bool GXHostEncodeCopy(const GXColor* colour, const u32* depth, u32 width, u32 he
         break;
     case GX_TF_RGB565: EncodeTiles(l, width, height, image, [&](size_t at) { return Rgb565Of(colour[at]); }); break;
     case GX_TF_I8: EncodeTiles(l, width, height, image, [&](size_t at) { return u32(GXHostLuminance(colour[at])); }); break;
-    default: EncodeTiles(l, width, height, image, [&](size_t at) { return GXHostPack(format, colour[at]); });
+    case GX_TF_RGBA8: EncodeTiles(l, width, height, image, [&](size_t at) { return GXHostPack(GX_TF_RGBA8, colour[at]); }); break;
+    case GX_TF_RGB5A3: EncodeTiles(l, width, height, image, [&](size_t at) { return GXHostPack(GX_TF_RGB5A3, colour[at]); }); break;
+    case GX_CTF_R8: EncodeTiles(l, width, height, image, [&](size_t at) { return u32(colour[at].r); }); break;
+    default: EncodeTiles(l, width, height, image, [&](size_t at) { return GXHostPack(GX_CTF_RA8, colour[at]); });
     }
     return true;
 }

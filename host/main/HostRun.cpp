@@ -34,8 +34,12 @@ std::string sDumpDir;
 // The frames drawn before a dumped one (the others draw only what the game
 // reads back): the picture shown after a frame may be one drawn two frames
 // before (two are queued while racing), and that frame reads what the
-// frames before it left in the frame buffer and its copies.
-constexpr long kDumpDrawnFrames = 5;
+// frames before it left in the frame buffer and its copies. The car's
+// reflection samples the last frame's picture, its own reflection in it,
+// kept in 16 bits, so a trace of the copies the headless frames left may
+// last some frames (measured on the demo race, nothing drawn before a dump:
+// seven frames drawn still changed the car's pixels, eight left none).
+constexpr long kDumpDrawnFrames = 8;
 
 void DumpFrameDrawing(long frame)
 {

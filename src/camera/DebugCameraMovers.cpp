@@ -278,7 +278,7 @@ void DebugCarCameraMover::Update(float dt)
     if (body != nullptr) {
         const UMath::Vector3& p = body->GetPosition();
         bConvertFromVesk(mCarPosition, bVector3(p.x, p.y, p.z));
-        UMath::Vector3 forward;
+        UMath::Vector3 forward{0.0f, 0.0f, 1.0f};  // kept if the body has no heading to give
         body->GetForwardVector(forward);
         bConvertFromVesk(mCarHeading, bVector3(forward.x, forward.y, forward.z));
     }

@@ -29,6 +29,8 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "world/WGrid.h"
+#include "world/WGridMaker.h"
 
 namespace Mosk {
 
@@ -452,6 +454,14 @@ void ZylGameImplementation::TeleportToCoords(unsigned int, unsigned int, float x
     if (vehicle == nullptr || body == nullptr) return;
     bVector3 at;
     bConvertToVesk(at, bVector3(x, y, z));
+    // The tool is outside the game: a place off the world (or no number at
+    // all) would send the road search and the collision checks after it for
+    // ever, so it is refused, as the call is, without a reply.
+    const WGrid* grid = WGridMaker::fgGridMaker != nullptr ? WGridMaker::fgGridMaker->fGrid : nullptr;
+    if (grid == nullptr || !grid->Contains(UMath::Vector3{at.x, at.y, at.z})) {
+        OSReport("TeleportToCoords refused: (%g, %g, %g) is not in the world\n", x, y, z);
+        return;
+    }
     UMath::Vector3 forward;
     body->GetForwardVector(forward);
     vehicle->SetVehicleOnGround(UMath::Vector3{at.x, at.y, at.z}, forward);

@@ -2,6 +2,7 @@
 // population from an island chunk, and the nodes' dynamic entries.
 #include "world/WGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -199,6 +200,14 @@ void WGrid::FindNodesBox(const UMath::Vector4* corners, WGridNodeList& out) cons
 int WGrid::CellX(float x) const { return FloatToInt32Sat(fInvEdgeSize * static_cast<float>(FloatToInt32Sat(x - fMin.x))); }
 
 int WGrid::CellZ(float z) const { return FloatToInt32Sat(fInvEdgeSize * static_cast<float>(FloatToInt32Sat(z - fMin.z))); }
+
+bool WGrid::Contains(const UMath::Vector3& pos) const
+{
+    const float width = fEdgeSize * static_cast<float>(fNumCols), depth = fEdgeSize * static_cast<float>(fNumRows);
+    const float x = pos.x - fMin.x, z = pos.z - fMin.z;
+    // Written so that a NaN fails every comparison.
+    return x >= 0.0f && x <= width && z >= 0.0f && z <= depth && std::fabs(pos.y) <= std::max(width, depth);
+}
 
 bool WGrid::Outside(int col, int row) const
 {

@@ -129,6 +129,10 @@ public:
     // Values beyond a count clamp to its last cell, negative ones to 0.
     void RangeCheckROWCOL(unsigned int& row, unsigned int& col) const;
     WGridNode* GetNode(unsigned int row, unsigned int col) const;
+    // Whether a point lies over the grid (x and z within its cells), at a
+    // height no farther from 0 than the grid's longer side; false for any
+    // coordinate that is not a finite number.
+    bool Contains(const UMath::Vector3& pos) const;
 
     // Append node indices of this grid to out (not emptied first).
     void FindNodes(const UMath::Vector3& centre, float radius, WGridNodeList& out) const;

@@ -16,6 +16,9 @@
 #include "VaultTestSupport.h"
 #include "attrib/AttribAlloc.h"
 #include "attrib/Array.h"
+#include "attrib/AttribSupport.h"
+#include "attrib/Class.h"
+#include "attrib/Database.h"
 #include "attrib/ExportPolicies.h"
 #include "attrib/gen/AttribGenTypes.h"
 #include "lib/VaultWriter.h"
@@ -80,11 +83,26 @@ size_t Entry(const Bytes& pack, size_t record, unsigned int i)
 }
 
 // What the loader and its registries hold, to see that a refused vault leaves it as it was.
+// The bytes of the classes' collection tables. A damaged vault that puts a
+// collection into a class of the vault beneath it may grow that class's
+// table, which keeps its size once the collection has gone again: memory of
+// the class, not of the vault.
+unsigned int CollectionTableBytes()
+{
+    const Attrib::Database* db = Attrib::Database::sThis;
+    unsigned int bytes = 0;
+    for (unsigned int key = db != nullptr ? db->GetFirstClass() : 0; key != 0; key = db->GetNextClass(key))
+        if (const Attrib::Class* c = Attrib::FindClass(key))
+            bytes += static_cast<const Attrib::ClassPrivate*>(c)->mCollections.mTableSize *
+                     static_cast<unsigned int>(sizeof(Attrib::ClassPrivate::CollectionHashMap::Node));
+    return bytes;
+}
+
 struct LoadState {
     size_t files = AttribFiles().size();
     size_t vaults = AttribVaults().size();
     Attrib::Database* database = Attrib::Database::sThis;
-    unsigned int memory = Attrib::gCurrMemory;
+    unsigned int memory = Attrib::gCurrMemory - CollectionTableBytes();
     bool operator==(const LoadState& o) const
     {
         return files == o.files && vaults == o.vaults && database == o.database && memory == o.memory;

@@ -17,6 +17,9 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"
+#include "database/GlobalProfile.h"
+#include "database/carstable/FEPlayerCarDB.h"
+#include "frontend/FEManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "host/ax/AXHost.h"
@@ -273,7 +276,6 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
     const PVehicle* before = PlayerCar();
     ASSERT_NE(before, nullptr);
-    const unsigned int firstKey = before->GetAttributes().GetCollection();
     // The race's sound: its banks in (the two splice banks of the demo
     // disc, its in-game sound-module bank, the player car's exhaust table
     // and the demo track's music map), every manager in the world and the
@@ -299,7 +301,15 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     ASSERT_EQ(IVehicle::Count(VEHICLE_PLAYERS), 1u);
     const PVehicle* after = PlayerCar();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->GetAttributes().GetCollection(), firstKey);
+    // The front end's way: the stable's car of player 0's quick-race pick,
+    // or "rotor8" when the pick names none.
+    int pick = -1;
+    gTheDALManager.GetInt(DALManager::kQuickRaceCarHandle, pick, 0);
+    GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    ASSERT_NE(global, nullptr);
+    const FECarRecord* picked = global->GetCarStable()->GetCarRecordByHandle(static_cast<unsigned int>(pick));
+    const unsigned int frontEndKey = picked != nullptr ? picked->VehicleKey : Attrib::StringToKey("rotor8");
+    EXPECT_EQ(after->GetAttributes().GetCollection(), frontEndKey) << "pick " << pick;
     EXPECT_EQ(IPlayer::First(PLAYER_LOCAL)->GetSimable(), static_cast<const ISimable*>(after));
 
     // Leaving: through the track's and the region's unloads to the front end.

@@ -1,7 +1,7 @@
 // Saves in play, the game program run as a player runs it, on a save folder
 // of its own and the virtual clock:
 //   zyl --virtual-clock --verbose --save S --input SCRIPT --frames N
-// The save the road writes is read back from the folder with the writers'
+// (drawing nothing, --no-draw, but where a picture is looked at). The save the road writes is read back from the folder with the writers'
 // reader; the road stopped at every frame in which it changes the folder
 // (--verbose names them), and once killed while a file is being written,
 // leaves a folder the next start takes whole or as no save; a save damaged
@@ -123,7 +123,7 @@ protected:
     {
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
-        const std::string arguments = Arguments(dir, verbose) + " --headless --input " + ZYL_DEMO_DATA_DIR +
+        const std::string arguments = Arguments(dir, verbose) + " --no-draw --input " + ZYL_DEMO_DATA_DIR +
                                       "/input/" + kSaveScript + " --frames " + std::to_string(frames);
         return Timed(dir, [&] { return RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt"); });
     }
@@ -136,8 +136,8 @@ protected:
         fs::create_directories(dir);
         std::ofstream(dir / "boot.txt") << kBootScript << more;
         const std::string arguments = Arguments(dir, true) + " --input " + (dir / "boot.txt").string() +
-                                      " --frames " + std::to_string(frames) + " --frame-dump " +
-                                      (dir / "dump").string() + " --dump-frames " + std::to_string(kBootPicture);
+                                      " --frames " + std::to_string(frames) +
+                                      DumpFramesOptions(dir / "dump", {kBootPicture});
         SaveRun run = Timed(dir, [&] { return RunZyl(arguments, dir / "boot_stdout.txt", dir / "boot_stderr.txt"); });
         std::vector<u8> rgb;
         u32 width = 0, height = 0;
@@ -254,6 +254,18 @@ TEST_F(SaveInPlay, TheSaveReadsBackWholeAndTheNextStartLoadsItUnchanged)
     EXPECT_EQ(LinesWith(boot.errors, "Save entry"), std::vector<std::string>{}) << boot.errors;
     EXPECT_EQ(SaveFolderChangeFrames(boot.errors), std::vector<long>{});
     EXPECT_TRUE(ReadSaveFolder(boot.save) == folder) << "the save was written again";
+    EXPECT_EQ(boot.errors.find("pushes package FeDialog.fng"), std::string::npos) << boot.errors;
+
+    // A file of the player's beside the entries is none of the save's: the
+    // save still loads, with no question put, and the file is left alone.
+    std::ofstream(boot.save / "notes.txt") << "my lap times\n";
+    const SaveRun stray = Boot("saved");
+    EXPECT_EQ(stray.status, 0) << stray.out << stray.errors;
+    EXPECT_EQ(stray.errors.find("pushes package FeDialog.fng"), std::string::npos) << stray.errors;
+    EXPECT_EQ(stray.picture, boot.picture);
+    Folder withNotes = folder;
+    withNotes["notes.txt"] = "my lap times\n";
+    EXPECT_TRUE(ReadSaveFolder(stray.save) == withNotes) << "the save or the file was changed";
 }
 
 // The road stopped by --frames right after each frame in which it changes
@@ -297,7 +309,7 @@ TEST_F(SaveInPlay, AStopWhileTheSaveIsWrittenLeavesNoSaveOrTheWholeOne)
     {
         const fs::path dir = sRoot / "killed";
         fs::create_directories(dir);
-        const std::string arguments = Arguments(dir, false) + " --headless --input " + ZYL_DEMO_DATA_DIR + "/input/" +
+        const std::string arguments = Arguments(dir, false) + " --no-draw --input " + ZYL_DEMO_DATA_DIR + "/input/" +
                                       kSaveScript;
         const pid_t pid = StartZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         ASSERT_NE(pid, 0);

@@ -413,13 +413,14 @@ TEST_F(ZylProgram, TheDirectRaceSoundIsTheSameWavFileTwice)
 }
 
 // `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl on the virtual clock, which
-// end racing with the car at rest on the ground, the race not over.
+// end racing with the car at rest on the ground, the race not over. Nothing
+// looks at the pictures: nothing is drawn.
 TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
 {
     const fs::path made = sRoot / "made";
     const ZylRun mkdisc = Run("mkdisc", {ZYL_DEMO_DATA_DIR, made.string()});
     ASSERT_EQ(mkdisc.status, 0) << mkdisc.err;
-    const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300", "--virtual-clock"});
+    const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300", "--virtual-clock", "--no-draw"});
     ASSERT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.out.find("zyl: race did not end\n"), std::string::npos) << run.out;
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
@@ -520,17 +521,19 @@ namespace {
 // the road (measured: the asphalt 5 to 7% of the lower half); it blends back
 // into the chase view over the second after GO. The player's car, its launch
 // missed, is still rolling off the grid behind the rivals.
-constexpr const char* kChaseFrame = "480";
+constexpr long kChaseFrame = 480;
 
 // The direct race drawn from the chase camera: the sky above the horizon, the
 // road and the ground below it, no pixel of an unreadable texture (opaque
-// magenta), and among the game's reports none from the graphics.
+// magenta), and among the game's reports none from the graphics. The run
+// dumps its last frame too, which draws only the frames before it.
 TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
 {
     const fs::path shot = sRoot / "chase.png";
     const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
-    const ZylRun run = Zyl({"--skip-fe", "--virtual-clock", "--input", script, "--frames", kChaseFrame, "--screenshot",
-                            shot.string(), "--verbose"});
+    const ZylRun run = Zyl({"--skip-fe", "--virtual-clock", "--input", script, "--frames", std::to_string(kChaseFrame),
+                            "--screenshot", shot.string(), "--frame-dump", (sRoot / "chase").string(), "--dump-frames",
+                            std::to_string(kChaseFrame - 1), "--verbose"});
     ASSERT_EQ(run.status, 3) << run.err;  // the race did not end
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
     EXPECT_NE(Line(run.out, "zyl: simulation "), "") << run.out;

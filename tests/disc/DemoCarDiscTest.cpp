@@ -1,6 +1,7 @@
 // The demo car from a disc made by the disc maker's own code: the start-up
 // headers, then the preset car through the car loader, drawn with its parts
-// at every level it uses and its skin composited.
+// at every level it uses and its skin composited; and the second car's own
+// shape, as the car writers make its solids.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,6 +161,43 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     eUnloadStreamingSolidPack("CARS\\WHEELS\\GEOMETRY.BIN");
     for (const char* pack : {"CARS\\TEXTURES.BIN", "CARS\\WHEELS\\TEXTURES.BIN", "CARS\\PRECOMPVINYLS\\PRECOMPCTKLOGO.BIN"})
         eUnloadStreamingTexturePack(pack);
+}
+
+}  // namespace
+
+namespace {
+
+// The base solid of a car's part at level B, as the car writers make it.
+const SolidSource* BaseSolid(const std::vector<SolidSource>& solids, const std::string& name)
+{
+    for (const SolidSource& s : solids)
+        if (s.Name == name) return &s;
+    return nullptr;
+}
+
+// The second car is of another shape: the slots its parts file gives boxes
+// for have its own (a longer, lower body, a lower roof set back), the slots
+// it leaves out the shared ones.
+TEST(DemoCarShapes, TheHornetsOwnSlotsHaveItsShapeAndTheRestTheSharedOnes)
+{
+    std::vector<SolidSource> kestrel, hornet, shared;
+    ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, "mkestrel8", kestrel, shared));
+    ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, "mhornet5", hornet, shared));
+    const SolidSource* kBody = BaseSolid(kestrel, "mkestrel8_KESTREL_BODY_KIT00_B");
+    const SolidSource* hBody = BaseSolid(hornet, "mhornet5_HORNET_BODY_KIT00_B");
+    const SolidSource* kRoof = BaseSolid(kestrel, "mkestrel8_KESTREL_ROOF_B");
+    const SolidSource* hRoof = BaseSolid(hornet, "mhornet5_HORNET_ROOF_B");
+    const SolidSource* kSkirt = BaseSolid(kestrel, "mkestrel8_KESTREL_SKIRT_B");
+    const SolidSource* hSkirt = BaseSolid(hornet, "mhornet5_HORNET_SKIRT_B");
+    ASSERT_TRUE(kBody && hBody && kRoof && hRoof && kSkirt && hSkirt);
+    EXPECT_GT(hBody->AABBMax[0] - hBody->AABBMin[0], kBody->AABBMax[0] - kBody->AABBMin[0]) << "a longer body";
+    EXPECT_LT(hBody->AABBMax[2], kBody->AABBMax[2]) << "a lower body";
+    EXPECT_LT(hRoof->AABBMax[2], kRoof->AABBMax[2]) << "a lower roof";
+    EXPECT_LT(hRoof->AABBMax[0], kRoof->AABBMax[0]) << "the roof set back";
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_FLOAT_EQ(hSkirt->AABBMin[a], kSkirt->AABBMin[a]) << "the shared skirt, axis " << a;
+        EXPECT_FLOAT_EQ(hSkirt->AABBMax[a], kSkirt->AABBMax[a]) << "the shared skirt, axis " << a;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 #include "host/input/InputHost.h"
 #include "host/input/InputSDLMap.h"
-#include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
@@ -88,7 +87,7 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     const std::string script = (root / "classic-road.txt").string();
     std::ofstream(script) << ClassicRoad();
     std::string error;
-    ASSERT_TRUE(PrepareHeadlessFrontEnd(root, script, &error)) << error;
+    ASSERT_TRUE(PrepareUndrawnFrontEnd(root / "disc", root, script, &error)) << error;
     SkipFE = 0;
     MainStartup(0, nullptr);
     HostRunStats stats;

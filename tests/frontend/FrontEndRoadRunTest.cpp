@@ -129,11 +129,10 @@ protected:
         RoadRun run;
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
-        std::string frames;
-        for (const std::string& screen : kScreens) frames += (frames.empty() ? "" : ",") + std::to_string(sPins[screen].frame);
+        std::vector<long> frames;
+        for (const std::string& screen : kScreens) frames.push_back(sPins[screen].frame);
         const std::string arguments = Common(dir) + " --input " + ZYL_DEMO_DATA_DIR + "/input/fe-to-race.txt --frames " +
-                                      std::to_string(kFrames) + " --frame-dump " + (dir / "dump").string() +
-                                      " --dump-frames " + frames;
+                                      std::to_string(kFrames) + DumpFramesOptions(dir / "dump", frames);
         static_cast<ZylRun&>(run) = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         for (const std::string& screen : kScreens) {
             Picture& p = run.pictures[screen];
@@ -152,8 +151,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir / "save")) sSaveBefore[entry.path().filename()] = Bytes(entry.path());
         std::ofstream(dir / "boot.txt") << kSavedBootScript;
         const std::string arguments = Common(dir) + " --input " + (dir / "boot.txt").string() + " --frames " +
-                                      std::to_string(kSavedBootFrame + 1) + " --frame-dump " + (dir / "dump").string() +
-                                      " --dump-frames " + std::to_string(kSavedBootFrame);
+                                      std::to_string(kSavedBootFrame + 1) +
+                                      DumpFramesOptions(dir / "dump", {kSavedBootFrame});
         sSaved = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         const fs::path file = dir / "dump" / GXHostFrameDumpName(static_cast<u32>(kSavedBootFrame));
         GXHostReadPng(file.c_str(), &sSavedMenu.rgb, &sSavedMenu.width, &sSavedMenu.height);

@@ -29,7 +29,6 @@
 #include "frontend/flows/FEMemcardStateManager.h"
 #include "fyt/FytHostCalls.h"
 #include "gameplay/RaceParameters.h"
-#include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
@@ -40,6 +39,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "support/TestGameplayManager.h"
+#include "support/UndrawnFrontEnd.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace fs = std::filesystem;
@@ -163,7 +163,7 @@ protected:
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         std::string error;
-        if (!PrepareHeadlessFrontEnd(sRoot, std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt", &error)) return;
+        if (!PrepareUndrawnFrontEnd(sRoot / "disc", sRoot, std::string(ZYL_DEMO_DATA_DIR) + "/input/fe-to-race.txt", &error)) return;
         OSHostSetReportHook([](const char* text) { sRoad.reports += text; });
         SkipFE = 0;
         FEStateManager::sStateChangeHook = NoteFlowState;

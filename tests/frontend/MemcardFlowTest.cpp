@@ -111,6 +111,13 @@ struct MemcardFlowTest : fetest::FrontendScreenTest {
         return on != 0;
     }
     void Answer(ScriptedCard::Answer a) { card.script.push_back(std::move(a)); }
+    // The search found `game` entries of the save and `stray` other files.
+    void Found(unsigned int game, unsigned int stray = 0)
+    {
+        card.InitEntryList();
+        for (unsigned int i = 0; i < game + stray; ++i) card.mEntries[i].mSaveType = i < game ? SAVETYPE_PROFILES : SAVETYPE_NONE;
+        card.mNumEntries = game + stray;
+    }
 
     ScriptedCard card;
     RootFlow root;
@@ -190,17 +197,20 @@ TEST_F(MemcardFlowTest, TheProfileLoadAsksOrLoadsByTheEntriesFound)
         int state;
         unsigned int text;
         std::vector<std::string> requests;
+        unsigned int stray = 0;  // files of the player's beside the entries: none of the save's
     } cases[] = {
         {0, MCFLOW_ASK_CREATE_SAVE, kCreateText, {"FindAllEntries -2"}},
         {3, MCFLOW_ASK_DELETE, kDeleteText, {"FindAllEntries -2"}},
         {15, MCFLOW_LOAD, 0, {"FindAllEntries -2", "Load 4 0"}},
+        {15, MCFLOW_LOAD, 0, {"FindAllEntries -2", "Load 4 0"}, 1},
+        {0, MCFLOW_ASK_CREATE_SAVE, kCreateText, {"FindAllEntries -2"}, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.found);
+        SCOPED_TRACE(std::to_string(c.found) + " and " + std::to_string(c.stray));
         ResetStatics();
         NGCMemcardStateManager::sBootcheckSuccessful = true;
         card.requests.clear();
-        card.mNumEntries = c.found;
+        Found(c.found, c.stray);
         Flow::sSaveType = SAVETYPE_PROFILES;
         Answer([](Flow& f) { f.OnFindEntriesDone(STATUS_OK); });
         Begin(MCENTRY_LOAD_PROFILES);
@@ -248,7 +258,7 @@ TEST_F(MemcardFlowTest, TheProfilePromptsAnswered)
         SCOPED_TRACE(std::to_string(c.found) + " " + std::to_string(c.answer));
         ResetStatics();
         NGCMemcardStateManager::sBootcheckSuccessful = true;
-        card.mNumEntries = c.found;
+        Found(c.found);
         Flow::sSaveType = SAVETYPE_PROFILES;
         root.exits.clear();
         Answer([](Flow& f) { f.OnFindEntriesDone(STATUS_OK); });
@@ -302,7 +312,7 @@ TEST_F(MemcardFlowTest, TheDemoBoxAnswersTheRemotesAcceptAndBackAndLeavesWhenAsk
         SCOPED_TRACE(c.reply == kAccept ? "accept" : "back");
         ResetStatics();
         NGCMemcardStateManager::sBootcheckSuccessful = true;
-        card.mNumEntries = 0;
+        Found(0);
         Flow::sSaveType = SAVETYPE_PROFILES;
         Answer([](Flow& f) { f.OnFindEntriesDone(STATUS_OK); });
         Begin(MCENTRY_LOAD_PROFILES);

@@ -1,13 +1,18 @@
 // The front end's vector-UI menus as a player sees them, run by the game
 // program:
 //   zyl --virtual-clock --input ui-demo.txt --frames N --frame-dump DIR
-// twice side by side, each on a save folder of its own that holds no save.
+//       --dump-frames F,F,...
+// twice side by side, each on a save folder of its own that holds no save,
+// drawing only the frames before the pinned ones (the others headless).
 // The script takes the remote through the boot screens, answers the save
 // question with B, takes the main menu's Quick Race with A, brings the
 // pointer to the middle of the screen and takes the quick-race screen's one
-// player. Three dump files are pinned by the SHA-256 of their pixel rows in
+// player. Three pictures are pinned by the SHA-256 of their pixel rows in
 // golden/ui-demo-frames.txt: the main menu, the quick-race screen with the
-// pointer moved, and the car screen.
+// pointer moved, and the car screen. The golden file names each by the file
+// a dump of every frame the display takes shows it in; the same road run in
+// this process drawing nothing counts the display's flips, which tell the
+// frame after which that file shows.
 //
 // A picture that changed fails here: look at the frames (the dump of a run
 // by hand), then `make golden` (ZYL_GOLDEN_UPDATE=1) rewrites the digests.
@@ -18,14 +23,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/gx/GXHostFrameOutput.h"
+#include "host/main/HostRun.h"
 #include "lib/DemoDisc.h"
+#include "main/Startup.h"
+#include "support/DisplayFlips.h"
 #include "support/Sha256.h"
+#include "support/TestGameplayManager.h"
+#include "support/UndrawnFrontEnd.h"
 #include "tests/race/ZylRun.h"
 
 namespace fs = std::filesystem;
@@ -127,9 +138,18 @@ struct Picture {
 
 struct UiRun : ZylRun {
     fs::path dump;
-    long files = 0;
+    std::set<std::string> files;  // the dump's
     Picture pictures[kPins];
 };
+
+// The display's flips after each frame of the road run here.
+DisplayFlips sFlips;
+void FlipsFrame()
+{
+    MainRunFrame();
+    sFlips.Note();
+}
+bool Never() { return false; }
 
 class UiDemoRun : public testing::Test {
 protected:
@@ -140,9 +160,36 @@ protected:
         sBuilt = BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string());
         sHavePins = ReadPins(sPins);
         if (!sBuilt || !sHavePins) return;
+        FindPinnedFrames();
         std::thread again([] { sRuns[1] = Run("again"); });
         sRuns[0] = Run("first");
         again.join();
+    }
+    // The road here, drawing nothing: the frame after which each pinned file shows.
+    static void FindPinnedFrames()
+    {
+        RemoveTestGameplayManager();  // start-up makes the game's own
+        std::string error;
+        if (!PrepareUndrawnFrontEnd(sRoot / "disc", sRoot / "here", std::string(ZYL_DEMO_DATA_DIR) + "/input/ui-demo.txt", &error)) return;
+        SkipFE = 0;
+        sFlips.Start();
+        MainStartup(0, nullptr);
+        HostRunStats stats;
+        HostRunFrames(FlipsFrame, Never, kFrames, &stats);
+        for (int i = 0; i < kPins; ++i) sFrames[i] = sFlips.FramesShowing(sPins[i].file);
+    }
+    // The pinned frames found, in order, each once.
+    static std::vector<long> DumpedFrames()
+    {
+        std::set<long> found(std::begin(sFrames), std::end(sFrames));
+        found.erase(-1);
+        std::vector<long> dumped;
+        for (long frames : found) dumped.push_back(frames - 1);  // --dump-frames names the loop frame, the first 0
+        return dumped;
+    }
+    static fs::path DumpFile(const UiRun& run, int pin)
+    {
+        return run.dump / GXHostFrameDumpName(static_cast<u32>(sFrames[pin] - 1));
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
@@ -155,13 +202,14 @@ protected:
         const std::string arguments = "--disc " + (sRoot / "disc").string() + " --save " + (dir / "save").string() +
                                       " --out " + (dir / "out").string() + " --virtual-clock --input " +
                                       ZYL_DEMO_DATA_DIR + "/input/ui-demo.txt --frames " + std::to_string(kFrames) +
-                                      " --frame-dump " + run.dump.string();
+                                      DumpFramesOptions(run.dump, DumpedFrames());
         static_cast<ZylRun&>(run) = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
-        while (fs::exists(run.dump / GXHostFrameDumpName(static_cast<u32>(run.files)))) ++run.files;
+        std::error_code ignored;
+        for (const fs::directory_entry& e : fs::directory_iterator(run.dump, ignored))
+            run.files.insert(e.path().filename().string());
         for (int i = 0; i < kPins; ++i) {
             Picture& p = run.pictures[i];
-            const fs::path file = run.dump / GXHostFrameDumpName(static_cast<u32>(sPins[i].file));
-            GXHostReadPng(file.c_str(), &p.rgb, &p.width, &p.height);
+            GXHostReadPng(DumpFile(run, i).c_str(), &p.rgb, &p.width, &p.height);
         }
         return run;
     }
@@ -175,21 +223,29 @@ protected:
     static inline fs::path sRoot;
     static inline bool sBuilt = false, sHavePins = false;
     static inline Pin sPins[kPins];
+    static inline long sFrames[kPins] = {-1, -1, -1};  // after which each pin shows, the road here
     static inline UiRun sRuns[2];
 };
 
 // Both runs leave after their frames with status 0 and the summary alone,
-// and dump one file for each frame the display took, the same number.
+// and dump the pinned frames' pictures, the same files; the display took
+// each pinned file at the end of a frame of the road here.
 TEST_F(UiDemoRun, TheRunEndsWithStatus0AndNothingOnStandardError)
 {
+    EXPECT_GT(sFlips.Total(), sPins[kCarsPin].file);
+    std::set<std::string> pinned;
+    for (int i = 0; i < kPins; ++i) {
+        EXPECT_GE(sFrames[i], 1) << kPinNames[i] << ": no frame ends with dump file " << sPins[i].file;
+        EXPECT_EQ(sFlips.FileAfter(sFrames[i]), sPins[i].file) << kPinNames[i];
+        pinned.insert(DumpFile(sRuns[0], i).filename().string());
+    }
     for (const UiRun& run : sRuns) {
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.out.rfind("zyl: ran " + std::to_string(kFrames) + " frames", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("GAMEFLOW_STATE_IN_FRONTEND"), std::string::npos) << run.out;
-        EXPECT_GT(run.files, sPins[kCarsPin].file);
+        EXPECT_EQ(run.files, pinned) << run.dump;
     }
-    EXPECT_EQ(sRuns[0].files, sRuns[1].files);
 }
 
 // The pictures tell the story before the digests hold it: each A opens the
@@ -222,7 +278,8 @@ TEST_F(UiDemoRun, ThePinnedFramesShowTheMenusAndThePointerAndKeepTheirDigests)
         EXPECT_EQ(Sha256Hex(sRuns[1].pictures[i].Rows(whole)), found[i].sha256) << "the second run differs";
         if (!Updating()) {
             EXPECT_EQ(found[i].sha256, sPins[i].sha256)
-                << GXHostFrameDumpName(static_cast<u32>(sPins[i].file)) << " changed: look at the frames, then make golden";
+                << DumpFile(sRuns[0], i) << " (file " << sPins[i].file << " of a dump of every frame) changed: look "
+                << "at the frames, then make golden";
         }
     }
     if (Updating()) {

@@ -9,7 +9,8 @@
 //
 // Beside them, side by side: run 1 again (the same digests), run 1 killed
 // at ten points while it writes the save and run 2 on each folder left, and
-// run 2 on run 1's save with one byte of its profiles flipped.
+// run 2 on run 1's save with one byte of its profiles flipped; the runs that
+// look at no picture draw nothing (--no-draw).
 //
 // golden/demo-checkpoints.txt pins the checkpoints' pictures and the whole
 // WAV by their SHA-256, golden/demo-*.png three of the pictures at a quarter
@@ -203,7 +204,8 @@ protected:
     }
 
     // Run `run` on the save folder of `folder`, its files in `folder/name`;
-    // `looked` dumps the run's checkpoints and writes its sound.
+    // `looked` dumps the run's checkpoints and writes its sound, the others
+    // draw nothing.
     static DemoRun Run(const std::string& folder, int run, const std::string& name, bool looked)
     {
         DemoRun r;
@@ -211,14 +213,13 @@ protected:
         fs::create_directories(r.dir);
         fs::create_directories(sRoot / folder / "save");
         std::string arguments = Arguments(folder, run) + " --verbose --out " + (r.dir / "out").string();
-        std::string frames;
+        std::vector<long> frames;
         for (const Checkpoint& c : sPlan.checkpoints)
-            if (c.run == run) frames += (frames.empty() ? "" : ",") + std::to_string(c.frame);
+            if (c.run == run) frames.push_back(c.frame);
         if (looked)
-            arguments += " --audio-out " + (r.dir / "sound.wav").string() + " --frame-dump " +
-                         (r.dir / "frames").string() + " --dump-frames " + frames;
+            arguments += " --audio-out " + (r.dir / "sound.wav").string() + DumpFramesOptions(r.dir / "frames", frames);
         else
-            arguments += " --headless";
+            arguments += " --no-draw";
         static_cast<ZylRun&>(r) = RunZyl(arguments, r.dir / "stdout.txt", r.dir / "stderr.txt");
         r.road = ReadRoad(r.errors);
         r.saveAfter = ReadSaveFolder(sRoot / folder / "save");
@@ -242,7 +243,7 @@ protected:
             const fs::path dir = sRoot / folder / "run";
             fs::create_directories(dir);
             fs::create_directories(sRoot / folder / "save");
-            const pid_t pid = StartZyl(Arguments(folder, 1) + " --headless --out " + (dir / "out").string(),
+            const pid_t pid = StartZyl(Arguments(folder, 1) + " --no-draw --out " + (dir / "out").string(),
                                        dir / "stdout.txt", dir / "stderr.txt");
             const auto start = std::chrono::steady_clock::now();
             int files = 0;

@@ -263,4 +263,58 @@ TEST_F(GXRasterCopyTest, BadDestinationsSourcesAndPeeks) {
     }
 }
 
+// Copies are made in parts of whole rows of tiles, side by side on the
+// workers: every copy format, with and without the filters and the box, of
+// sizes that leave a part or a tile short, writes the same bytes for any
+// worker count. The texels a copy leaves in the cache are those a draw
+// decodes from its memory.
+TEST_F(GXRasterCopyTest, CopiesInPartsWriteTheSameBytesForAnyWorkerCount) {
+    Pattern([](u32 x, u32 y) { return GXColor{u8(x * 7 + y), u8(x ^ y), u8(y * 5), u8(x + y * 3)}; });
+    const u8 blur[7] = {4, 8, 12, 16, 12, 8, 4};
+    const GXTexFmt formats[] = {GX_TF_RGBA8, GX_TF_RGB565, GX_TF_RGB5A3, GX_TF_I8, GX_CTF_R8, GX_CTF_RA8, GX_TF_Z24X8};
+    struct Size {
+        u16 x, y, w, h;
+        bool box, filter;
+    } sizes[] = {{0, 0, 640, 480, false, false}, {3, 5, 161, 123, true, true}, {600, 500, 96, 50, false, true},
+                 {10, 20, 30, 7, true, false}};
+    for (GXTexFmt format : formats)
+        for (const Size& z : sizes) {
+            Filter(blur, z.filter);
+            const u16 dw = z.box ? u16((z.w + 1) / 2) : z.w, dh = z.box ? u16((z.h + 1) / 2) : z.h;
+            const u32 bytes = GXHostLevelSize(dw, dh, format);
+            std::vector<u8> first;
+            for (u32 workers : {1u, 8u, 3u}) {
+                GXHostSetRasterWorkers(workers);
+                std::memset(gTexture, 0xA5, bytes);
+                CopyOut(z.x, z.y, z.w, z.h, dw, dh, format, z.box);
+                const std::vector<u8> now(gTexture, gTexture + bytes);
+                if (first.empty()) first = now;
+                EXPECT_TRUE(now == first) << "format " << format << " " << z.w << "x" << z.h << " workers " << workers;
+            }
+        }
+    // Drawn from the texels the copy left in the cache, and again from its
+    // memory decoded afresh: the same pixels.
+    TexturedVertices();
+    GXSetTexCopySrc(3, 5, 161, 123);
+    GXSetTexCopyDst(81, 62, GX_TF_RGB5A3, GX_TRUE);
+    GXCopyTex(gTexture, GX_FALSE);
+    GXDrawDone();
+    GXTexObj obj;
+    GXInitTexObj(&obj, gTexture, 81, 62, GX_TF_RGB5A3, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    auto drawn = [] {
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        TexQuad(0, 0, 160, 124, 0, 0, 1, 1);
+        GXDrawDone();
+        std::vector<GXColor> c(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        GXHostEfbRead(c.data(), nullptr);
+        return std::vector<u32>(reinterpret_cast<const u32*>(c.data()), reinterpret_cast<const u32*>(c.data() + c.size()));
+    };
+    const std::vector<u32> cached = drawn();
+    EXPECT_GT(std::count(cached.begin(), cached.end(), 0u), 0);
+    EXPECT_LT(std::count(cached.begin(), cached.end(), 0u), GX_EFB_WIDTH * GX_EFB_HEIGHT - 160 * 124 / 2);
+    GXHostForgetTextures();
+    EXPECT_TRUE(drawn() == cached);
+}
+
 }  // namespace

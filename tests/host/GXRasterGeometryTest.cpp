@@ -2,6 +2,7 @@
 // clipping, viewport offsets and the worker count.
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <vector>
 
 #include "tests/host/GXRasterSupport.h"
@@ -222,6 +223,46 @@ TEST_F(GXRasterTest, AnyWorkerCountGivesTheSameBytes) {
     u32 drawn = 0;
     for (u32 i = 0; i < GX_EFB_WIDTH * GX_EFB_HEIGHT; ++i) drawn += one[i] != 0;
     EXPECT_GT(drawn, 5000u);
+}
+
+// Small passes (a batch of fewer tiles than workers) are drawn in bands of
+// rows, alone; batches before and after them keep their order: blended
+// quads over a few tiles, between batches over the whole screen, end the
+// same for any worker count.
+TEST_F(GXRasterTest, SmallPassesInBandsKeepEachPixelsOrder) {
+    auto scene = [] {
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        u32 pixel = 0;
+        GXPeekARGB(0, 0, &pixel);  // the fill drawn: the pass starts a batch
+        for (u32 round = 0; round < 3; ++round) {
+            // A pass within 96 x 96 at (20, 30), four tiles: one batch of
+            // 1024 triangles.
+            // (Each quad covers most of it, so that its bands take long
+            // enough for the next batch to come while they are drawn.)
+            for (u32 i = 0; i < 512; ++i)
+                Quad(f32(20 + i % 9), f32(30 + i % 5), f32(116 - i % 7), f32(126 - i % 3), 0,
+                     GXColor{u8(i * 40 + round), u8(255 - i * 3), u8(i * 11), u8(60 + i * 4)});
+            // Then the whole screen, in several batches.
+            for (u32 i = 0; i < 1500; ++i) {
+                const f32 x = f32(i * 37 % 630), y = f32(i * 53 % 470);
+                Quad(x, y, x + 9, y + 9, 0, GXColor{u8(i), u8(i >> 3), u8(round * 80), 128});
+            }
+        }
+        GXDrawDone();
+        std::vector<GXColor> colour(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        GXHostEfbRead(colour.data(), nullptr);
+        std::vector<u32> bytes(colour.size());
+        std::memcpy(bytes.data(), colour.data(), bytes.size() * 4);
+        return bytes;
+    };
+    GXHostSetRasterWorkers(1);
+    const std::vector<u32> one = scene();
+    for (u32 workers : {8u, 16u, 3u}) {
+        GXHostSetRasterWorkers(workers);
+        EXPECT_TRUE(scene() == one) << workers;
+    }
 }
 
 // Enough overlapping quads that the workers hold many batches at once: each

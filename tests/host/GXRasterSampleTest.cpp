@@ -305,4 +305,71 @@ TEST_F(GXRasterSampleTest, PixelsInTheMaskReadAsIfEveryPixelWere) {
     }
 }
 
+// One level's bilinear read, one pixel at a time from the rules: the texel
+// below the coordinate less half a texel and the next, each wrapped on its
+// own, weights in 1/256 rounded with halves up, the four-texel sum rounded.
+s32 WrapOne(s32 i, s32 n, u32 mode) {
+    if (mode == GX_REPEAT) return ((i % n) + n) % n;
+    if (mode == GX_MIRROR) {
+        const s32 m = ((i % (2 * n)) + 2 * n) % (2 * n);
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    return std::clamp(i, 0, n - 1);
+}
+GXColor BilinearOne(const GXRasterTexture& tex, u32 wrapS, u32 wrapT, f32 s, f32 t) {
+    const s32 w = s32(tex.width), h = s32(tex.height);
+    auto split = [](f32 coord, s32 n, s32* whole) {
+        const f32 x = coord * f32(n) - 0.5f;
+        *whole = s32(std::floor(x));
+        return u32(std::floor((x - f32(*whole)) * 256.0f + 0.5f));
+    };
+    s32 x0, y0;
+    const u32 wx = split(s, w, &x0), wy = split(t, h, &y0);
+    const s32 xs[2] = {WrapOne(x0, w, wrapS), WrapOne(x0 + 1, w, wrapS)};
+    const s32 ys[2] = {WrapOne(y0, h, wrapT), WrapOne(y0 + 1, h, wrapT)};
+    u32 sum[4] = {};
+    for (u32 j = 0; j < 2; ++j)
+        for (u32 i = 0; i < 2; ++i) {
+            const GXColor c = tex.texels[size_t(ys[j]) * w + xs[i]];
+            const u32 weight = (i ? wx : 256 - wx) * (j ? wy : 256 - wy);
+            sum[0] += c.r * weight, sum[1] += c.g * weight, sum[2] += c.b * weight, sum[3] += c.a * weight;
+        }
+    return {u8((sum[0] + 32768) >> 16), u8((sum[1] + 32768) >> 16), u8((sum[2] + 32768) >> 16), u8((sum[3] + 32768) >> 16)};
+}
+
+// A quad's bilinear reads of one level match the one-pixel rules under every
+// wrap on both axes, for sides of a power of two and not (render targets are
+// clamped and seldom a power of two), at coordinates inside, outside and on
+// the edges.
+TEST_F(GXRasterSampleTest, QuadBilinearReadsMatchOnePixelRulesUnderEveryWrap) {
+    const u32 sizes[][2] = {{16, 8}, {5, 3}, {160, 120}, {1, 7}};
+    const u32 wraps[] = {GX_CLAMP, GX_REPEAT, GX_MIRROR};
+    const f32 coords[][4] = {{0.1f, 0.13f, 0.1f, 0.13f},    {-0.3f, -0.01f, 0.999f, 1.0f},
+                             {0.0f, 0.5f, 1.7f, -2.2f},     {0.49f, 0.5f, 0.51f, 0.52f},
+                             {0.003125f, 0.00625f, 0.99f, 0.996875f},
+                             // texel centres of 16 and 8 texels: each pixel reads one texel
+                             {0.03125f, 0.09375f, 0.15625f, 0.96875f}, {0.0625f, 0.1875f, 0.3125f, 0.9375f}};
+    for (const auto& size : sizes) {
+        GXRasterTexture tex;
+        tex.width = size[0], tex.height = size[1], tex.levels = 1;
+        tex.levelWidth[0] = size[0], tex.levelHeight[0] = size[1];
+        tex.texels.resize(size_t(size[0]) * size[1]);
+        for (u32 i = 0; i < tex.texels.size(); ++i) tex.texels[i] = {u8(i * 37), u8(i * 11 + 5), u8(i ^ 0x5A), u8(255 - i * 3)};
+        for (u32 wrapS : wraps)
+            for (u32 wrapT : wraps)
+                for (const auto& s : coords)
+                    for (const auto& t : coords) {
+                        GXHostTexMap m;
+                        m.minFilter = m.magFilter = GX_LINEAR, m.wrapS = wrapS, m.wrapT = wrapT;
+                        GXColor got[4];
+                        GXRasterSampleQuad(tex, m, s, t, got);
+                        for (u32 p = 0; p < 4; ++p) {
+                            const GXColor want = BilinearOne(tex, wrapS, wrapT, s[p], t[p]);
+                            ASSERT_TRUE(Same(got[p], want)) << size[0] << "x" << size[1] << " wraps " << wrapS << "/"
+                                                            << wrapT << " at " << s[p] << ", " << t[p];
+                        }
+                    }
+    }
+}
+
 }  // namespace

@@ -148,6 +148,38 @@ TEST_F(HostRun, TheGameDrawsWithTheRasteriserHeadlessOnlyWhenAsked)
     EXPECT_EQ(GXHostRasterWorkers(), std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// A dump of chosen frames draws the eight frames up to each of them whole
+// (the car's reflection carries the headless frames' copies for seven) and
+// the others headless, and writes the pictures of those frames alone.
+std::vector<long> gDrawnWhole;
+long gFramesRun = 0;
+TEST_F(HostRun, ADumpOfChosenFramesDrawsOnlyTheEightFramesUpToEach)
+{
+    mOptions.frameDump = (mRoot / "dump").string();
+    mOptions.dumpFrames = {10, 30};
+    std::string error;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    gDrawnWhole.clear();
+    gFramesRun = 0;
+    HostRunStats stats;
+    const bool written = HostRunFrames(
+        [] {
+            if (!GXHostHeadless()) gDrawnWhole.push_back(gFramesRun);
+            ++gFramesRun;
+        },
+        [] { return false; }, 40, &stats);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(gDrawnWhole, (std::vector<long>{3, 4, 5, 6, 7, 8, 9, 10, 23, 24, 25, 26, 27, 28, 29, 30}));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(mRoot / "dump")) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"frame_000010.png", "frame_000030.png"}));
+    // The next run's options dump nothing.
+    mOptions.frameDump.clear();
+    mOptions.dumpFrames.clear();
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+}
+
 TEST_F(HostRun, TvOptionsReachTheSettings)
 {
     std::string error;

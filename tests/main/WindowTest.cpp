@@ -1,7 +1,9 @@
 // The game's real window under a virtual display: Xvfb with a screen the
 // window's size, then
 //   zyl --window --virtual-clock --frames 600 --screenshot FILE
-// on it (the front end's road as input). Beneath the game's window lies one
+//       --frame-dump DIR --dump-frames 599
+// on it (the front end's road as input; the dump of the last frame draws
+// only the frames before it). Beneath the game's window lies one
 // of the test's own with no background, so the screen keeps the game
 // window's last picture once zyl has left; xwd grabs it, and it must be the
 // screenshot of the same frame scaled to the window. Closing the window (the
@@ -271,7 +273,8 @@ TEST_F(Window, ShowsTheScreenshotsFrameScaledToItsSize)
     setenv("DISPLAY", sDisplay->name.c_str(), 1);
     const fs::path dir = sRoot / "shown";
     fs::create_directories(dir);
-    const ZylRun run = RunZyl(Arguments("shown", "--virtual-clock --frames 600 --screenshot " + (dir / "shot.png").string()),
+    const ZylRun run = RunZyl(Arguments("shown", "--virtual-clock --frames 600 --screenshot " + (dir / "shot.png").string() +
+                                                     DumpFramesOptions(dir / "dump", {599})),
                               dir / "stdout.txt", dir / "stderr.txt");
     unsetenv("DISPLAY");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;

@@ -233,7 +233,7 @@ protected:
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         std::string error;
-        if (!PrepareHeadlessFrontEnd(sRoot, quick_race::MenusScript(), &error)) return;
+        if (!PrepareUndrawnFrontEnd(sRoot / "disc", sRoot, quick_race::MenusScript(), &error)) return;
         static PathFollower follower(SprintPath());
         gRun.follower = &follower;
         OSHostSetReportHook([](const char* text) { gRun.reports += text; });

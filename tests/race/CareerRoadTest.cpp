@@ -128,12 +128,10 @@ protected:
     {
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
-        std::string list;
-        for (long frame : dumped) list += (list.empty() ? "" : ",") + std::to_string(frame);
         const std::string arguments = "--disc " + (sRoot / "disc").string() + " --save " + (sRoot / save).string() +
                                       " --out " + (dir / "out").string() + " --virtual-clock --verbose --input " +
                                       (script.find('/') == std::string::npos ? std::string(ZYL_DEMO_DATA_DIR) + "/input/" + script : script) + " --frames " + std::to_string(frames) +
-                                      " --frame-dump " + (dir / "dump").string() + " --dump-frames " + list;
+                                      DumpFramesOptions(dir / "dump", dumped);
         ZylRun run = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
         for (long frame : dumped) {
             Picture& p = sPictures[name + "@" + std::to_string(frame)];

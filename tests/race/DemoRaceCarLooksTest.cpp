@@ -534,9 +534,12 @@ void LooksFrame()
 {
     LooksRun& s = sLooks;
     const long frame = ++s.frames;
-    GXHostSetHeadless(!DrawnWhole(frame));
+    const bool whole = DrawnWhole(frame);
+    GXHostSetHeadless(!whole);
     MainRunFrame();
-    GXDrawDone();
+    // A frame drawn whole is finished before it is looked at; finishing a
+    // headless one would make its copies, and so draw it.
+    if (whole) GXDrawDone();
     const char* state = RaceActivityState();
     const bool countingDown = state != nullptr && std::string(state) == "countdown";
     const bool racing = state != nullptr && std::string(state) == "racing";

@@ -1,22 +1,27 @@
 // The demo race as a player sees it, run by the game program itself:
-//   zyl --skip-fe --virtual-clock --input demo-race.txt --frame-dump DIR
-// once to the race's end with the game's debug output on, twice more as far
-// as the turn (once with one raster worker), and once to the end drawing
-// nothing. The runs dump the same files byte for byte, drawing changes
-// nothing of the race's result, and the debug output holds no assertion or
-// renderer report. Four frames of the dump (mid-intro, the countdown's first
-// frame, the turn, the first frame after the player's finish) are pinned by
-// the SHA-256 of their pixel rows, and a crop around the player's car in the
-// turn is kept as a PNG: both in golden/ of the cars' tests.
+//   zyl --skip-fe --virtual-clock --input demo-race.txt
+// once to the race's end drawing every frame, with the game's debug output
+// on, and once drawing nothing: drawing changes nothing of the race's result,
+// and the debug output holds no assertion or renderer report. Three more runs
+// (one with a single raster worker) go as far as the last pinned frame with
+//   --frame-dump DIR --dump-frames F,F,...
+// which draws the few frames before each pinned one and the rest headless,
+// and dump the same pinned pictures byte for byte. Four of them (mid-intro,
+// the countdown's first frame, the turn, the first frame after the
+// player's finish) are pinned by the SHA-256 of their pixel rows, and a crop
+// around the player's car in the turn is kept as a PNG: both in golden/ of
+// the cars' tests.
 //
-// Which dump file shows which moment comes from the same race run in this
+// Which frame shows which moment comes from the same race run in this
 // process drawing nothing: its race states, the player's car and the
-// display's flips at every frame. A moment that moved fails the test as
-// plainly as a picture that changed: look at the frames, then `make golden`
-// (ZYL_GOLDEN_UPDATE=1) rewrites the frames, the digests and the crop.
+// display's flips at every frame (the golden files name the file of a dump
+// of every frame too, which follows the flips). A moment that moved fails
+// the test as plainly as a picture that changed: look at the frames, then
+// `make golden` (ZYL_GOLDEN_UPDATE=1) rewrites the frames, the digests and
+// the crop.
 //
 // The whole race drawn costs minutes on a small machine: only one run draws
-// it to the end, and the comparisons of runs stop after the turn.
+// every frame, and it writes no picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,13 +39,13 @@
 #include "camera/KIVHelpers.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/gx/GXHostFrameOutput.h"
-#include "host/vi/VI.h"
 #include "main/RaceResult.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/DisplayFlips.h"
 #include "support/Sha256.h"
 #include "tests/race/DemoRaceHud.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -185,12 +191,13 @@ Picture Cropped(const Picture& p, const Crop& c)
     return crop;
 }
 
-// The dump files of a folder, in order: frame_000000.png on, with no gap.
-long DumpedFiles(const fs::path& dump)
+// The names of the files in a folder.
+std::set<std::string> FileNames(const fs::path& dir)
 {
-    long n = 0;
-    while (fs::exists(dump / GXHostFrameDumpName(static_cast<u32>(n)))) ++n;
-    return n;
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ignored)) names.insert(e.path().filename().string());
+    return names;
 }
 
 // --- the race in this process, drawing nothing -------------------------------
@@ -204,14 +211,8 @@ struct Moments {
     long hudPins[kHudPins] = {-1, -1, -1, -1, -1};
     float turnSteer = 0.0f;  // the player's largest front-wheel angle racing, before the finish
     float topSpeed = 0.0f;   // the player's, before the finish (m/s)
-    std::vector<long> flips;  // the display's flips after each frame
+    DisplayFlips flips;
     bool ended = false;
-
-    // The dump file that shows the picture after `frame`: the last flip's.
-    long FileAfter(long frame) const
-    {
-        return frame >= 1 && frame <= static_cast<long>(flips.size()) ? flips[static_cast<size_t>(frame - 1)] - 1 : -1;
-    }
 };
 Moments sMoments;
 
@@ -220,7 +221,7 @@ void MomentsFrame()
     MainRunFrame();
     Moments& m = sMoments;
     const long frame = ++m.frames;
-    m.flips.push_back(static_cast<long>(VIHostFlipCount()));
+    m.flips.Note();
     KIVScene* scene = INIS::mInstance != nullptr ? INIS::mInstance->GetAnimScene() : nullptr;
     if (scene != nullptr && scene->IsPlaying()) {
         if (m.introFirst < 0) m.introFirst = frame;
@@ -257,8 +258,12 @@ bool MomentsDone() { return sMoments.ended; }
 
 struct DumpRun : ZylRun {
     fs::path dump;
-    long files = 0;
     std::string result;  // from the "race:" line through the digest
+
+    // The dump file of the picture shown after `frames` frames: --dump-frames
+    // names the loop frame, the first frame 0.
+    fs::path PathAfter(long frames) const { return dump / GXHostFrameDumpName(static_cast<u32>(frames - 1)); }
+    Picture PictureAfter(long frames) const { return ReadPicture(PathAfter(frames)); }
 };
 
 class DemoRaceDump : public testing::Test {
@@ -273,14 +278,14 @@ protected:
         // Checking, the runs start at once beside this process's race;
         // updating, they wait for the frames it finds.
         std::vector<std::thread> runs;
-        if (!Updating() && sHavePins) StartRuns(&runs, sPins[kTurnPin].frame);
+        if (!Updating() && sHavePins) StartRuns(&runs);
         FindMoments();
         if (Updating()) {
             for (int i = 0; i < kPins; ++i) sPins[i] = sFound[i];
             for (int i = 0; i < kHudPins; ++i) sHudPins[i] = sHudFound[i];
             sHaveHudPins = true;
             sHavePins = sPins[kTurnPin].frame > 0;
-            if (sHavePins) StartRuns(&runs, sPins[kTurnPin].frame);
+            if (sHavePins) StartRuns(&runs);
         }
         for (std::thread& t : runs) t.join();
     }
@@ -295,42 +300,56 @@ protected:
     static void FindMoments()
     {
         SkipFE = 1;
+        sMoments.flips.Start();
         MainStartup(0, nullptr);
         RaceResultListen();
         HostRunStats stats;
         HostRunFrames(MomentsFrame, MomentsDone, kFramesAtMost, &stats);
         Moments& m = sMoments;
         if (m.introFirst >= 0) m.pins[kIntroPin] = (m.introFirst + m.introLast) / 2;
-        for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.FileAfter(m.pins[i]), ""};
+        for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.flips.FileAfter(m.pins[i]), ""};
         // Half a second into each countdown step: its picture has faded in.
         for (int step = kHudThree; step <= kHudGo; ++step)
             if (m.hudPins[step] > 0) m.hudPins[step] += kHudStepPictureAfter;
-        for (int i = 0; i < kHudPins; ++i) sHudFound[i] = Pin{m.hudPins[i], m.FileAfter(m.hudPins[i]), ""};
+        for (int i = 0; i < kHudPins; ++i) sHudFound[i] = Pin{m.hudPins[i], m.flips.FileAfter(m.hudPins[i]), ""};
     }
 
-    // The four runs side by side: each a child on the disc made above.
-    static void StartRuns(std::vector<std::thread>* runs, long turnFrame)
+    // The pinned moments, each the frames run before it, in order.
+    static std::vector<long> PinnedFrames()
     {
-        // Past the turn's frame, so that its picture is surely dumped.
-        const long prefix = turnFrame + 2;
-        runs->emplace_back([] { sFull = Run("full", -1, "--verbose", true); });
-        runs->emplace_back([prefix] { sAgain = Run("again", prefix, "", true); });
-        runs->emplace_back([prefix] { sOneWorker = Run("one-worker", prefix, "--raster-workers 1", true); });
-        runs->emplace_back([] { sUndrawn = Run("undrawn", -1, "--no-draw", false); });
+        std::set<long> frames;
+        for (const Pin& pin : sPins) frames.insert(pin.frame);
+        if (sHaveHudPins)
+            for (const Pin& pin : sHudPins) frames.insert(pin.frame);
+        frames.erase(-1);
+        return {frames.begin(), frames.end()};
     }
-    static DumpRun Run(const std::string& name, long frames, const std::string& extra, bool dump)
+
+    // The five runs side by side: each a child on the disc made above.
+    static void StartRuns(std::vector<std::thread>* runs)
+    {
+        sPinned = PinnedFrames();
+        std::vector<long> dumped;  // --dump-frames names the loop frame, the first 0
+        for (long frames : sPinned) dumped.push_back(frames - 1);
+        const std::string until = "--frames " + std::to_string(sPinned.back());
+        runs->emplace_back([] { sFull = Run("full", "--verbose"); });
+        runs->emplace_back([until, dumped] { sPictures = Run("pictures", until, dumped); });
+        runs->emplace_back([until, dumped] { sAgain = Run("again", until, dumped); });
+        runs->emplace_back([until, dumped] { sOneWorker = Run("one-worker", until + " --raster-workers 1", dumped); });
+        runs->emplace_back([] { sUndrawn = Run("undrawn", "--no-draw"); });
+    }
+    // A run with the options `extra`, dumping the pictures after the loop frames `dumped`.
+    static DumpRun Run(const std::string& name, const std::string& extra, const std::vector<long>& dumped = {})
     {
         DumpRun run;
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
         run.dump = dir / "dump";
         std::string arguments = "--disc " + (sRoot / "disc").string() + " --out " + (dir / "out").string() +
-                                " --skip-fe --virtual-clock --input " + ZYL_DEMO_DATA_DIR + "/input/demo-race.txt";
-        if (dump) arguments += " --frame-dump " + run.dump.string();
-        if (frames > 0) arguments += " --frames " + std::to_string(frames);
-        if (!extra.empty()) arguments += " " + extra;
+                                " --skip-fe --virtual-clock --input " + ZYL_DEMO_DATA_DIR + "/input/demo-race.txt " +
+                                extra;
+        if (!dumped.empty()) arguments += DumpFramesOptions(run.dump, dumped);
         static_cast<ZylRun&>(run) = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
-        run.files = DumpedFiles(run.dump);
         const size_t from = run.out.find("race: ");
         if (from != std::string::npos) run.result = run.out.substr(from);
         return run;
@@ -345,7 +364,8 @@ protected:
     static bool sHaveHudPins;
     static Pin sHudPins[kHudPins], sHudFound[kHudPins];
     static std::string sHudResult;  // the golden file's race result
-    static DumpRun sFull, sAgain, sOneWorker, sUndrawn;
+    static std::vector<long> sPinned;  // the frames the dumps show, in order
+    static DumpRun sFull, sPictures, sAgain, sOneWorker, sUndrawn;
 };
 fs::path DemoRaceDump::sRoot;
 bool DemoRaceDump::sHavePins = false;
@@ -355,10 +375,14 @@ bool DemoRaceDump::sHaveHudPins = false;
 Pin DemoRaceDump::sHudPins[kHudPins];
 Pin DemoRaceDump::sHudFound[kHudPins];
 std::string DemoRaceDump::sHudResult;
-DumpRun DemoRaceDump::sFull, DemoRaceDump::sAgain, DemoRaceDump::sOneWorker, DemoRaceDump::sUndrawn;
+std::vector<long> DemoRaceDump::sPinned;
+DumpRun DemoRaceDump::sFull, DemoRaceDump::sPictures, DemoRaceDump::sAgain, DemoRaceDump::sOneWorker,
+    DemoRaceDump::sUndrawn;
 
-// The whole run ends as the race does, with one file for each frame the
-// display took, and with the result of the same race drawn not at all.
+// The whole run, drawing every frame, ends as the race here does, with the
+// result of the same race drawn not at all. (The pins' dump files, which a
+// dump of every frame numbers by the display's flips, are the race here's:
+// the pinned moments' test compares them with the golden files'.)
 TEST_F(DemoRaceDump, TheFullRunEndsWithTheResultOfTheRaceDrawnNotAtAll)
 {
     EXPECT_EQ(sFull.status, 0) << sFull.out;
@@ -368,7 +392,6 @@ TEST_F(DemoRaceDump, TheFullRunEndsWithTheResultOfTheRaceDrawnNotAtAll)
     ASSERT_TRUE(sMoments.ended) << "the race here did not end in " << sMoments.frames << " frames";
     EXPECT_NE(sFull.out.find("zyl: ran " + std::to_string(sMoments.frames) + " frames"), std::string::npos)
         << "the race here ran " << sMoments.frames << " frames\n" << sFull.out;
-    EXPECT_EQ(sFull.files, sMoments.flips.empty() ? -1 : sMoments.flips.back()) << "one file for each flip of the display";
 }
 
 // With the game's debug output on, nothing asserts and the renderer reports
@@ -382,30 +405,30 @@ TEST_F(DemoRaceDump, TheFullRunReportsNoAssertionAndNothingOfTheRenderer)
         EXPECT_EQ(errors.find(report), std::string::npos) << report << "\n" << errors;
 }
 
-// Two runs, and one with a single raster worker, dump the same files byte for
-// byte as far as they run, and stop in the same state.
+// Two runs, and one with a single raster worker, dump the pinned frames
+// alone, the same files byte for byte, and stop in the same state.
 TEST_F(DemoRaceDump, RunsAgainAndWithOneWorkerDumpTheSameFiles)
 {
-    for (const DumpRun* run : {&sAgain, &sOneWorker}) {
+    std::set<std::string> pinned;
+    for (long frames : sPinned) pinned.insert(sPictures.PathAfter(frames).filename().string());
+    for (const DumpRun* run : {&sPictures, &sAgain, &sOneWorker}) {
         EXPECT_EQ(run->status, 3) << run->out;
         EXPECT_NE(run->out.find("zyl: race did not end\n"), std::string::npos) << run->out;
-        EXPECT_GT(run->files, sPins[kTurnPin].file) << "the turn's file is among those compared";
-        EXPECT_LE(run->files, sFull.files);
+        EXPECT_EQ(FileNames(run->dump), pinned) << run->dump;
     }
-    EXPECT_EQ(sAgain.files, sOneWorker.files);
-    EXPECT_EQ(StateLines(sAgain.out), StateLines(sOneWorker.out));
-    ASSERT_NE(StateLines(sAgain.out), "") << sAgain.out;
+    ASSERT_NE(StateLines(sPictures.out), "") << sPictures.out;
+    EXPECT_EQ(StateLines(sAgain.out), StateLines(sPictures.out));
+    EXPECT_EQ(StateLines(sOneWorker.out), StateLines(sPictures.out));
     long differ = 0;
     std::string first;
-    for (long i = 0; i < std::min(sAgain.files, sOneWorker.files); ++i) {
-        const std::string name = GXHostFrameDumpName(static_cast<u32>(i));
-        const std::string full = ReadBytes(sFull.dump / name);
+    for (long frames : sPinned) {
+        const std::string shown = ReadBytes(sPictures.PathAfter(frames));
         for (const DumpRun* run : {&sAgain, &sOneWorker}) {
-            if (ReadBytes(run->dump / name) == full && !full.empty()) continue;
-            if (differ++ == 0) first = (run->dump / name).string();
+            if (ReadBytes(run->PathAfter(frames)) == shown && !shown.empty()) continue;
+            if (differ++ == 0) first = run->PathAfter(frames).string();
         }
     }
-    EXPECT_EQ(differ, 0) << "files unlike the full run's, first " << first;
+    EXPECT_EQ(differ, 0) << "files unlike the first run's, first " << first;
 }
 
 // The pinned frames are the moments they name, and show the pictures whose
@@ -421,24 +444,23 @@ TEST_F(DemoRaceDump, ThePinnedFramesAreTheirMomentsAndShowTheirPictures)
         SCOPED_TRACE(kPinNames[i]);
         EXPECT_EQ(sPins[i].frame, sFound[i].frame) << "the moment moved: look at the frames, then make golden";
         EXPECT_EQ(sPins[i].file, sFound[i].file);
-        ASSERT_LT(sPins[i].file, sFull.files);
-        const Picture picture = ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sPins[i].file)));
+        const Picture picture = sPictures.PictureAfter(sPins[i].frame);
         EXPECT_EQ(picture.width, 640u);
         EXPECT_EQ(picture.height, 480u);
         if (Updating()) sPins[i].sha256 = Sha256Of(picture);
         EXPECT_EQ(Sha256Of(picture), sPins[i].sha256)
-            << GXHostFrameDumpName(static_cast<u32>(sPins[i].file)) << " changed: look at the frames, then make golden";
+            << sPictures.PathAfter(sPins[i].frame) << " changed: look at the frames, then make golden";
     }
     if (Updating()) {
         EXPECT_TRUE(WritePins(sPins)) << GoldenPath(kFramesName);
     }
 }
 
-// The player's car at the turn, cropped from the full run's file, is the
+// The player's car at the turn, cropped from the dumped picture, is the
 // golden picture to the byte.
 TEST_F(DemoRaceDump, TheCarAtTheTurnIsTheGoldenCrop)
 {
-    const Picture crop = Cropped(ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sPins[kTurnPin].file))), kCarCrop);
+    const Picture crop = Cropped(sPictures.PictureAfter(sPins[kTurnPin].frame), kCarCrop);
     ASSERT_EQ(crop.width, kCarCrop.width);
     const std::string path = GoldenPath(kCropName);
     if (Updating()) {
@@ -478,13 +500,12 @@ TEST_F(DemoRaceDump, TheHudsMomentsShowTheirPicturesAndTheRaceEndsWithTheGoldenR
         SCOPED_TRACE(kHudPinNames[i]);
         EXPECT_EQ(sHudPins[i].frame, found[i].frame) << "the moment moved: look at the frames, then make golden";
         EXPECT_EQ(sHudPins[i].file, found[i].file);
-        ASSERT_GE(sHudPins[i].file, 0);
-        ASSERT_LT(sHudPins[i].file, sFull.files);
-        const Picture picture = ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sHudPins[i].file)));
+        ASSERT_GE(sHudPins[i].frame, 1);
+        const Picture picture = sPictures.PictureAfter(sHudPins[i].frame);
         EXPECT_EQ(picture.width, 640u);
         if (Updating()) sHudPins[i].sha256 = Sha256Of(picture);
         EXPECT_EQ(Sha256Of(picture), sHudPins[i].sha256)
-            << GXHostFrameDumpName(static_cast<u32>(sHudPins[i].file)) << " changed: look at the frames, then make golden";
+            << sPictures.PathAfter(sHudPins[i].frame) << " changed: look at the frames, then make golden";
     }
     const std::string result = demo_race_hud::RaceResultLines(sFull.out);
     ASSERT_NE(result, "") << sFull.out;

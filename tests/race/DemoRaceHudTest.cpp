@@ -55,10 +55,12 @@ constexpr long kHudFramesAtMost = 20000;
 // race-over message waits for the driving camera.
 constexpr int kFramesAfterTheEnd = 120;
 // zyl leaves in the finish frame, before the race-over message shows: this
-// run draws every frame from the end on (the race before drawn not at all,
-// so what the post effects carry over differs from zyl's pictures), and pins
-// the picture shown this many frames after the end, the message faded in.
+// run draws from the end on (the race before drawn not at all, so what the
+// post effects carry over differs from zyl's pictures), headless but for
+// the frames before the picture it pins, the one shown this many frames
+// after the end, the message faded in; after it, nothing.
 constexpr int kDrawnFramesAfterTheEnd = 60;
+constexpr int kWholeFramesBeforeTheShot = 8;
 constexpr const char* kRaceOverShotName = "demo-race-hud-over.txt";
 // The stretch of racing with the metric option on, from GO.
 constexpr long kMetricFrom = 240, kMetricTo = 300;
@@ -105,6 +107,11 @@ void HudFrame()
     const long frame = static_cast<long>(r.frames.size()) + 1;
     const bool metric = r.go > 0 && frame >= r.go + kMetricFrom && frame < r.go + kMetricTo;
     gTheDALManager.SetInt(DALManager::kMetricUnits, metric ? 1 : 0);
+    if (r.ended > 0) {
+        const long shot = r.ended + kDrawnFramesAfterTheEnd;
+        GXHostSetDrawing(frame <= shot);
+        GXHostSetHeadless(frame <= shot - kWholeFramesBeforeTheShot);
+    }
     MainRunFrame();
     HudFrameSeen f;
     f.hud = LookAtHud();
@@ -134,8 +141,6 @@ void HudFrame()
     }
     if (r.ended < 0 && RaceResultPostRaceFlowEntered()) {
         r.ended = frame;
-        GXHostSetDrawing(true);
-        GXHostSetHeadless(false);
         std::FILE* out = std::tmpfile();
         PrintRaceResult(out, frame);
         std::rewind(out);

@@ -480,8 +480,9 @@ TEST_F(DemoRacePictures, TheDrawnFramesReportNothing)
         EXPECT_EQ(sPictures.reports.find(report), std::string::npos) << report << "\n" << sPictures.reports;
 }
 
-// zyl itself, drawing every frame up to the countdown frame, shows the
-// picture pinned; drawing nothing it stops in the same state.
+// zyl itself, run up to the countdown frame, takes the picture pinned as its
+// screenshot; drawing nothing it stops in the same state. The run dumps its
+// last frame too, which draws only the frames before it.
 class DemoRaceScreenshot : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -489,11 +490,12 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("demo_race_screenshot_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
+        const long frames = kPinnedFrames[kCountdownPin].frames;
         const std::string common = "--disc " + (sRoot / "disc").string() + " --skip-fe --virtual-clock --input " +
-                                   ZYL_DEMO_DATA_DIR + "/input/demo-race.txt --frames " +
-                                   std::to_string(kPinnedFrames[kCountdownPin].frames);
+                                   ZYL_DEMO_DATA_DIR + "/input/demo-race.txt --frames " + std::to_string(frames);
         std::thread drawn([&] {
-            sDrawn = RunZyl(common + " --out " + (sRoot / "out1").string() + " --screenshot " + Shot().string(),
+            sDrawn = RunZyl(common + " --out " + (sRoot / "out1").string() + " --screenshot " + Shot().string() +
+                                DumpFramesOptions(sRoot / "dump", {frames - 1}),
                             sRoot / "drawn.txt");
         });
         sUndrawn = RunZyl(common + " --out " + (sRoot / "out2").string() + " --no-draw", sRoot / "undrawn.txt");

@@ -7,10 +7,11 @@
 // run with the demo input, side by side with the first, mixes the same sound
 // to the sample, the demo track's music with it.
 // The race's first frames (the loads, the countdown, the start and the race
-// under way) are run once drawing every frame and once drawing nothing: the
-// two stop in the same state to the bit, as no picture feeds the race. (The
-// whole race drawn costs more than the rest of the tests together under
-// emulation.)
+// under way) are run once headless, drawing what the game reads back of its
+// pictures as a drawn run does, and once drawing nothing: the two stop in
+// the same state to the bit, as nothing the game reads back of its pictures
+// feeds the race. (DemoRaceDump draws the whole race once, every frame, and
+// compares its result with the race drawn not at all.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +35,7 @@ namespace {
 
 // The time limit of the race that the driver without throttle runs, in seconds.
 constexpr const char* kShortLimit = "45.0";
-// The frames of the race's beginning run drawn and not: about five seconds into the racing.
+// The frames of the race's beginning run headless and drawing nothing: about five seconds into the racing.
 constexpr int kBeginningFrames = 500;
 
 struct RaceRun : ZylRun {
@@ -80,11 +81,11 @@ protected:
         const char* inputs[kRuns] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt", "demo-race.txt",
                                      "demo-race.txt"};
         const char* discs[kRuns] = {"disc", "disc", "short-disc", "disc", "disc"};
-        const bool drawn[kRuns] = {false, true, false, false, false};
+        const char* drawing[kRuns] = {"--no-draw", "--headless", "--no-draw", "--no-draw", "--no-draw"};
         const int frames[kRuns] = {20000, kBeginningFrames, 20000, kBeginningFrames, 20000};
         std::vector<std::thread> runs;
         for (int i = 0; i < kRuns; ++i)
-            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawn[i], frames[i], i); });
+            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawing[i], frames[i], i); });
         for (std::thread& t : runs) t.join();
     }
     // The demo disc with the race's time limit of 90 s cut to kShortLimit.
@@ -112,16 +113,17 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
-    // zyl on the made disc for at most `frames`; the first run reports the
-    // game's debug output (--verbose) on standard error, which is kept. The
-    // first and the last write their sound (SoundOf).
-    static RaceRun Race(const std::string& input, const char* disc, bool drawn, int frames, int n)
+    // zyl on the made disc for at most `frames`, drawing as `drawing` says
+    // (--headless or --no-draw); the first run reports the game's debug
+    // output (--verbose) on standard error, which is kept. The first and the
+    // last write their sound (SoundOf).
+    static RaceRun Race(const std::string& input, const char* disc, const char* drawing, int frames, int n)
     {
         const bool sound = n == 0 || n == kRuns - 1;
         const std::string arguments = "--disc " + (sRoot / disc).string() + " --out " +
                                       (sRoot / ("out" + std::to_string(n))).string() +
                                       " --skip-fe --virtual-clock --frames " + std::to_string(frames) + " --input " +
-                                      input + (drawn ? "" : " --no-draw") + (n == 0 ? " --verbose" : "") +
+                                      input + " " + drawing + (n == 0 ? " --verbose" : "") +
                                       (sound ? " --audio-out " + SoundOf(n).string() : "");
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
         const fs::path errors = n == 0 ? sRoot / "stderr0.txt" : fs::path();
@@ -182,7 +184,7 @@ TEST_F(DemoRaceRun, TheWholeRaceReportsNoRendererOverflow)
         EXPECT_EQ(errors.find(report), std::string::npos) << report << "\n" << errors;
 }
 
-TEST_F(DemoRaceRun, DrawingNothingOrEveryFrameTheSameInputStopsInTheSameState)
+TEST_F(DemoRaceRun, DrawingNothingOrWhatTheGameReadsBackTheSameInputStopsInTheSameState)
 {
     for (const RaceRun& run : {sRuns[1], sRuns[3]}) {
         EXPECT_EQ(run.status, 3) << run.out;  // the race goes on past the frames

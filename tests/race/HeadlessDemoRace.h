@@ -21,6 +21,7 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "support/TestGameplayManager.h"
+#include "support/UndrawnFrontEnd.h"
 
 // Builds the disc under a folder named `name` and the process id; the folder
 // is returned. A race that looks at no picture draws nothing (`draw` false).
@@ -41,21 +42,6 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bo
     std::string error;
     EXPECT_TRUE(HostApplyOptions(options, &error)) << error;
     return root;
-}
-
-// The host set up as zyl --virtual-clock --no-draw starts the whole game on
-// the disc built under `root` (by the caller), the save and output folders
-// beside it, its input from `script` (a path); false with the host's reason.
-inline bool PrepareHeadlessFrontEnd(const std::filesystem::path& root, const std::string& script, std::string* error)
-{
-    HostOptions options;
-    options.discDir = (root / "disc").string();
-    options.saveDir = (root / "save").string();
-    options.outDir = (root / "out").string();
-    options.inputScript = script;
-    options.headless = options.noDraw = true;
-    options.virtualClock = true;
-    return HostApplyOptions(options, error);
 }
 
 // A suite that plays the whole game once in this process (its

@@ -91,6 +91,16 @@ inline std::string StateLines(const std::string& out)
     return state;
 }
 
+// zyl's options that dump the pictures shown after the loop frames `frames`
+// (ascending, the first frame 0) into `dump` as frame_F.png, drawing only
+// the frames before each of them and the rest headless.
+inline std::string DumpFramesOptions(const std::filesystem::path& dump, const std::vector<long>& frames)
+{
+    std::string list;
+    for (long frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
+    return " --frame-dump " + dump.string() + " --dump-frames " + list;
+}
+
 // The lines of `text` that hold `word`.
 inline std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "CollisionWorld.h"
@@ -50,6 +51,24 @@ TEST(WGrid, BoxQueriesClampAndCapAt21Cells)
     NodeList around;
     g.FindNodes(UMath::Vector3{5.5f, 0, 5.5f}, 1.0f, around);
     EXPECT_EQ(Cells(around.begin(), around.end()), (Cells{124, 154, 184, 125, 155, 185, 126, 156, 186}));
+}
+
+// A place handed in from outside (the developer link's teleport) is taken
+// only over the grid and at a height within its size; no infinity or NaN.
+TEST(WGrid, ContainsOnlyFinitePlacesOverItsCells)
+{
+    const WGrid g({-10, 0, 20, 0}, 30, 40, 2.0f, nullptr);  // x -10..70, z 20..80
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        UMath::Vector3 at;
+        bool in;
+    };
+    for (const Case& c : {Case{{-10, 0, 20}, true}, Case{{70, 5, 80}, true}, Case{{30, -80, 50}, true},
+                          Case{{-10.5f, 0, 50}, false}, Case{{70.5f, 0, 50}, false}, Case{{30, 0, 19}, false},
+                          Case{{30, 0, 81}, false}, Case{{30, 81, 50}, false}, Case{{1e30f, -1e30f, 1e30f}, false},
+                          Case{{nan, 0, 50}, false}, Case{{30, nan, 50}, false}, Case{{30, 0, inf}, false},
+                          Case{{30, -inf, 50}, false}})
+        EXPECT_EQ(g.Contains(c.at), c.in) << c.at.x << " " << c.at.y << " " << c.at.z;
 }
 
 // A 21 x 21 box is 441 cells; a caller's list of 64 is filled and no further.

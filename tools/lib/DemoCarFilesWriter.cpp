@@ -68,14 +68,16 @@ std::vector<float> BoxStrip(const PartShape& box, float lift)
     return xyz;
 }
 
-// The slot's shape from `shapes` ("half", and "centre" when off the car's
-// origin), else the car's box about the origin.
-bool ShapeOf(const json& files, const std::string& slot, PartShape& out)
+// The slot's shape from the car's own `shapes`, else from the shared ones
+// ("half", and "centre" when off the car's origin), else the car's box about
+// the origin: a car of another shape names only the slots it changes.
+bool ShapeOf(const json& files, const json& car, const std::string& slot, PartShape& out)
 {
     out = {};
     const json box = files.at("box");
     for (int a = 0; a < 3; ++a) out.half[a] = box.at(a).get<float>();
-    const json shapes = files.value("shapes", json::object());
+    const json own = car.value("shapes", json::object());
+    const json shapes = own.contains(slot) ? own : files.value("shapes", json::object());
     if (!shapes.contains(slot)) return true;
     const json& shape = shapes[slot];
     const json half = shape.value("half", json()), centre = shape.value("centre", json::array({0, 0, 0}));
@@ -184,7 +186,7 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
             return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
         const std::string slot = part.value("slot", "");
         PartShape shape;
-        if (!ShapeOf(files, slot, shape)) return false;
+        if (!ShapeOf(files, car, slot, shape)) return false;
         // A part of the shared type lies in the shared pack, named for that type.
         const std::string partType = part.value("type", carType);
         if (partType != carType && partType != sharedType)

@@ -297,6 +297,13 @@ void MemcardManager::AddMemcardEntry(const EntryInfo* info)
     entry.mTimeCreated = 0;
 }
 
+unsigned int MemcardManager::GetNumGameEntries() const
+{
+    unsigned int n = 0;
+    for (unsigned int i = 0; i < mNumEntries; ++i) n += mEntries[i].mSaveType != SAVETYPE_NONE;
+    return n;
+}
+
 bool MemcardManager::SortMemcardEntries(const MemcardEntry& a, const MemcardEntry& b)
 {
     return a.mTimeCreated > b.mTimeCreated;

@@ -177,6 +177,9 @@ public:
     void SortSavables() { mSavablesSorted = true; }
     void InitEntryList();
     void AddMemcardEntry(const PlenkmcIface::EntryInfo* info);
+    // The listed entries that are the game's own (of a save type): a file
+    // of the player's beside them is listed but is no entry of the save.
+    unsigned int GetNumGameEntries() const;
     int GetSaveTypeFromEntryName(const char* name);
     static bool SortMemcardEntries(const MemcardEntry& a, const MemcardEntry& b);
     void InitDeleteScreenName();

@@ -240,7 +240,7 @@ void FEMemcardStateManager::OnFindEntriesDone(CardStatus status)
 {
     sCardStatus = status;
     MemcardManager* card = MemcardManager::spInstance;
-    const unsigned int found = card != nullptr ? card->mNumEntries : 0;
+    const unsigned int found = card != nullptr ? card->GetNumGameEntries() : 0;
     if (mEntryPoint == MCENTRY_AUTOSAVE) {
         if (found > 0) sAutosaveEntryFound = true;
         StartAutosaveFlow(mUseAutosaveIcon);

@@ -222,7 +222,7 @@ void NGCMemcardStateManager::OnFailed(TaskResult result, CardStatus status)
 void NGCMemcardStateManager::OnFindEntriesDone(CardStatus status)
 {
     MemcardManager* card = MemcardManager::spInstance;
-    const unsigned int found = card != nullptr ? card->mNumEntries : 0;
+    const unsigned int found = card != nullptr ? card->GetNumGameEntries() : 0;
     if (mEntryPoint == MCENTRY_LOAD_PROFILES) {
         if (found == 0)
             ShowDialog(MCFLOW_ASK_CREATE_SAVE);
