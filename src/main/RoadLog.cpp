@@ -8,6 +8,7 @@
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
 #include "frontend/fyt/FytAssetPackage.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
@@ -21,6 +22,7 @@ const long* sFrame = nullptr;
 std::vector<std::string> sUp;  // the packages up after the last frame
 bool sChased = false;          // police cars pursued a player after the last frame
 std::string sRaceState;        // the race activity's state after the last frame
+std::vector<unsigned int> sMissingLabels;  // labels shown with the default text so far
 
 long Frame() { return sFrame != nullptr ? *sFrame : 0; }
 
@@ -31,6 +33,15 @@ void LogState(GameFlowState state)
 }
 
 void LogScreen(const char* name) { OSReport("zyl: frame %ld screen %s\n", Frame(), name); }
+
+// A screen or the HUD asked for a text the language files lack: named once a run.
+void LogMissingText(unsigned int label)
+{
+    for (unsigned int known : sMissingLabels)
+        if (known == label) return;
+    sMissingLabels.push_back(label);
+    OSReport("zyl: frame %ld shows missing text for label 0x%08X\n", Frame(), label);
+}
 
 // The file name of a package, without its folders.
 std::string PackageName(const FEPackage& package)
@@ -63,6 +74,7 @@ void RoadLogStart(const long* frame)
     sFrame = frame;
     GameFlowManager::sStateHook = LogState;
     FytAssetPackageFactory::sScreenHook = LogScreen;
+    gMissingStringHook = LogMissingText;
 }
 
 void RoadLogAfterFrame()

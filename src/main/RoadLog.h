@@ -1,7 +1,8 @@
 // The road a run of the game takes, for the program's --verbose log: each
 // game-flow state entered, each front-end package pushed or popped, each
 // menu screen loaded, each state of the race's activity entered (the
-// countdown again after a restart), and each police chase of a player begun and ended,
+// countdown again after a restart), each police chase of a player begun and
+// ended, and each label whose text a screen asked for and the language files lack,
 // with the frame it happened in. It only looks: a run
 // logging its road plays as one that does not.
 #pragma once

@@ -157,6 +157,24 @@ TEST_F(LanguageChunks, AGlobalLabelWinsAndAMissingOneShowsTheDefaultOrFixme)
     EXPECT_EQ(wide[0], 'g');
 }
 
+// The run's road log names every label shown with the default text; a found
+// one, or a wide look-up (which shows the string's own text), is not named.
+TEST_F(LanguageChunks, AMissingLabelIsToldToTheListenerOnce)
+{
+    static std::vector<unsigned int> told;
+    told.clear();
+    gMissingStringHook = [](unsigned int hash) { told.push_back(hash); };
+    const WideCharHistogram none{};
+    Load(LanguageWriter::LanguageFile("Global", {{7, u"global"}, {kDefaultStringHash, u"default"}}, none, false));
+    GetLocalizedString(7);
+    short wide[16];
+    GetLocalizedWideString(wide, 16, 99);
+    EXPECT_EQ(told, std::vector<unsigned int>{});
+    EXPECT_STREQ(GetLocalizedString(99), "default");
+    EXPECT_EQ(told, std::vector<unsigned int>{99});
+    gMissingStringHook = nullptr;
+}
+
 TEST_F(LanguageChunks, CountsAndOffsetsOutsideTheChunkAreRefusedNamingIt)
 {
     const WideCharHistogram none{};

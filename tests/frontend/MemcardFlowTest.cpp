@@ -523,6 +523,12 @@ TEST_F(MemcardFlowTest, TheAutosaveIconOverlaysWithoutControlAndLocksTheHomeMenu
         mPackage = "Autosave_Overlay.fng";
         EXPECT_TRUE(ScriptIs("AUTOSAVE_GROUP", "SHOW"));
         EXPECT_TRUE(ScriptIs("AUTOSAVE_ICON", wide ? "WIDE" : "NARROW"));
+        // The icon keeps moving while the save is written: its picture pulses on a loop.
+        const FEObject* disc = Object("AUTOSAVE_DISC");
+        ASSERT_NE(disc, nullptr);
+        ASSERT_NE(disc->pCurrentScript, nullptr);
+        EXPECT_NE(disc->pCurrentScript->Flags & FEScript_Loop, 0u);
+        EXPECT_GT(disc->pCurrentScript->Length, 0);
         const FEString* text = FE::String::FindString(mPackage.c_str(), FEHashUpper("AUTOSAVE_TEXT"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->LabelHash, FEHashUpper("AUTOSAVE_SAVING")) << "shown in the player's language";

@@ -300,6 +300,7 @@ TEST_F(DemoGame, BothRunsEndWithStatusZeroAndPassTheStatesAndScreensInOrder)
     for (const DemoRun* r : {&sFirst, &sSecond}) {
         EXPECT_EQ(r->status, 0) << r->out;
         EXPECT_EQ(LinesWith(r->errors, "Assertion"), std::vector<std::string>{});
+        EXPECT_EQ(MissingTexts(r->errors), std::vector<std::string>{});
     }
     EXPECT_EQ(sFirst.out.rfind("zyl: ran " + std::to_string(sPlan.lastFrame[1] + 1) + " frames", 0), 0u) << sFirst.out;
     EXPECT_EQ(GameFlowStates(sFirst.road), kFirstRunStates);

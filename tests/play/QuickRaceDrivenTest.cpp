@@ -248,10 +248,11 @@ TEST_F(QuickRaceDriven, TheFinishLineFinishesEachCarAndTheResultsLeadBackToTheMa
     EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
 }
 
-TEST_F(QuickRaceDriven, TheRaceLogsNoLostRoad)
+TEST_F(QuickRaceDriven, TheRaceLogsNoLostRoadAndNoMissingText)
 {
     EXPECT_EQ(gRun.reports.find("INVALID ROAD NAV"), std::string::npos);
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
+    EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
 }
 
 }  // namespace quick_race_driven

@@ -69,6 +69,7 @@ TEST_F(QuickRaceLost, TheLastCarHomeOpensTheResultsWhichLeadBackToTheMainMenu)
     EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
     EXPECT_EQ(end.screen, quick_race::kMainMenu);
     EXPECT_EQ(LinesWith(sRun.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
+    EXPECT_EQ(MissingTexts(sRun.errors), std::vector<std::string>{});
 }
 
 }  // namespace quick_race_lost

@@ -81,11 +81,13 @@ TEST_F(QuickRaceTimeLimit, TheRunsSoundNeverClips)
     EXPECT_EQ(wav.ClippedSamples(), 0u);
 }
 
-// The car stood on its grid place the whole race: no lost road, no assertion.
-TEST_F(QuickRaceTimeLimit, TheRaceLogsNoLostRoadAndNoAssertion)
+// The car stood on its grid place the whole race: no lost road, no
+// assertion; every text the screens and the HUD showed was on the disc.
+TEST_F(QuickRaceTimeLimit, TheRaceLogsNoLostRoadNoAssertionAndNoMissingText)
 {
     EXPECT_EQ(LinesWith(sRun.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
     EXPECT_EQ(LinesWith(sRun.errors, "Assertion"), std::vector<std::string>{});
+    EXPECT_EQ(MissingTexts(sRun.errors), std::vector<std::string>{});
 }
 
 }  // namespace quick_race_time_limit

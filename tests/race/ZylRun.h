@@ -111,3 +111,7 @@ inline std::vector<std::string> LinesWith(const std::string& text, const std::st
         if (line.find(word) != std::string::npos) found.push_back(line);
     return found;
 }
+
+// The labels a --verbose run showed with the default "Missing text": zyl
+// names each one the first time a screen or the HUD asks for it.
+inline std::vector<std::string> MissingTexts(const std::string& errors) { return LinesWith(errors, "shows missing text"); }

@@ -10,6 +10,7 @@
 
 WideCharHistogram* pWideCharHistogram = nullptr;
 LanguageStringSlot gLanguageStringSlots[kNumLanguageStringSlots];
+void (*gMissingStringHook)(unsigned int hash) = nullptr;
 
 const char* SearchForString(unsigned int hash, StringRecord* table, unsigned int count)
 {
@@ -52,6 +53,7 @@ const char* GetLocalizedString(unsigned int hash)
         s = SearchForString(kDefaultStringHash);
         if (s == nullptr) s = "FIXME";
         if (connected) Mosk::ZYLExtension::LogDefaultString(hash, s);
+        if (gMissingStringHook != nullptr) gMissingStringHook(hash);
     }
     if (connected) Mosk::ZYLExtension::LogLocalizedString(s);
     return s;

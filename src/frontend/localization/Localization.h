@@ -35,6 +35,9 @@ const char* SearchForString(unsigned int hash);
 bool DoesStringExist(unsigned int hash);
 // The packed text of a label; the default label's, or "FIXME", when it is missing.
 const char* GetLocalizedString(unsigned int hash);
+// Told of each look-up that found no text for its label and gave the default
+// one (the run's road log names them); null when nobody listens.
+extern void (*gMissingStringHook)(unsigned int hash);
 const char* GetTranslatedString(int hash);
 // False (out untouched) when the label is missing.
 bool GetLocalizedWideString(short* out, int max, unsigned int hash);

@@ -2,6 +2,7 @@
 // rebuilding it in place, the default button held for one request, the answer
 // given as the button's hash; and the vignette overlay's aspect frames.
 #include "menus/common/FrontendScreenFixture.h"
+#include "menus/common/TextExtent.h"
 
 #include <gmock/gmock.h>
 
@@ -186,31 +187,6 @@ TEST_F(DialogTest, MisuseFailsWithTheBoxsOwnTexts)
     EXPECT_THAT(FailureOf([] { FEDialogScreen::sInstance->Setup(); }), HasSubstr("\"ERROR: No config for FEDialogScreen!\""));
 }
 
-// The demo font, under a name of its own beside the fixture's, to measure
-// texts as the game draws them.
-GlyphFontWriter::FontSource MeasuringFont()
-{
-    GlyphFontWriter::FontSource source = GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR);
-    source.name = "dialogmeasure";
-    return source;
-}
-
-// The left and right screen x (0 at the centre) of a string as laid out,
-// its place under `group` (the group's place added).
-std::pair<float, float> Extent(const FEngFont& font, const FEObject* group, const FEObject* object)
-{
-    const FEString* string = dynamic_cast<const FEString*>(object);
-    if (string == nullptr || group == nullptr) return {0.0f, 0.0f};
-    FEngGlyphPlacement glyphs[256];
-    const int n = font.LayoutString(string->string.GetString(), string, glyphs, 256);
-    const float x = group->GetObjData()->Pos.x + object->GetObjData()->Pos.x;
-    float left = 1e9f, right = -1e9f;
-    for (int i = 0; i < n; ++i) {
-        left = std::min(left, x + glyphs[i].x);
-        right = std::max(right, x + glyphs[i].x + font.GetCharacterWidth(static_cast<short>(glyphs[i].code), 0, string->Flags));
-    }
-    return {left, right};
-}
 
 // The memory-card flow's question on a damaged save, in every language of
 // the demo: the message inside the box (wrapped where it is long), both
@@ -220,7 +196,7 @@ TEST_F(DialogTest, TheDamagedSaveQuestionFitsItsBoxInEveryLanguage)
     std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/GLOBAL.json");
     const nlohmann::json strings = nlohmann::json::parse(in).at("labels");
     const nlohmann::json &text = strings.at("0x15CC10B9"), &keep = strings.at("0x75C00D83"), &all = strings.at("0xCF50D940");
-    const TestFont measuring{MeasuringFont()};
+    const TestFont measuring{MeasuringFont("dialogmeasure")};
     const FEngFont* font = FEngFonts.GetTail();
     ASSERT_NE(font, nullptr);
     ASSERT_STREQ(font->pFontName, "dialogmeasure");

@@ -98,11 +98,12 @@ struct ScreenTest : menutest::PackageFixture {
         const FEObject* o = Object(name);
         return o != nullptr ? o->Handle : 0;
     }
-    bool Hidden(const char* name) const
+    bool Hidden(unsigned int hash) const
     {
-        const FEObject* o = Object(name);
+        const FEObject* o = Object(hash);
         return o != nullptr && (o->Flags & FF_Hidden) != 0;
     }
+    bool Hidden(const char* name) const { return Hidden(FEHashUpper(name)); }
     std::string mPackage;
 };
 

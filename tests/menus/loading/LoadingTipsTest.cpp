@@ -1,13 +1,18 @@
 // The tips loading screen: track and mode texts and pictures, the tip or a
-// career event's star targets by race type, grand prix and SkipFE.
+// career event's star targets by race type, grand prix and SkipFE; every
+// tip inside the safe frame.
 #include "menus/loading/LoadingFixture.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "attrib/AttribHash.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/RaceParameters.h"
 #include "main/Startup.h"
+#include "menus/MenuFixtures.h"
+#include "menus/common/TextExtent.h"
 #include "menus/ingame/FePostRaceResults.h"
 #include "support/DataIdOverride.h"
 #include "support/RaceRecords.h"
@@ -134,6 +139,10 @@ TEST_F(LoadingTipsTest, ACareerEventShowsItsStarTargetsInPlaceOfTheTipAndAGrandP
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Text(names[i]), std::string(c.rows[0][0] != '\0' ? c.rows[i] : Time(i == 0 ? 70.25f : 80.0f + 10.0f * (i - 1))));
         EXPECT_EQ(ScriptIs("GRP_EXTRA_STARS", "SHOW"), c.extras);
+        // Shown is drawn: the package keeps the group out of sight by its
+        // colour until SHOW, not by a hidden flag that SHOW would leave set.
+        EXPECT_FALSE(Hidden("GRP_EXTRA_STARS"));
+        EXPECT_FALSE(Hidden(0x5A1ECA57u));
         Pop();
         GRaceDatabase::Get().FreeCustomRace(mStartup);
         mStartup = nullptr;
@@ -161,6 +170,41 @@ TEST_F(LoadingTipsTest, MilesPerHourTargetsAreShownAsTheyStand)
     Arrive();
     EXPECT_EQ(Text("TITLE_STARS_ROW1"), "100  mph");
     EXPECT_EQ(Text("TITLE_STARS_ROW3"), "80  mph");
+}
+
+}  // namespace
+
+namespace {
+
+// Every tip's header and words, in every language the demo writes them in,
+// laid out by the screen's strings with the demo font, stay inside the safe
+// frame: the words wrap before its right edge.
+TEST_F(LoadingTipsTest, EveryTipLaysOutInsideTheSafeFrame)
+{
+    const TestFont measuring{MeasuringFont("tipsmeasure")};
+    const FEngFont* font = FEngFonts.GetTail();
+    ASSERT_NE(font, nullptr);
+    ASSERT_STREQ(font->pFontName, "tipsmeasure");
+    Event("e_sprint", false);
+    ASSERT_NE(Open<LoadingTips>("Loading_Tips", 8), nullptr);
+    const nlohmann::json labels = nlohmann::json::parse(ingametest::ReadDemo("languages/GLOBAL.json")).at("labels");
+    int tips = 0;
+    for (const auto& [label, texts] : labels.items()) {
+        const bool header = label.ends_with("_HEADER"), desc = label.ends_with("_DESC");
+        if (label.rfind("TIP_", 0) != 0 || !(header || desc)) continue;
+        for (const auto& [language, text] : texts.items()) {
+            if (language == "JAPANESE") continue;  // the demo font has no glyphs for it
+            SCOPED_TRACE(label + " " + language);
+            const char* object = desc ? "TIP_DESC" : "TIP_HEADER";
+            FE::String::Printf(mPackage.c_str(), FEHashUpper(object), "%s", text.get<std::string>().c_str());
+            const auto [left, right] = Extent(*font, nullptr, Object(object));
+            EXPECT_LT(left, right);
+            EXPECT_GE(left, -kSafeFrameHalfWidth);
+            EXPECT_LE(right, kSafeFrameHalfWidth);
+        }
+        tips += desc ? 1 : 0;
+    }
+    EXPECT_GT(tips, 10) << "the demo's tips were read";
 }
 
 }  // namespace

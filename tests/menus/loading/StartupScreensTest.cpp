@@ -1,12 +1,18 @@
 // The strap notice, the splash and title screen and the main menu's host:
 // dismissal after the minimum time, the automatic leave, the logo after the
-// notice, the 16:9 notice, the PAL layout and the sound paused meanwhile.
+// notice, the 16:9 notice, the PAL layout and the sound paused meanwhile;
+// the health notice apart from the title, and the first screens' pictures.
 #include "menus/loading/LoadingFixture.h"
+
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "host/sc/SC.h"
 #include "main/BuildRegion.h"
 #include "main/VideoMode.h"
 #include "frontend/localization/Languages.h"
+#include "frontend/localization/Localization.h"
 #include "menus/FEWiiStrapScreen.h"
 #include "menus/SplashScreen.h"
 #include "render/RenderModule.h"
@@ -151,6 +157,60 @@ TEST_F(StartupScreensTest, TheTitleScreenLaysItsBackgroundOutForTheAspectRatio)
         Pop();
     }
     EXPECT_NE(Open<FeFytMainState>("FEFytMainState"), nullptr) << "the main menu's host";
+}
+
+}  // namespace
+
+namespace {
+
+// The textures an image object of a demo package names, with the object's name.
+void CollectImages(const nlohmann::json& objects, std::vector<std::pair<std::string, std::string>>& out)
+{
+    for (const nlohmann::json& o : objects) {
+        if (o.contains("image") && o.contains("texture"))
+            out.emplace_back(o.at("image").get<std::string>(), o.at("texture").get<std::string>());
+        if (o.contains("children")) CollectImages(o.at("children"), out);
+    }
+}
+
+// The health notice is a screen of its own: its heading, words and prompt,
+// not the title's "Press A to start"; the title keeps that prompt.
+TEST_F(StartupScreensTest, TheHealthNoticeShowsItsOwnWordsAndTheTitleItsPrompt)
+{
+    ASSERT_NE(Open<SplashScreen>("FePSAScreen"), nullptr);
+    EXPECT_EQ(Label(0x4B98C4B9u), 0u) << "no title prompt on the notice";
+    for (const char* label : {"PSA_HEADING", "PSA_TEXT", "PSA_PRESS"}) {
+        EXPECT_EQ(Label(label), FEHashUpper(label)) << label;
+        EXPECT_TRUE(DoesStringExist(FEHashUpper(label))) << label << " has a text on the disc";
+        EXPECT_FALSE(Hidden(label)) << label;
+    }
+    Pop();
+    ASSERT_NE(Open<SplashScreen>("Title_Screen"), nullptr);
+    EXPECT_EQ(Label(0x4B98C4B9u), 0x60567FBCu);
+    EXPECT_EQ(Label("PSA_TEXT"), 0u);
+    Pop();
+}
+
+// The first screens' pictures are drawn from textures that are always in
+// memory (the global bundle); only the splash's background "LOGO" waits for
+// the one the screen streams in. A texture of the streamed pack named here
+// would be drawn as a black box.
+TEST(FirstScreens, EveryPictureNamesATextureOfTheGlobalBundle)
+{
+    const nlohmann::json textures = nlohmann::json::parse(ingametest::ReadDemo("render/TEXTURES.json"));
+    std::set<std::string> resident;
+    for (const nlohmann::json& t : textures.at("GLOBAL/GLOBALB.BUN")) resident.insert(t.at("name").get<std::string>());
+    for (const char* package : {"startup-screens/FePSAScreen", "startup-screens/Title_Screen", "startup-screens/LS_Splash",
+                                "startup-screens/WS_LS_Splash", "startup-screens/Loading", "startup-screens/Loading_First",
+                                "startup-screens/Autosave_Overlay", "frontend/global/FeDialog"}) {
+        SCOPED_TRACE(package);
+        std::vector<std::pair<std::string, std::string>> images;
+        CollectImages(nlohmann::json::parse(ingametest::ReadDemo(std::string(package) + ".json")).at("objects"), images);
+        for (const auto& [image, texture] : images)
+            if (image != "LOGO") {
+                EXPECT_EQ(resident.count(texture), 1u) << image << " draws " << texture;
+            }
+    }
 }
 
 }  // namespace
