@@ -37,7 +37,7 @@
 #include "render/View.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 #include "tests/play/QuickRacePlay.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "world/WorldEffectConn.h"
@@ -228,7 +228,7 @@ class QuickRaceDriven : public HeadlessGameSuite<QuickRaceDriven> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("quick_race_driven_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;

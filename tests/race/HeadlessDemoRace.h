@@ -19,8 +19,9 @@
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
+#include "main/Shutdown.h"
 #include "main/Startup.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 
 // Builds the disc under a folder named `name` and the process id; the folder
 // is returned. A race that looks at no picture draws nothing (`draw` false).
@@ -60,14 +61,14 @@ inline bool PrepareHeadlessFrontEnd(const std::filesystem::path& root, const std
 
 // A suite that plays the whole game once in this process (its
 // SetUpTestSuite, under sRoot, sets sRan when it got to play) and whose tests
-// look at what it saw; it leaves no race loaded behind. `Suite` is the suite
+// look at what it saw; it shuts the game down behind it. `Suite` is the suite
 // itself, so that each has its own.
 template <typename Suite>
 class HeadlessGameSuite : public testing::Test {
 protected:
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         std::filesystem::remove_all(sRoot);
     }
     void SetUp() override { ASSERT_TRUE(sRan) << "the disc or the host could not be set up"; }
@@ -104,7 +105,7 @@ inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, Hos
 
 // A test that starts the demo race in this process as zyl --skip-fe
 // --virtual-clock does, on a disc built under `name`, the car driven by
-// `script`, and leaves no race loaded behind. Only a test that looks at
+// `script`, and shuts the game down behind it. Only a test that looks at
 // pictures draws (`draw`).
 class HeadlessDemoRaceTest : public testing::Test {
 protected:
@@ -114,14 +115,14 @@ protected:
     }
     void SetUp() override
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         root = PrepareHeadlessDemoRace(mName, mDraw, mScript);
         ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
     }
     void TearDown() override
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         std::filesystem::remove_all(root);
     }
