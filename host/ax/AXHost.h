@@ -22,6 +22,11 @@ void AXHostSetTiming(AXHostTiming timing);
 AXHostTiming AXHostGetTiming();
 // Runs `count` frames on the caller.
 void AXHostRunFrames(u32 count);
+// One more frame of the mixer's, for a caller waiting on the audio thread:
+// run on the caller unless a mixer thread runs them (then a frame's time is
+// slept). On the console the mixer never stops; here only the real clock's
+// thread keeps it going, so a wait outside the frames must ask.
+void AXHostWaitFrame();
 // Frames mixed since the timing was last set (or the host reset), and the
 // time base when it was set.
 u64 AXHostFramesRun();

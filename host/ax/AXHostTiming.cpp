@@ -129,6 +129,14 @@ void AXHostRunFrames(u32 count)
     for (u32 i = 0; i < count; ++i) axhost::RunFrame();
 }
 
+void AXHostWaitFrame()
+{
+    if (sThreaded)
+        std::this_thread::sleep_for(std::chrono::microseconds(1000000 * AX_FRAME_SAMPLES / AX_SAMPLE_RATE));
+    else
+        axhost::RunFrame();
+}
+
 void AXHostCountMixCost(bool on)
 {
     std::lock_guard<std::mutex> run(sRunLock);

@@ -55,11 +55,14 @@ KIVManager::KIVManager()
     KIVReplay::ClearRecentlyUsed();
 }
 
-KIVManager::~KIVManager()
+KIVManager::~KIVManager() { Shutdown(); }
+
+void KIVManager::Shutdown()
 {
-    for (KIVGroup*& groups : Groups) {
-        delete[] groups;
-        groups = nullptr;
+    for (int c = 0; c < eKIV_NUM_CONTEXTS; ++c) {
+        delete[] Groups[c];
+        Groups[c] = nullptr;
+        NumGroups[c] = 0;
     }
 }
 

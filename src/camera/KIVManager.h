@@ -20,6 +20,8 @@ public:
 
     // Start-up: the element table and every context's groups.
     void Init();
+    // The groups freed, as before Init (the game's shutdown).
+    void Shutdown();
     // Makes the groups that takes may be loaded into.
     void Resolve();
     KIVGroup* AddCameraGroup(int context, unsigned int hash);

@@ -66,6 +66,12 @@ void InitStandardModels()
     StandardDebugModel.Init(bStringHash("DEBUG_LOD_CUBE"));
 }
 
+void CloseStandardModels()
+{
+    StandardCubeModel.UnInit();
+    StandardDebugModel.UnInit();
+}
+
 void InitCarEffects()
 {
     CallLog::Record("InitCarEffects");

@@ -9,6 +9,7 @@
 
 void InitCarRender();
 void InitStandardModels();
+void CloseStandardModels();
 void InitCarLoader();
 void InitVehicleDamage();
 // Readies the car effect parameters for a race.

@@ -19,11 +19,12 @@ char flailer_print_buffer[128];
 const char* const kScreenPrintfPackage = "ScreenPrintf.fng";
 ScreenPrintItem ScreenPrintItemTable[kNumScreenPrintItems];
 namespace {
-// Every item is free until the package's objects are taken.
-const bool kItemsStartFree = [] {
+void FreeEveryItem()
+{
     for (ScreenPrintItem& item : ScreenPrintItemTable) item = ScreenPrintItem{nullptr, 0, 0, -1.0f};
-    return true;
-}();
+}
+// Every item is free until the package's objects are taken.
+const bool kItemsStartFree = (FreeEveryItem(), true);
 }  // namespace
 float current_scale = kScreenPrintfDefaultScale;
 bool EnableDebugPrint = true;
@@ -44,6 +45,12 @@ void InitScreenPrintf()
         text->Flags |= kScreenPrintfObjectFlag;
         ScreenPrintItemTable[i] = ScreenPrintItem{text, 0, 0, -1.0f};
     }
+}
+
+void CloseScreenPrintf()
+{
+    FreeEveryItem();
+    current_scale = kScreenPrintfDefaultScale;
 }
 
 ScreenPrintItem* GetUnusedScreenPrintItem()

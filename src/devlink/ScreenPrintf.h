@@ -27,6 +27,9 @@ extern bool EnableDebugPrint;
 
 // Shows the package and takes its 32 text objects; a missing one is fatal.
 void InitScreenPrintf();
+// Lets the text objects go, every item free as before InitScreenPrintf (the
+// game's shutdown, before the engine that holds the package goes).
+void CloseScreenPrintf();
 
 // The formatting form. A va_list is a char* here: a single char* argument
 // after a format would choose this form, so pass texts as const char*.

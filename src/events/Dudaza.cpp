@@ -99,6 +99,16 @@ void Init()
     System::mObj = new (block) System();
 }
 
+void Shutdown()
+{
+    System* system = System::mObj;
+    if (system == nullptr) return;
+    bAssertMsg(TotalNumDudazaHandlers == 0, "%u message handlers outlive the bus", TotalNumDudazaHandlers);
+    System::mObj = nullptr;
+    system->~System();
+    EventSys::Internal::Allocator->Free(system, sizeof(System), "Dudaza::System");
+}
+
 // ---- Handler ----
 
 void Handler::Fill(CallFnType call, EventSys::Hash32 kind, unsigned int id)

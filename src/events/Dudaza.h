@@ -90,6 +90,8 @@ extern unsigned int TotalNumDudazaHandlers;
 
 // Starts the bus; once only.
 void Init();
+// Frees the bus; every handler must be gone.
+void Shutdown();
 
 template <typename M, typename T>
 HHANDLER Handler::Create(const T* object, void (T::*function)(const M&) const, EventSys::Hash32 port,

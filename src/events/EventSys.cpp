@@ -68,6 +68,23 @@ void Init(const InitParameters* params)
     }
 }
 
+void Shutdown()
+{
+    if (!Inited) return;
+    ClearQueues(-1);
+    if (DudazaInitied) Dudaza::Shutdown();
+    DudazaInitied = false;
+    SequencersInited = false;
+    for (Queue*& queue : Queues) {
+        Allocator->Free(queue->mMemoryBuffer, queue->mEventBufferSize, queue->mName);
+        queue->~Queue();
+        Allocator->Free(queue, sizeof(Queue), "EventSys::Internal::Queue");
+        queue = nullptr;
+    }
+    Inited = false;
+    Allocator = nullptr;
+}
+
 bool Exists()
 {
     return Inited && Allocator != nullptr;

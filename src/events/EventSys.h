@@ -96,6 +96,10 @@ static_assert(sizeof(Event) == 8);
 constexpr unsigned int EventRoundSize(unsigned long size) { return static_cast<unsigned int>((size + 15) & ~15ul); }
 
 void Init(const InitParameters* params);
+// The queues dropped (their events never run) and freed, the message bus
+// gone; the sequencer's tables are kept for the next Init. Nothing happens
+// when the package is not up.
+void Shutdown();
 bool Exists();
 void SetQueueDependancy(int parent, int child);
 void ClearQueues(int queue);

@@ -6,6 +6,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "core/memory/XAllocator.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
 #include "database/memcard/MemcardManager.h"
@@ -98,6 +99,47 @@ void FEManager::Init()
         cFEngRender::mInstance = new (mem) cFEngRender();
     }
     mInstance->SetGarageType(GARAGETYPE_MAIN_FE);
+}
+
+namespace {
+// Each was made as exactly its own type.
+template <typename T>
+void DeleteSingleton(T*& instance)
+{
+    T* object = instance;
+    instance = nullptr;
+    if (object == nullptr) return;
+    object->~T();
+    operator delete(object);
+}
+
+void FreeReservedScreen(void*& block)
+{
+    if (block != nullptr) xcore::XAllocator::Get().GetCoreAllocator(kMemCategory_FE)->Free(block, 0);
+    block = nullptr;
+}
+
+void DeleteReservedScreen(void*& block)
+{
+    operator delete(block);
+    block = nullptr;
+}
+}  // namespace
+
+void FEManager::Shutdown()
+{
+    DeleteSingleton(cFEngRender::mInstance);
+    DeleteSingleton(cFEng::mInstance);
+    if (gChoppedMiniMapManager != nullptr) gChoppedMiniMapManager->UnloadEverything();
+    DeleteSingleton(gChoppedMiniMapManager);
+    DeleteSingleton(cFEngGameInterface::pInstance);
+    delete FeCreditsScreen::sInstance;
+    FreeReservedScreen(FeMusicChyron::MusicChyronScreenPtr);
+    FreeReservedScreen(FeChyron::ChyronScreenPtr);
+    DeleteReservedScreen(LoadingControllerScreen::mLoadingControllerScreenPtr);
+    DeleteReservedScreen(LoadingTips::mLoadingTipsScreenPtr);
+    DeleteReservedScreen(LoadingScreen::mLoadingScreenPtr);
+    DeleteSingleton(mInstance);
 }
 
 FEManager::FEManager() : FEStateManager(nullptr, SkipFE ? FEENTRY_MAIN_MENU : FEENTRY_BOOTFLOW)

@@ -79,6 +79,9 @@ public:
 
     static FEManager* mInstance;
     static void Init();
+    // Init in reverse: the engine and its renderer, the minimap manager, the
+    // screens' reserved blocks and the manager (the game's shutdown).
+    static void Shutdown();
 
     FEManager();
     ~FEManager() override;
@@ -86,6 +89,10 @@ public:
     void InitUserProfiles();
     void StartFE() { Start(); }
     void StopFE();
+    // The flows running now (a race's pause and results among them) deleted
+    // at once, their bundles unloaded with them (the game's shutdown, before
+    // the resource files go).
+    void EndFlows() { DeleteChildManagers(false); }
     void Update();
     void Render();
     void UpdateVisualEffects();

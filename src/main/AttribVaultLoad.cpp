@@ -3,8 +3,11 @@
 #include "main/AttribVaultLoad.h"
 
 #include "attrib/AttribAsset.h"
+#include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
 #include "attrib/AttribVaultPack.h"
+#include "attrib/Class.h"
+#include "attrib/Database.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
@@ -103,4 +106,41 @@ Attrib::Vault* InitializeSingleAttributeVault(const char* fileName, const char* 
     Attrib::Vault* vault = LoadAttributeVaultFromPack(fileName, vaultName, pack, static_cast<unsigned int>(bytes));
     delete[] static_cast<char*>(pack);
     return vault;
+}
+
+void ReleaseAttributeVaultCollections(Attrib::Vault* vault, bool database)
+{
+    if (database) {
+        vault->Deinitialize(false);
+        return;
+    }
+    Attrib::Database* db = Attrib::Database::sThis;
+    for (unsigned int c = db->GetFirstClass(); c != 0; c = db->GetNextClass(c)) {
+        Attrib::Class* cls = db->GetClass(c);
+        // A release changes the class's table: the walk starts again after each.
+        for (unsigned int k = cls->GetFirstCollection(); k != 0;) {
+            Attrib::Collection* collection = cls->GetCollection(k);
+            if (!Attrib::IsSourceVault(collection, vault)) {
+                k = cls->GetNextCollection(k);
+                continue;
+            }
+            Attrib::ReleaseCollection(collection, 0);
+            db->CollectGarbage();
+            k = cls->GetFirstCollection();
+        }
+    }
+}
+
+void UnloadAttributeVault(Attrib::Vault* vault, const char* vaultName, bool database)
+{
+    if (vault == nullptr) return;
+    char binName[128], vltName[128];
+    std::snprintf(binName, sizeof(binName), "%s.bin", vaultName);
+    std::snprintf(vltName, sizeof(vltName), "%s.vlt", vaultName);
+    void* data = AttribFiles()[Attrib::StringToAssetID(binName)].mData;
+    ReleaseAttributeVaultCollections(vault, database);
+    vault->Release();
+    RemoveDepFile(binName);
+    RemoveVault(vltName);
+    delete[] static_cast<char*>(data);
 }

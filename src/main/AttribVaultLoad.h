@@ -15,3 +15,11 @@ Attrib::Vault* LoadAttributeVaultFromPack(const char* fileName, const char* vaul
 // Null when the pack image is sound (magic, counts, every offset and size
 // inside the image, names terminated inside the name block), else the reason.
 const char* CheckAttribVaultPack(const void* pack, unsigned int bytes);
+
+// The first step of a vault's unload: the database's vault ("db")
+// deinitialised whole, any other's collections released.
+void ReleaseAttributeVaultCollections(Attrib::Vault* vault, bool database);
+// Unloads a vault loaded by the functions above, in the reverse of its
+// loading: the database's vault ("db") deinitialised whole, any other's
+// collections released; then the vault, its registrations and its data image.
+void UnloadAttributeVault(Attrib::Vault* vault, const char* vaultName, bool database);

@@ -68,6 +68,9 @@ void BeginGameFlowUnloadTrack(int mode);
 // Supporting functions.
 void LoadFrontEndRegion();
 void UnloadFrontEndRegion();
+// Everything the front end's load brought in goes: its screens, garage cars,
+// region, bundles and sounds (the flow's unload, and the game's shutdown).
+void UnloadFrontEnd();
 void LoadFrontEndVault();
 int CalculateSimMode();
 void GetTODFilename(eTimeOfDay tod, const char* name, char* out, int size);

@@ -184,6 +184,12 @@ void GameFlowManager::UnloadFrontend()
 void BeginGameFlowUnloadingFrontEnd(int)
 {
     TheGameFlowManager.SetState(GAMEFLOW_STATE_UNLOADING_FRONTEND);
+    UnloadFrontEnd();
+    ScheduleRegionLoad();
+}
+
+void UnloadFrontEnd()
+{
     eWaitUntilRenderingDone();
     if (FEManager::mInstance != nullptr) FEManager::mInstance->StopFE();
     GarageCarLoader::Destroy();
@@ -201,7 +207,6 @@ void BeginGameFlowUnloadingFrontEnd(int)
     gEmitterSystem.KillEverything();
     bWaitUntilAsyncDone(nullptr);
     bFileFlushCachedFiles();
-    ScheduleRegionLoad();
 }
 
 void GameFlowManager::LoadTrack() { ScheduleRegionLoad(); }

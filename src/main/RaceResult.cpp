@@ -16,6 +16,7 @@
 namespace {
 
 bool sPostRaceFlowEntered = false;
+Dudaza::HHANDLER sListener = nullptr;
 
 void OnEnterPostRaceFlow(const MEnterPostRaceFlow&) { sPostRaceFlowEntered = true; }
 
@@ -44,10 +45,13 @@ struct Digest {
 void RaceResultListen()
 {
     sPostRaceFlowEntered = false;
-    static bool listening = false;
-    if (listening) return;
-    listening = true;
-    Dudaza::Handler::Create(&OnEnterPostRaceFlow, EventSys::Hash32("Gameplay"), 0);
+    if (sListener == nullptr) sListener = Dudaza::Handler::Create(&OnEnterPostRaceFlow, EventSys::Hash32("Gameplay"), 0);
+}
+
+void RaceResultStopListening()
+{
+    if (sListener != nullptr) Dudaza::Handler::Destroy(sListener);
+    sListener = nullptr;
 }
 
 bool RaceResultPostRaceFlowEntered() { return sPostRaceFlowEntered; }

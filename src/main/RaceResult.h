@@ -6,6 +6,9 @@
 
 // Starts listening on "Gameplay" for the race entering its post-race flow.
 void RaceResultListen();
+// The listener goes (the game's shutdown, before the message bus); the next
+// RaceResultListen listens again.
+void RaceResultStopListening();
 // The race has entered its post-race flow since RaceResultListen.
 bool RaceResultPostRaceFlowEntered();
 

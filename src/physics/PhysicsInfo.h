@@ -86,6 +86,8 @@ extern bool Physics_Info_initialized;
 extern const Performance PerformanceWeights[7];
 
 void Init();
+// The tables Init made, emptied (the game's shutdown).
+void Shutdown();
 
 float Torque(const Attrib::Gen::engine& engine, float rpm);
 float InductionRPM(const Attrib::Gen::engine& engine, const Attrib::Gen::induction& induction,

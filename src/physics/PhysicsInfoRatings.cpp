@@ -261,6 +261,13 @@ void Init()
     Physics_Info_initialized = true;
 }
 
+void Shutdown()
+{
+    TheStockCars.clear();
+    bottom_stats = top_stats = PerfStats();
+    Physics_Info_initialized = false;
+}
+
 namespace {
 // The stock car's rating held in one of its PerfLevel members.
 bool StockCarRating(const Attrib::Gen::pvehicle& vehicle, Performance PerfLevel::*rating, Performance& performance)

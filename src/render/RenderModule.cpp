@@ -7,7 +7,14 @@
 #include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
+#include "render/FrameSync.h"
+#include "render/GraphicsStartUp.h"
 #include "render/LightFlare.h"
+#include "render/RenderEngine.h"
+#include "render/TextureMemory.h"
+#include "render/VideoOutput.h"
+#include "render/VtxAttrMan.h"
+#include "host/gx/GX.h"
 #include "render/ScreenEffectDB.h"
 #include "render/TextureAnim.h"
 #include "render/Vantor.h"
@@ -49,6 +56,18 @@ void Init()
         GXHostRecord(step.name);
         step.run();
     }
+}
+
+void Shutdown()
+{
+    GXHostRecord("Render::Shutdown");
+    GXDrawDone();
+    Rendering::Engine::shutdown();
+    Rendering::TextureMemory::shutdown();
+    FrameSync::shutdown();
+    VtxAttrMan::shutdown();
+    VideoOutput::shutdown();
+    _GxInitialized = 0;
 }
 
 void PreDisplay()

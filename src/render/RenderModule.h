@@ -12,6 +12,10 @@ namespace Render {
 // Views, the engine, the flare pool and the animation engine, once at
 // start-up; each step is marked by name in the host's graphics log.
 void Init();
+// The engine's graphics singletons freed in the reverse of Init; the views,
+// the flare pool, the layers and the animation engine are kept, and the next
+// Init finds and rewires them.
+void Shutdown();
 // Before the views are drawn: the player cars and the cop counts of the last frame.
 void PreDisplay();
 // After the frame: texture animations, screen effects, the flare pool.

@@ -309,6 +309,15 @@ int eStreamPackLoader::DeleteStreamingPack(const char* filename)
     return 1;
 }
 
+void eStreamPackLoader::DeleteAllStreamingPacks()
+{
+    while (!LoadedStreamingPackList.IsEmpty()) {
+        eStreamingPack* pack = LoadedStreamingPackList.GetHead();
+        pack->RefCount = 1;
+        DeleteStreamingPack(pack->Filename);
+    }
+}
+
 namespace {
 struct LoadEntryInfo {
     eStreamingPack* StreamingPack;

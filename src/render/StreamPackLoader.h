@@ -135,6 +135,8 @@ public:
     eStreamingPack* CreateStreamingPack(const char* filename, void (*callback_function)(void*), void* callback_param,
                                         eMemCategoryIndex memcat, unsigned long memflags);
     int DeleteStreamingPack(const char* filename);
+    // Every pack unloaded whatever its count, newest first (the game's shutdown).
+    void DeleteAllStreamingPacks();
     void LoadStreamingEntry(unsigned int* name_hash_table, int num_hashes, void (*callback)(void*), void* param0,
                             eMemCategoryIndex memcat, unsigned long flags);
     void UnloadStreamingEntry(unsigned int name_hash, eStreamingPack* streaming_pack);

@@ -1,5 +1,7 @@
 // The sound system's creation, driver start-up and lookups.
 #include "sound/ZubSound.h"
+#include "sound/music/MusicTracksManager.h"
+#include "sound/music/SFXCTL_DynMusic.h"
 
 #include <new>
 
@@ -101,6 +103,7 @@ ZubSound::~ZubSound()
         delete mpSpliceManager;
         mpSpliceManager = nullptr;
     }
+    if (m_pAudioCore != nullptr) m_pAudioCore->ShutdownAudioCore();
     delete m_pAudioCore;
     m_pAudioCore = nullptr;
     delete g_pNISRevMgr;
@@ -117,6 +120,21 @@ void ZubSound::Create()
 {
     g_pZubSound = NewAudio<ZubSound>("AUD:ZubSound");
     if (g_pZubSound != nullptr) g_pZubSound->InitializeDriver();
+}
+
+void ZubSound::Destroy()
+{
+    ZubSound* sound = g_pZubSound;
+    if (sound == nullptr) return;
+    if (IsSoundEnabled && sound->mpAudioAssetManager != nullptr) {
+        sound->UnloadFrontEndSoundBanks();
+        // The banks leave the sound module on the audio thread.
+        if (sound->m_pAudioCore != nullptr) sound->m_pAudioCore->RunPendingCommands();
+        sound->mpAudioAssetManager->ForceBanksUnload();
+    }
+    delete sound;
+    MusicTracksManager::Forget();
+    zyl::Audio::SFXCTL_DynMusic::ResetTrackChoice();
 }
 
 void ZubSound::InitializeDriver()

@@ -42,6 +42,9 @@ public:
 
     // Makes the one sound system, reachable through g_pZubSound, and starts its driver.
     static void Create();
+    // The game's shutdown: the front end's sounds and every volatile bank let
+    // go, then the sound system and its driver destroyed.
+    static void Destroy();
     void InitializeDriver();
     // The developer link's restart asks for it; the driver needs nothing put back.
     void RestoreDriver() {}

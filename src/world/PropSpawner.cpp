@@ -99,6 +99,8 @@ void Init()
     TheSpawnerPacks.reserve(256);
 }
 
+void Shutdown() { TheSmackableClass = nullptr; }
+
 const Attrib::Collection* FindAttributes(UCrc32 key)
 {
     bAssertMsg(TheSmackableClass != nullptr, "TheSmackableClass!=NULL");

@@ -174,6 +174,8 @@ private:
 };
 
 void Init();
+// Forgets the class Init found in the attribute database (the game's shutdown).
+void Shutdown();
 const Attrib::Collection* FindAttributes(UCrc32 key);
 void AddExclusions(unsigned int flags);
 void RemoveExclusions(unsigned int flags);

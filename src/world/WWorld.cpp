@@ -35,6 +35,13 @@ void WWorld::Init()
     WSurface::InitSystem();
 }
 
+void WWorld::Shutdown()
+{
+    WWorld* world = fgWorld;
+    fgWorld = nullptr;
+    delete world;
+}
+
 void WWorld::Close()
 {
     CallLog::Record("WWorld::Close");

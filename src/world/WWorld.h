@@ -14,6 +14,9 @@ public:
 
     // Creates the world object and starts the surface systems, once.
     static void Init();
+    // The world object goes (it holds the database's default world); the next
+    // Init finds the surface classes again.
+    static void Shutdown();
     // Shuts the collision assets down.
     static void Close();
 

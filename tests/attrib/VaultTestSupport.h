@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "attrib/AttribAsset.h"
 #include "attrib/AttribHash.h"
@@ -16,6 +15,7 @@
 #include "attrib/Vault.h"
 #include "attrib/AttribSupport.h"
 #include "attrib/gen/AttribSupport.h"
+#include "main/AttribVaultLoad.h"
 
 namespace VaultTest {
 
@@ -29,20 +29,8 @@ inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool data
 {
     const std::string bin = name + ".bin", vlt = name + ".vlt";
     void* data = AttribFiles()[Attrib::StringToAssetID(bin.c_str())].mData;
-    if (database) {
-        vault->Deinitialize(false);
-    } else {
-        Attrib::Database* db = Attrib::Database::sThis;
-        for (unsigned int c = db->GetFirstClass(); c != 0; c = db->GetNextClass(c)) {
-            Attrib::Class* cls = db->GetClass(c);
-            std::vector<Attrib::Collection*> mine;
-            for (unsigned int k = cls->GetFirstCollection(); k != 0; k = cls->GetNextCollection(k))
-                if (Attrib::IsSourceVault(cls->GetCollection(k), vault)) mine.push_back(cls->GetCollection(k));
-            for (Attrib::Collection* col : mine) {
-                Attrib::ReleaseCollection(col, 0);
-                db->CollectGarbage();
-            }
-        }
+    ReleaseAttributeVaultCollections(vault, database);
+    if (!database) {
         EXPECT_FALSE(vault->ExportsReferenced());
     }
     if (checkDataCount) {

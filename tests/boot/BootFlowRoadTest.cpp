@@ -30,7 +30,7 @@
 #include "lib/DemoDisc.h"
 #include "main/Startup.h"
 #include "menus/movie/FEAnyMovieScreen.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ bool AtTheMainMenu()
 
 TEST(BootFlowRoad, PowerOnRunsTheBootScreensInOrderThenTheProfilesAndTheMainMenu)
 {
-    GRaceDatabase::Shutdown();
-    RemoveTestGameplayManager();
+    MakeWayForGameStartUp();
     const std::filesystem::path disc = std::filesystem::path(testing::TempDir()) / ("boot_road_" + std::to_string(getpid()));
     std::filesystem::remove_all(disc);
     ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
@@ -90,6 +89,7 @@ TEST(BootFlowRoad, PowerOnRunsTheBootScreensInOrderThenTheProfilesAndTheMainMenu
     SkipFEBootFlow = false;
 
     OSHostSetReportHook([](const char* text) { gRoadReports += text; });
+    ShutDownTheGameAtTheEnd shutdown;
     MainStartup(0, nullptr);
     HostRunStats stats;
     HostRunFrames(RoadFrame, AtTheMainMenu, 6000, &stats);

@@ -37,11 +37,12 @@
 #include "host/gx/GXTexFormat.h"
 #include "host/vi/VI.h"
 #include "lib/DemoDisc.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 #include "main/AllocFailure.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/ResourceFile.h"
+#include "main/Shutdown.h"
 #include "main/Startup.h"
 #include "menus/ingame/FeChyron.h"
 #include "menus/movie/FEAnyMovieScreen.h"
@@ -64,7 +65,6 @@
 namespace {
 
 std::vector<std::string> gLookups;
-bool gBooted = false;  // start-up runs once per process
 // Lookups come from the file devices' threads and from the main thread at once.
 std::mutex gLookupsMutex;
 void RecordLookup(const char* path)
@@ -81,12 +81,7 @@ class BootTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        GRaceDatabase::Shutdown();  // each start-up makes the race database anew
-        // ctest runs each test in a process of its own; a second start-up in
-        // one process is not possible.
-        if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
-        gBooted = true;
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own, and the race database
         disc = std::filesystem::path(testing::TempDir()) / ("boot_disc_" + std::to_string(getpid()));
         std::filesystem::remove_all(disc);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
@@ -98,6 +93,7 @@ protected:
     }
     void TearDown() override
     {
+        MainShutdown();
         DVDHostSetLookupHook(nullptr);
         std::filesystem::remove_all(disc);
     }
@@ -364,7 +360,10 @@ TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
 
 // A vault whose record chunk claims a size its image cannot hold stops
 // start-up with the message naming its file (it used to crash start-up).
-TEST_F(BootTest, DamagedVaultStopsStartUpNamingTheFile)
+// Its dying children start the game: a death suite runs before any start
+// leaves the host's threads behind, which a forked child would lack.
+using BootDeathTest = BootTest;
+TEST_F(BootDeathTest, DamagedVaultStopsStartUpNamingTheFile)
 {
     for (const char* file : {"ATTRIBUTES.BIN", "FE_ATTRIB.BIN"}) {
         const std::filesystem::path path = disc / "GLOBAL" / file;

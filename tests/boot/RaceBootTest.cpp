@@ -29,10 +29,12 @@
 #include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
+#include "main/RaceResult.h"
 #include "main/RaceSummary.h"
+#include "main/Shutdown.h"
 #include "main/Startup.h"
 #include "physics/Behavior.h"
 #include "physics/PVehicle.h"
@@ -50,7 +52,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool gRaceBooted = false;  // start-up runs once per process
 
 // Frames until the race is on: a generous bound for the loads on the virtual clock.
 constexpr int kMaxFramesToRace = 1500;
@@ -72,9 +73,7 @@ class RaceBootTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (gRaceBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
-        gRaceBooted = true;
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         disc = fs::path(testing::TempDir()) / ("race_disc_" + std::to_string(getpid()));
         fs::remove_all(disc);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
@@ -94,7 +93,7 @@ protected:
     {
         // The cars must not outlive the test: the vehicle list would delete
         // them at exit, after the services they detach from are gone.
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) LeaveRace();
+        MainShutdown();
         SkipFE = 0;
         GXHostSetRecording(true);
         fs::remove_all(disc);
@@ -336,9 +335,41 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     EXPECT_NE(ZubSound::m_pMixMap, nullptr);
 }
 
+// The game shut down and started again in one process races as it did the
+// first time: the flow reaches the race in as many frames and the cars stand
+// and move alike a second later (what a shutdown left set would show here).
+TEST_F(RaceBootTest, AStartAfterTheShutdownRacesAsTheFirstStartDid)
+{
+    struct Run {
+        long framesToRace;
+        unsigned int digest;
+    };
+    const auto race = [this](Run* run) {
+        OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
+        frames = 0;
+        StartDirectRace();
+        RunUntil(GAMEFLOW_STATE_RACING);
+        ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
+        run->framesToRace = frames;
+        for (int i = 0; i < 60; ++i) Frame();
+        run->digest = RaceResultDigest();
+    };
+    Run first{}, second{};
+    race(&first);
+    ASSERT_FALSE(HasFatalFailure());
+    MainShutdown();
+    race(&second);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(second.framesToRace, first.framesToRace);
+    EXPECT_EQ(second.digest, first.digest);
+}
+
 // Player cars are critical: a car whose bounds no pack holds stops the race
-// while it loads its players, as a data error naming the bounds pack.
-TEST_F(RaceBootTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
+// while it loads its players, as a data error naming the bounds pack. Its
+// dying child starts the game: a death suite runs before any start leaves the
+// host's threads behind, which a forked child would lack.
+using RaceBootDeathTest = RaceBootTest;
+TEST_F(RaceBootDeathTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
 {
     const fs::path sources = disc.string() + "_sources";
     fs::remove_all(sources);

@@ -19,7 +19,7 @@
 #include "lib/DemoDisc.h"
 #include "main/Startup.h"
 #include "platform/startup/WiiStrapScreen.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 
 namespace warning_screen_input {
 
@@ -48,8 +48,7 @@ double MsBetween(int a, int b) { return static_cast<double>(gWaits[b].time - gWa
 // Start-up from power-on with `script`, every one of its waits observed.
 void PowerOn(const std::string& script)
 {
-    GRaceDatabase::Shutdown();
-    RemoveTestGameplayManager();
+    MakeWayForGameStartUp();
     const std::filesystem::path root =
         std::filesystem::path(testing::TempDir()) / ("warning_screen_" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
@@ -72,6 +71,7 @@ void PowerOn(const std::string& script)
     VIHostSetWaitHook(Observe);
     HostRunStartup(MainStartup, 0, nullptr);
     VIHostSetWaitHook(nullptr);
+    MainShutdown();
     std::filesystem::remove_all(root);
 }
 

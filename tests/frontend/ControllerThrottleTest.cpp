@@ -23,7 +23,7 @@
 #include "main/GameFlowManager.h"
 #include "main/RaceSummary.h"
 #include "main/Startup.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +79,7 @@ bool Driven() { return sDrive.clockFrame >= 0 && sDrive.frames >= sDrive.clockFr
 
 TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
 {
-    RemoveTestGameplayManager();  // start-up makes the game's own
+    MakeWayForGameStartUp();  // start-up makes the game's own
     const fs::path root = fs::path(testing::TempDir()) / ("controller_throttle_" + std::to_string(getpid()));
     fs::remove_all(root);
     ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
@@ -89,12 +89,12 @@ TEST(ControllerThrottle, AControllersRightTriggerDrivesTheCarOfTheFrontEndsRace)
     std::string error;
     ASSERT_TRUE(PrepareUndrawnFrontEnd(root / "disc", root, script, &error)) << error;
     SkipFE = 0;
-    MainStartup(0, nullptr);
-    HostRunStats stats;
-    HostRunFrames(DriveFrame, Driven, kMaxFrames, &stats);
-    // The race's sound assets hold the file loader's data: unloaded while the
-    // loader lives, not by the process's exit after it has gone.
-    if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+    {
+        ShutDownTheGameAtTheEnd shutdown;
+        MainStartup(0, nullptr);
+        HostRunStats stats;
+        HostRunFrames(DriveFrame, Driven, kMaxFrames, &stats);
+    }
     fs::remove_all(root);
     ASSERT_GE(sDrive.racingFrame, 0) << "no race after " << sDrive.frames << " frames";
     ASSERT_GE(sDrive.clockFrame, 0) << "the race clock never started";

@@ -38,6 +38,7 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/GameStartUp.h"
 #include "support/TestGameplayManager.h"
 #include "support/UndrawnFrontEnd.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -158,7 +159,7 @@ class FrontEndRoad : public HeadlessGameSuite<FrontEndRoad> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("fe_road_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;

@@ -22,7 +22,7 @@
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 
 #if defined(ZYL_HAVE_SDL2)
 #include <SDL.h>
@@ -83,7 +83,7 @@ void KeyFrame()
 
 TEST(MenuKeyPresses, KeyPressesOfOneThreeAndSixFramesAndBetweenFramesAreEachTakenOnce)
 {
-    RemoveTestGameplayManager();  // start-up makes the game's own
+    MakeWayForGameStartUp();  // start-up makes the game's own
     const fs::path root = fs::path(testing::TempDir()) / ("menu_key_presses_" + std::to_string(getpid()));
     fs::remove_all(root);
     ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
@@ -98,6 +98,7 @@ TEST(MenuKeyPresses, KeyPressesOfOneThreeAndSixFramesAndBetweenFramesAreEachTake
     if (InputHostGetBackend() != INPUT_HOST_SDL) GTEST_SKIP() << "SDL's game-controller subsystem cannot start here";
     if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a game controller is plugged in: remote 0 is its";
     SkipFE = 0;
+    ShutDownTheGameAtTheEnd shutdown;
     HostRunStartup(MainStartup, 0, nullptr);
     HostRunStats stats;
     HostRunFrames(KeyFrame, [] { return false; }, kCareerScreenFrame, &stats);
@@ -108,6 +109,7 @@ TEST(MenuKeyPresses, KeyPressesOfOneThreeAndSixFramesAndBetweenFramesAreEachTake
     ASSERT_NE(profile, nullptr);
     EXPECT_STREQ(profile->mName, "ACE");
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
+    MainShutdown();
     InputHostReset();
     fs::remove_all(root);
 }

@@ -33,6 +33,7 @@
 #include "host/main/HostRun.h"
 #include "lib/DemoDisc.h"
 #include "main/Startup.h"
+#include "support/GameStartUp.h"
 #include "support/DisplayFlips.h"
 #include "support/Sha256.h"
 #include "support/TestGameplayManager.h"
@@ -168,7 +169,7 @@ protected:
     // The road here, drawing nothing: the frame after which each pinned file shows.
     static void FindPinnedFrames()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         std::string error;
         if (!PrepareUndrawnFrontEnd(sRoot / "disc", sRoot / "here", std::string(ZYL_DEMO_DATA_DIR) + "/input/ui-demo.txt", &error)) return;
         SkipFE = 0;

@@ -24,6 +24,7 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/GameStartUp.h"
 #include "support/TestGameplayManager.h"
 #include "tests/menus/cmdtranslators/FytResults.h"
 #include "tests/play/QuickRacePlay.h"
@@ -131,7 +132,7 @@ class QuickRaceCarChoice : public HeadlessGameSuite<QuickRaceCarChoice> {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = fs::path(testing::TempDir()) / ("quick_race_car_choice_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;

@@ -29,6 +29,7 @@
 #include "render/View.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/GameStartUp.h"
 #include "tests/play/QuickRaceDriver.h"
 #include "world/WorldEffectConn.h"
 

@@ -23,6 +23,7 @@
 #include "main/Startup.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "support/GameStartUp.h"
 #include "support/TestGameplayManager.h"
 #include "tests/play/QuickRacePlay.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -120,7 +121,7 @@ struct RaceEnd {
 inline bool PlayInThisProcess(const std::filesystem::path& root, const std::string& menus, void (*frame)(),
                               bool (*done)(), long limit, const long* frameCounter, std::string* reports)
 {
-    RemoveTestGameplayManager();  // start-up makes the game's own
+    MakeWayForGameStartUp();  // start-up makes the game's own
     std::filesystem::remove_all(root);
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return false;
     std::string error;

@@ -294,7 +294,7 @@ class DemoCircuitHud : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRaceId = SkipFERaceID.c_str();
         sLaps = SkipFENumLaps;
         sAiDriven = SkipFEAIControlPlayerCar;
@@ -311,7 +311,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         SkipFERaceID = sRaceId.c_str();
         SkipFENumLaps = sLaps;

@@ -577,7 +577,7 @@ class DemoRaceCarLooks : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_car_looks", true);
         OSHostUseVirtualClock(true);
         // The cars are looked at where they show: the HUD is left out of the
@@ -589,7 +589,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         DrawFEng = true;
         std::filesystem::remove_all(sRoot);

@@ -168,11 +168,11 @@ class DemoRaceControls : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_controls", false, "no-throttle.txt");
         OSHostUseVirtualClock(true);
         PlayEveryControl(sSeen);
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(sRoot); }

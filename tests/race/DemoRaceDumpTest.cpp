@@ -270,7 +270,7 @@ class DemoRaceDump : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_dump", false);
         OSHostUseVirtualClock(true);
         sHavePins = ReadPins(sPins);
@@ -291,7 +291,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         fs::remove_all(sRoot);
     }

@@ -43,7 +43,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
-#include "support/TestGameplayManager.h"
+#include "support/GameStartUp.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "tests/race/PostEffectPackets.h"
 
@@ -235,7 +235,7 @@ class DemoRaceFrames : public testing::Test {
 protected:
     void SetUp() override
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         root = PrepareHeadlessDemoRace("demo_race_frames", Draws());
         ASSERT_FALSE(HasFailure());
         previousHook = OSHostSetReportHook(&Report);
@@ -243,7 +243,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         OSHostSetReportHook(previousHook);
         fs::remove_all(root);
@@ -261,7 +261,16 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
     SkipFE = 1;
     MainStartup(0, nullptr);
     RaceResultListen();
-    Dudaza::Handler::Create(&OnRaceStarted, EventSys::Hash32("Gameplay"), 0);
+    // The listener goes before the bus, at the test's end.
+    struct Listening {
+        Dudaza::HHANDLER handler = Dudaza::Handler::Create(&OnRaceStarted, EventSys::Hash32("Gameplay"), 0);
+        void Stop()
+        {
+            Dudaza::Handler::Destroy(handler);
+            handler = nullptr;
+        }
+        ~Listening() { Stop(); }
+    } listening;
     HostRunStats stats;
     HostRunFrames(Frame, RaceEnded, kMaxFrames, &stats);
     ASSERT_TRUE(RaceResultPostRaceFlowEntered()) << "after " << stats.frames << " frames";
@@ -303,9 +312,11 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
         EXPECT_NEAR(r.mDistanceDriven, race.fRaceLength, 2.0f * kCarLength);
     }
 
-    // Gameplay ends with the track, and collects the scripts' garbage.
+    // Gameplay ends with the track, and collects the scripts' garbage: the
+    // shutdown ends the race's flows and then unloads the track.
     EXPECT_EQ(s.reports.find("Garbage Collecting Lua\n"), std::string::npos);
-    TheGameFlowManager.UnloadTrack();
+    listening.Stop();
+    MainShutdown();
     EXPECT_NE(sSeen.reports.find("Garbage Collecting Lua\n"), std::string::npos);
 }
 

@@ -206,20 +206,21 @@ class DemoRaceHud : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_hud", false);
         OSHostUseVirtualClock(true);
         SkipFE = 1;
         MainStartup(0, nullptr);
         RaceResultListen();
-        Dudaza::Handler::Create(&OnCountdownDone, EventSys::Hash32("Gameplay"), 0);
+        const Dudaza::HHANDLER countdown = Dudaza::Handler::Create(&OnCountdownDone, EventSys::Hash32("Gameplay"), 0);
         HostRunStats stats;
         HostRunFrames(HudFrame, HudRunDone, kHudFramesAtMost, &stats);
+        Dudaza::Handler::Destroy(countdown);
         gTheDALManager.SetInt(DALManager::kMetricUnits, 0);
     }
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         fs::remove_all(sRoot);
     }

@@ -321,7 +321,7 @@ class DemoRacePictures : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         sRoot = PrepareHeadlessDemoRace("demo_race_pictures", true);
         OSHostReportHook previous = OSHostSetReportHook(&KeepPictureReports);
         OSHostUseVirtualClock(true);
@@ -335,7 +335,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         fs::remove_all(sRoot);
     }

@@ -20,7 +20,9 @@
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
 #include "main/RoadLog.h"
+#include "main/Shutdown.h"
 #include "main/Startup.h"
+#include "support/GameStartUp.h"
 #include "support/TestGameplayManager.h"
 #include "support/UndrawnFrontEnd.h"
 
@@ -47,14 +49,14 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bo
 
 // A suite that plays the whole game once in this process (its
 // SetUpTestSuite, under sRoot, sets sRan when it got to play) and whose tests
-// look at what it saw; it leaves no race loaded behind. `Suite` is the suite
+// look at what it saw; it shuts the game down behind it. `Suite` is the suite
 // itself, so that each has its own.
 template <typename Suite>
 class HeadlessGameSuite : public testing::Test {
 protected:
     static void TearDownTestSuite()
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         std::filesystem::remove_all(sRoot);
     }
     void SetUp() override { ASSERT_TRUE(sRan) << "the disc or the host could not be set up"; }
@@ -85,7 +87,7 @@ inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, Hos
 
 // A test that starts the demo race in this process as zyl --skip-fe
 // --virtual-clock does, on a disc built under `name`, the car driven by
-// `script`, and leaves no race loaded behind. Only a test that looks at
+// `script`, and shuts the game down behind it. Only a test that looks at
 // pictures draws (`draw`).
 class HeadlessDemoRaceTest : public testing::Test {
 protected:
@@ -95,14 +97,14 @@ protected:
     }
     void SetUp() override
     {
-        RemoveTestGameplayManager();  // start-up makes the game's own
+        MakeWayForGameStartUp();  // start-up makes the game's own
         root = PrepareHeadlessDemoRace(mName, mDraw, mScript);
         ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
     }
     void TearDown() override
     {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        MainShutdown();
         SkipFE = 0;
         std::filesystem::remove_all(root);
     }

@@ -5,6 +5,9 @@
 #include "audio/product/AudioCore.h"
 
 #include "audio/codec/DecoderRegistry.h"
+#include "audio/output/Dac.h"
+#include "audio/qums/QumsInstance.h"
+#include "host/ax/AXHost.h"
 #include "audio/core/Guid.h"
 #include "audio/core/System.h"
 #include "audio/product/AudioAssert.h"
@@ -12,6 +15,7 @@
 #include "audio/qums/Qums.h"
 #include "audio/stream/StreamPool.h"
 #include "audio/trel/Trel.h"
+#include "core/thread/Thread.h"
 #include "sound/voice/MasterVoice.h"
 
 namespace zyl { namespace Audio {
@@ -20,6 +24,46 @@ using qv::audio::core::System;
 
 AudioCore::AudioCore() : mQumsPoolGuid(qv::audio::core::MakeGuid("QUMS")), mAudioAllocator(1, 0, 0), mAudioTempAllocator(0, 0, 0)
 {
+}
+
+void AudioCore::RunPendingCommands()
+{
+    if (mpQVAudioCore == nullptr) return;
+    // A mixer that takes no commands for a second of frames is not mixing.
+    for (int frames = 0; qv::audio::core::Dac::gWiiThreadActive && mpQVAudioCore->mCommandIndex > 0; ++frames) {
+        ZYL_AUDIO_ASSERT(frames < 333, "the audio thread runs its commands", "audiocore");
+        AXHostWaitFrame();
+    }
+    if (qv::audio::core::Dac::gWiiThreadActive) return;
+    mpQVAudioCore->ExecuteCommandsLock();
+    mpQVAudioCore->ExecuteCommands();
+    mpQVAudioCore->ExecuteCommandsUnlock();
+}
+
+void AudioCore::ShutdownAudioCore()
+{
+    if (mpQVAudioCore == nullptr) return;
+    if (mpMasterVoice != nullptr) {
+        mpMasterVoice->Release();
+        RunPendingCommands();
+        delete mpMasterVoice;
+        mpMasterVoice = nullptr;
+    }
+    RunPendingCommands();
+    if (mpPatchManager != nullptr) {
+        mpPatchManager->UnloadPatchData();
+        mpPatchManager->~QvPatchManager();
+        GetPermMemAllocator()->Free(mpPatchManager, 0);
+        mpPatchManager = nullptr;
+    }
+    if (mpQumsStreamPool != nullptr) mpQumsStreamPool->Release();
+    mpQumsStreamPool = nullptr;
+    System::DestroyInstance();
+    mpQVAudioCore = nullptr;
+    // The output thread's stack came from the core's allocator, a member.
+    Qx::Thread::ReapFinishedThreads();
+    Snd9::QumsHostReset();
+    Trel::System::HostReset();
 }
 
 QvPatchManager* AudioCore::GetPatchMan() const

@@ -30,6 +30,13 @@ public:
 
     void InitializeAudioCore(Snd9::IQumsSamplePlayerFactory* factory, GamePatchesEnumerator* patches,
                              MasterVoiceFactory* masterVoiceFactory, bool debug);
+    // InitializeAudioCore in reverse: the master voice and with it the output
+    // and its thread, the patch files, the stream pool, the core and the
+    // registries of the sound-module and event runtimes.
+    void ShutdownAudioCore();
+    // Runs the commands queued for the audio thread: while its output mixes,
+    // by letting the mixer take frames; once the output is gone, here.
+    void RunPendingCommands();
     QvPatchManager* GetPatchMan() const;
     MasterVoice* GetMasterVoice() const { return mpMasterVoice; }
     void AudioSysLock();

@@ -60,6 +60,21 @@ void QvPatchManager::LoadPatchData(Qx::Allocator::ICoreAllocator*)
     mPatchDataLoaded = true;
 }
 
+void QvPatchManager::UnloadPatchData()
+{
+    if (mQvAudioControllerSystem != nullptr) {
+        mQvAudioControllerSystem->~System();
+        operator delete(mQvAudioControllerSystem);
+        mQvAudioControllerSystem = nullptr;
+    }
+    for (uint32_t i = 0; i < mPatchList.mCount; ++i) {
+        PatchRegistry* r = mPatchList.mItems[i];
+        delete[] static_cast<char*>(r->mPatchData);
+        r->mPatchData = nullptr;
+    }
+    mPatchDataLoaded = false;
+}
+
 void QvPatchManager::InitializePatch(PatchInterface* patch)
 {
     Patch* qvPatch = nullptr;

@@ -25,6 +25,9 @@ public:
     // The caller holds the audio system lock.
     void RegisterPlugins(qv::audio::core::PlugInRegistry* registry);
     void LoadPatchData(Qx::Allocator::ICoreAllocator* allocator);
+    // The controller system and the patch files go: every registry is left
+    // without data, as before LoadPatchData (the audio core's shutdown).
+    void UnloadPatchData();
 
     // A new patch of class T in temporary audio memory, or null.
     template <typename T>

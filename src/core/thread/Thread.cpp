@@ -230,6 +230,8 @@ bool Thread::SetPriority(int priority)
     return OSSetThreadPriority(data->mThreadId, ConvertToOSPriority(priority)) != FALSE;
 }
 
+void ReapFinishedThreads() { ReapPendingData(); }
+
 int Thread::WaitForEnd(long* returnValue)
 {
     QxThreadDynamicData* data = mThreadData.mpData;

@@ -84,5 +84,10 @@ public:
     mutable QxThreadData mThreadData;
 };
 
+// Frees now what threads that have finished left to be freed later (their
+// stacks among it): a package whose allocator gave the stacks calls it
+// before the allocator goes.
+void ReapFinishedThreads();
+
 }  // namespace Thread
 }  // namespace Qx

@@ -53,6 +53,6 @@ eLanguages GetCurrentLanguage();
 void SetCurrentLanguage(eLanguages language);
 // Host (tests): makes a language current without loading or unloading files.
 void LocalizationHostSetLanguage(eLanguages language);
-// Host (tests): unloads the language files, forgets the font textures' state
-// and leaves no language current.
+// Unloads the language files, forgets the font textures' state and leaves no
+// language current (the game's shutdown, and tests).
 void LocalizationHostReset();

@@ -228,6 +228,17 @@ void ASYNCFILE_init(int count, int flags)
     request = table;
 }
 
+void ASYNCFILE_restore()
+{
+    if (!request) return;
+    FILE_free(request, numrequests * static_cast<int>(sizeof(REQUESTSTRUCTtag)));
+    request = nullptr;
+    numrequests = 0;
+    freequeue.head = freequeue.tail = nullptr;
+    requestidcounter = 0;
+    mutex.Destroy();
+}
+
 int ASYNCFILE_load(const char* name, int flags)
 {
     return StartLoad(name, kAllocateBuffer, nullptr, flags);

@@ -11,6 +11,9 @@ typedef void (*ASYNCFILECALLBACK)(int id);
 
 // Creates the table of count requests (at most 256) once.
 void ASYNCFILE_init(int count, int flags);
+// Frees the table (no load may be in flight); the next ASYNCFILE_init starts
+// the ids afresh.
+void ASYNCFILE_restore();
 // Loads a whole file into memory the layer allocates; the request id, 0 when
 // no request or operation was free.
 int ASYNCFILE_load(const char* name, int flags);

@@ -47,6 +47,17 @@ void IOModule::CreatePrimaryDevices()
     fNumDevices = kNumPrimarySlots;
 }
 
+void IOModule::ReleaseDevices()
+{
+    fUpdateEnabled = false;
+    for (int i = 0; i < fNumDevices; ++i) {
+        delete fDevices[i];
+        fDevices[i] = nullptr;
+    }
+    fNumDevices = 0;
+    fDisconnected = 0;
+}
+
 bool IOModule::AddSecondaryDevice(const char* name)
 {
     if (fNumDevices >= kMaxDevices) return false;

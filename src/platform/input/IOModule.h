@@ -21,6 +21,9 @@ public:
     // Mouse and keyboard devices, when their prototypes exist; called once
     // by the program's start-up after the event system.
     void InitializeSecondaryDevices();
+    // Every device freed and the slots emptied, updating off (the game's
+    // shutdown); the next start makes them again.
+    void ReleaseDevices();
 
     // The device of a slot; null for a negative index, one not below the
     // slot count, or an empty slot.

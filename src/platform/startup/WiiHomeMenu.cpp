@@ -70,6 +70,14 @@ void WiiHomeMenu::Init() {
     mObj = new (kMemCategory_System, "WiiHomeMenu", 0) WiiHomeMenu();
 }
 
+void WiiHomeMenu::Shutdown() {
+    if (mObj == nullptr) return;
+    mObj->Cleanup();
+    WiiHomeMenu* menu = mObj;
+    mObj = nullptr;
+    delete menu;
+}
+
 WiiHomeMenu::WiiHomeMenu() {
     mLastUpdateTime = OSGetTime();
     const char* names[5] = {"HOMEMENU\\homeBtnIcon.tpl", "HOMEMENU\\HomeButtonSe.arc", LayoutArchive(),

@@ -13,6 +13,8 @@ class WiiHomeMenu {
 public:
     static WiiHomeMenu* mObj;
     static void Init();
+    // The menu's files and heaps freed and the instance gone (the game's shutdown).
+    static void Shutdown();
 
     WiiHomeMenu();
     void Cleanup();

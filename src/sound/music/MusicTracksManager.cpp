@@ -19,13 +19,14 @@ bool IsPlainDirectoryName(const char* name)
 MusicTracksManager& MusicTracksManager::Get()
 {
     static MusicTracksManager manager;
-    static bool initialised = false;
-    if (!initialised) {
-        initialised = true;
+    if (!sRead) {
+        sRead = true;
         manager.Init();
     }
     return manager;
 }
+
+void MusicTracksManager::Forget() { sRead = false; }
 
 void MusicTracksManager::Init()
 {

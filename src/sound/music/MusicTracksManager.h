@@ -17,6 +17,9 @@ public:
 
     // The one list, filled from the attributes on the first call.
     static MusicTracksManager& Get();
+    // Forgets the list (its names are the attributes'): the next Get reads
+    // them again (the game's shutdown).
+    static void Forget();
 
     void Init();
     // Appends a track; a thirty-first is fatal.
@@ -26,4 +29,7 @@ public:
 
     int mNumTracks = 0;
     sMusicTrack mTracks[MAX_TRACKS] = {};
+
+private:
+    static inline bool sRead = false;
 };
