@@ -217,13 +217,6 @@ void Frame()
 
 bool Done() { return gRun.frontEndFrame >= 0 && gRun.frame > gRun.frontEndFrame + kFrontEndFrames; }
 
-std::vector<PathSample> SprintPath()
-{
-    std::vector<PathSample> path;
-    for (float x = kGridX; x <= kPastFinishX; x += 1.0f) path.push_back({x, kDriveZ, kAskedSpeed});
-    return path;
-}
-
 class QuickRaceDriven : public HeadlessGameSuite<QuickRaceDriven> {
 protected:
     static void SetUpTestSuite()
@@ -234,7 +227,7 @@ protected:
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         std::string error;
         if (!PrepareHeadlessFrontEnd(sRoot, quick_race::MenusScript(), &error)) return;
-        static PathFollower follower(SprintPath());
+        static PathFollower follower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed));
         gRun.follower = &follower;
         OSHostSetReportHook([](const char* text) { gRun.reports += text; });
         RoadLogStart(&gRun.frame);

@@ -202,13 +202,6 @@ std::string MenusForTwo()
     return out;
 }
 
-std::vector<PathSample> SidePath(float z)
-{
-    std::vector<PathSample> path;
-    for (float x = kGridX; x <= kPastFinishX; x += 1.0f) path.push_back({x, z, kAskedSpeed});
-    return path;
-}
-
 class QuickRaceTwoPlayers : public HeadlessGameSuite<QuickRaceTwoPlayers> {
 protected:
     static void SetUpTestSuite()
@@ -220,7 +213,8 @@ protected:
         std::ofstream(sRoot / "script.txt") << MenusForTwo();
         std::string error;
         if (!PrepareHeadlessFrontEnd(sRoot, (sRoot / "script.txt").string(), &error)) return;
-        static PathFollower first(SidePath(kDriveZ[0])), second(SidePath(kDriveZ[1]));
+        static PathFollower first(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[0], kAskedSpeed));
+        static PathFollower second(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[1], kAskedSpeed));
         gRun.players[0].follower = &first;
         gRun.players[1].follower = &second;
         SkipFE = 0;
