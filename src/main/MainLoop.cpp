@@ -9,6 +9,7 @@
 #include "devlink/MoskInterface.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FEManagerServices.h"
+#include "host/os/OSThread.h"
 #include "host/os/OSTime.h"
 #include "main/AutomatedTesters.h"
 #include "main/GameFlowManager.h"
@@ -37,6 +38,8 @@ float LimitMinimumVideoTimeElapsed = DefaultLimitMinimumVideoTimeElapsed;
 namespace {
 
 constexpr s64 kTicksPerMs = OS_TIMER_CLOCK / 1000;
+// A split-screen race frame lasts at least 33.33 ms: 34 whole milliseconds.
+constexpr s64 kFrameCapTicks = kTicksPerMs * 34;
 constexpr int kDalLocalRacers = 3009;
 
 // Frame 2 of the program: a corrupted counter stops it.
@@ -146,6 +149,9 @@ void LockFPS()
         } else {
             elapsedMs = static_cast<float>((now - loop_ticker) / kTicksPerMs);
         }
+        // Sleep out the rest rather than spin: on a clock that moves only
+        // when the program moves it (the replayable clock), a spin never ends.
+        if (elapsedMs < 33.33f) OSSleepTicks(kFrameCapTicks - (now - loop_ticker));
     } while (elapsedMs < 33.33f);
 }
 

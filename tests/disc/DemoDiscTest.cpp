@@ -114,7 +114,10 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     ResourceFile* region =
         LoadResourceFile("TRACKS\\DEMO.BUN", RESOURCE_FILE_TRACK, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
     Wait(region);
-    ASSERT_EQ(TheTrackStreamer.NumTrackStreamingSections, 1);
+    // The section, and the same under its split-screen number.
+    ASSERT_EQ(TheTrackStreamer.NumTrackStreamingSections, 2);
+    ASSERT_NE(TheTrackStreamer.FindSection(3301), nullptr);
+    EXPECT_EQ(TheTrackStreamer.FindSection(3301)->Size, TheTrackStreamer.FindSection(101)->Size);
     // The section is read as the region's one disc bundle.
     ASSERT_NE(TheTrackStreamer.pDiscBundleSections, TheTrackStreamer.pLastDiscBundleSection);
     TrackStreamingDiscBundle* bundle = TheTrackStreamer.pDiscBundleSections;
@@ -163,8 +166,9 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     }
     EXPECT_EQ(TheTrackStreamer.LoadingPhase, LOADING_IDLE);
     EXPECT_FALSE(TheTrackStreamer.HasLoadFailed());
-    for (int i = 0; i < TheTrackStreamer.NumTrackStreamingSections; ++i)
-        EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].Status, TrackStreamingSection::ACTIVATED);
+    // One player streams the section, not its split-screen copy.
+    EXPECT_EQ(TheTrackStreamer.FindSection(101)->Status, TrackStreamingSection::ACTIVATED);
+    EXPECT_EQ(TheTrackStreamer.FindSection(3301)->Status, TrackStreamingSection::UNLOADED);
 
     // The road network: the loop of 20 segments, each long straight in 7
     // (no straight segment is longer than 220 m), each short straight and

@@ -126,6 +126,14 @@ TEST_F(MainLoopTest, TwoLocalRacersWaitOneThirtiethOfASecond)
     done = true;
     clock.join();
     EXPECT_GE(waited, OSMicrosecondsToTicks(33330));
+
+    // With no one else to move the replayable clock (this thread moves it, as
+    // the main loop's retrace wait does), the wait moves it itself.
+    OSHostAdvanceClock(0);
+    loop_ticker = OSGetTime();
+    LockFPS();
+    EXPECT_GE(OSGetTime() - loop_ticker, OSMicrosecondsToTicks(33330));
+    EXPECT_LE(OSGetTime() - loop_ticker, OSMillisecondsToTicks(34));
     DALManager::Get().SetInt(3009, 1);
 }
 

@@ -166,19 +166,12 @@ void Frame()
 
 bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
 
-std::vector<PathSample> SprintPath()
-{
-    std::vector<PathSample> path;
-    for (float x = kGridX; x <= kPastFinishX; x += 1.0f) path.push_back({x, kDriveZ, kAskedSpeed});
-    return path;
-}
-
 class QuickRaceDriven : public HeadlessGameSuite<QuickRaceDriven> {
 protected:
     static void SetUpTestSuite()
     {
         sRoot = fs::path(testing::TempDir()) / ("quick_race_driven_" + std::to_string(getpid()));
-        static PathFollower follower(SprintPath());
+        static PathFollower follower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed));
         gRun.follower = &follower;
         if (!quick_race::PlayInThisProcess(sRoot, quick_race::MenusScript(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports)) return;
         sRoad = ReadRoad(gRun.reports);

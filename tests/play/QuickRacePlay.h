@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/DemoDisc.h"
+#include "lib/PathFollower.h"
 #include "tests/game/DemoRoad.h"
 #include "tests/race/ZylRun.h"
 
@@ -70,6 +71,15 @@ inline ZylRun PlayFromPowerOn(const std::filesystem::path& root, const std::stri
     std::filesystem::remove_all(root);
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return {};
     return PlayOn(root, menus + after, frames);
+}
+
+// A driver's path along the sprint's straight, from x0 to x1 metres, `z`
+// metres to the side of the road's middle, asking for `speed`.
+inline std::vector<PathSample> StraightPath(float x0, float x1, float z, float speed)
+{
+    std::vector<PathSample> path;
+    for (float x = x0; x <= x1; x += 1.0f) path.push_back({x, z, speed});
+    return path;
 }
 
 // The game flow from power-on into the race and back to the front end.

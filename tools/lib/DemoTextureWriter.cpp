@@ -143,6 +143,19 @@ bool DemoTextureWriter::ReadFile(const std::string& path, std::vector<File>& fil
     for (auto it = j.begin(); it != j.end(); ++it) {
         File file;
         file.Path = it.key();
+        // A file named by another's path holds the same textures (the split
+        // screen's HUD pack holds the one player's).
+        if (it.value().is_string()) {
+            const File* same = Find(files, it.value().get<std::string>());
+            if (same == nullptr) {
+                std::fprintf(stderr, "mkdisc: %s: %s copies no file before it\n", path.c_str(), file.Path.c_str());
+                return false;
+            }
+            file.Textures = same->Textures;
+            file.Compressed = same->Compressed;
+            files.push_back(std::move(file));
+            continue;
+        }
         for (const nlohmann::json& tj : it.value()) {
             TextureSource t;
             bool ok = false;

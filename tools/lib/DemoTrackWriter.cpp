@@ -19,6 +19,7 @@
 #include "lib/TaggedGroupWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "lib/VisibleSectionWriter.h"
+#include "world/ScenerySectionNumbers.h"
 #include "lib/WorldAnimWriter.h"
 #include "lib/WorldMapWriter.h"
 
@@ -310,6 +311,11 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     const bVector3 centre = ToRender({maxX / 2, 0, maxZ / 2});
     section.centre = bVector2(centre.x, centre.y);
     section.radius = std::sqrt(maxX * maxX + maxZ * maxZ) / 2;
+    streaming.AddSection(section);
+    // A split-screen race streams each section under its two-player number:
+    // the demo track has no lighter scenery for it, so it holds the same one.
+    section.number = Get2PlayerSectionNumber(t.section);
+    section.name = GetScenerySectionName(section.number);
     streaming.AddSection(section);
     if (!t.discBundle.empty()) streaming.AddDiscBundle({t.discBundle, {t.section}});
     if (!streaming.Layout()) return false;

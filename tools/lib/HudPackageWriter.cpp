@@ -1,6 +1,7 @@
 // The HUD's packaged screens and textures: see HudPackageWriter.h.
 #include "lib/HudPackageWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -259,16 +260,78 @@ namespace {
 constexpr const char* kMinimapPrefix = "MINI_MAP";
 constexpr int kMinimapTexels = 128;
 
-bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
+// A split-screen layout's source names the package it is drawn from
+// ("from") and where its view lies ("view": "offset" of the view's centre
+// from the screen's, "scale" of the view to the screen): each outermost
+// placed object keeps its place in the view; what lies inside it keeps its
+// place relative to it.
+void PlaceInView(Json& object, const Json& view)
+{
+    if (object.contains("at")) {
+        Json& at = object.at("at");
+        for (int axis = 0; axis < 2; ++axis)
+            at[axis] = at[axis].get<float>() * view.at("scale")[axis].get<float>() + view.at("offset")[axis].get<float>();
+        return;
+    }
+    if (object.contains("children"))
+        for (Json& child : object.at("children")) PlaceInView(child, view);
+}
+
+struct HudSource {
+    std::filesystem::path path;
+    Json json;
+};
+
+bool ReadHudSources(const std::string& srcDir, std::vector<HudSource>& sources)
+{
+    for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "hud")) {
+        if (source.filename() == "TEXTURES.json") continue;
+        std::string text;
+        Json j = ReadSourceText(source, text) ? Json::parse(text, nullptr, false) : Json();
+        if (j.is_discarded() || !j.is_object()) {
+            std::fprintf(stderr, "mkdisc: %s: cannot be read\n", source.c_str());
+            return false;
+        }
+        sources.push_back({source, std::move(j)});
+    }
+    try {
+        for (HudSource& s : sources) {
+            if (!s.json.contains("from")) continue;
+            const std::string from = s.json.at("from").get<std::string>();
+            const HudSource* base = nullptr;
+            for (const HudSource& b : sources)
+                if (!b.json.contains("from") && b.json.value("package", "") == from) base = &b;
+            if (base == nullptr) {
+                std::fprintf(stderr, "mkdisc: %s: no package %s to draw from\n", s.path.c_str(), from.c_str());
+                return false;
+            }
+            Json derived = base->json;
+            derived["package"] = s.json.at("package");
+            for (Json& o : derived.at("objects")) PlaceInView(o, s.json.at("view"));
+            derived["players"] = s.json.at("players");
+            s.json = std::move(derived);
+        }
+    } catch (const Json::exception& e) {
+        std::fprintf(stderr, "mkdisc: the HUD's split-screen layouts: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+// The HUD bundle of a count of local players: the packages whose "players"
+// list holds it (the one-player layout alone when a source lists none).
+bool WriteHudBundle(const std::string& srcDir, const std::vector<HudSource>& sources, int players,
+                    const std::filesystem::path& path)
 {
     BundleWriter bundle;
     if (!FrontendBundleWriter::AddDemoFont(bundle, srcDir)) return false;
-    for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "hud")) {
-        if (source.filename() == "TEXTURES.json") continue;
-        std::string text, error;
+    for (const HudSource& source : sources) {
+        const Json counts = source.json.value("players", Json::array({1}));
+        if (std::find(counts.begin(), counts.end(), Json(players)) == counts.end()) continue;
+        std::string error;
         fng::Package package;
-        if (!ReadSourceText(source, text) || !ParseHudPackage(text, package, error)) {
-            std::fprintf(stderr, "mkdisc: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
+        if (!ParseHudPackage(source.json.dump(), package, error)) {
+            std::fprintf(stderr, "mkdisc: %s: %s\n", source.path.c_str(), error.c_str());
             return false;
         }
         const fng::Bytes image = fng::WritePackage(package);
@@ -340,8 +403,13 @@ bool BuildHudFiles(const std::string& srcDir, const std::string& discDir)
     const std::filesystem::path global = std::filesystem::path(discDir) / "GLOBAL";
     std::error_code ec;
     std::filesystem::create_directories(global, ec);
-    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir) &&
-           WriteMinimapPacks(srcDir, discDir);
+    std::vector<HudSource> sources;
+    if (ec || !ReadHudSources(srcDir, sources)) return false;
+    for (int players = 1; players <= 4; ++players) {
+        const std::string name = "InGameHUD" + std::to_string(players) + "P.bun";
+        if (!WriteHudBundle(srcDir, sources, players, global / name)) return false;
+    }
+    return WriteHudTextures(srcDir, discDir) && WriteMinimapPacks(srcDir, discDir);
 }
 
 }  // namespace HudPackageWriter
