@@ -10,7 +10,7 @@
 
 namespace {
 
-alignas(32) u8 gTexture[512 * 512 * 4];
+alignas(32) u8 gTexture[640 * 480 * 4];  // a whole RGBA8 frame
 alignas(32) u8 gCopyXfb[640 * 600 * 2 + 64];
 
 class GXRasterCopyTest : public GXRasterTest {
