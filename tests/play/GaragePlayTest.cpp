@@ -8,8 +8,9 @@
 // start on that save: the garage again, the paint to "Lime", Undo, Buy (the
 // cart is empty now), B; the race's car is the same, flame orange with the
 // low spoiler. A third start, on a save folder of its own: a new career
-// (the driver ACE), the career screen's Garage, the garage, and B back to
-// the career screen.
+// (the driver ACE), the career screen's Garage, the garage, a paint bought
+// there, and B back to the career screen, whose cash is as it was: every
+// part is free.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,7 +82,8 @@ constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
 constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
 
 // Power-on as career-demo.txt walks it to the career screen (up from frame
-// 2373); UP to its Garage row (above the events) and A; B in the garage.
+// 2373); UP to its Garage row (above the events) and A; in the garage RIGHT
+// on Paint ("Lime"), DOWN twice to Buy and A, then B.
 const std::string kCareerScript =
     "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
     "150 remote0 buttons=A\n152 remote0\n2040 remote0 buttons=DOWN\n2042 remote0\n"
@@ -92,7 +94,13 @@ const std::string kCareerScript =
     "2300 remote0 buttons=RIGHT\n2302 remote0\n2320 remote0 buttons=RIGHT\n2322 remote0\n"
     "2340 remote0 buttons=UP\n2342 remote0\n2370 remote0 buttons=A\n2372 remote0\n"
     "2430 remote0 buttons=UP\n2432 remote0\n2450 remote0 buttons=A\n2452 remote0\n"
+    "2500 remote0 buttons=RIGHT\n2503 remote0\n2520 remote0 buttons=DOWN\n2522 remote0\n"
+    "2540 remote0 buttons=DOWN\n2542 remote0\n2560 remote0 buttons=A\n2562 remote0\n"
     "2600 remote0 buttons=B\n2602 remote0\n";
+// The career screen before the garage, the garage, the career screen after.
+constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
+// The career screen's cash and stars line.
+constexpr unsigned kCashTop = 110, kCashBottom = 150;
 constexpr long kCareerFrames = 2700;
 
 // The stage between the garage's title band and its menu; the player's car
@@ -118,8 +126,11 @@ protected:
             picture->ReadFrame(sRoot / "first" / "dump", frame);
         sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
         for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
-        sCareer = Play("career", kCareerScript, kCareerFrames, {2590}, "career-save");
-        sCareerGarage.ReadFrame(sRoot / "career" / "dump", 2590);
+        sCareer = Play("career", kCareerScript, kCareerFrames, {kCareerBefore, kCareerGarage, kCareerAfter},
+                       "career-save");
+        for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
+                                      std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
+            picture->ReadFrame(sRoot / "career" / "dump", frame);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -153,7 +164,7 @@ protected:
 
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer;
-    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3], sCareerGarage;
+    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3], sCareerGarage, sCareerScreen[2];
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -192,6 +203,12 @@ TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)
     ASSERT_EQ(sCareerGarage.width, 640u);
     const long stage = long(kStageBottom - kStageTop) * 640;
     EXPECT_GT(sCareerGarage.Lit(kStageTop, kStageBottom), stage / 10) << "no car in the career's garage";
+    // The paint bought cost nothing: the cash line reads as before.
+    for (const Picture& p : sCareerScreen) ASSERT_EQ(p.width, 640u);
+    EXPECT_GT(sCareerScreen[0].Lit(kCashTop, kCashBottom), 0) << "no cash shown";
+    EXPECT_EQ(sCareerScreen[0].Crop(0, kCashTop, 640, kCashBottom - kCashTop),
+              sCareerScreen[1].Crop(0, kCashTop, 640, kCashBottom - kCashTop))
+        << "the career's cash changed in the garage";
 }
 
 // golden/race_car_flame.png: the player's car in the first run's race, flame orange,
