@@ -2,7 +2,8 @@
 // SplitScreenRace.h), joining out of their remotes' order, so that a seat is
 // the remote that pressed, not the remote's number.
 //
-// Three players: player 1 on the top half, players 2 and 3 in the bottom
+// Three players: player 3 joins on a GameCube pad and drives with it (the
+// stick and R); player 1 on the top half, players 2 and 3 in the bottom
 // quarters, each with his own HUD (only player 1's with the minimap).
 // Four players: a quarter each. The four-player race is played again by the
 // game program as a child: status 0 on the same road, and a frame of its
@@ -15,7 +16,7 @@
 namespace quick_race_split {
 
 const split_race::Plan kThree = {3,
-                                 {"remote2", "remote1"},
+                                 {"remote2", "pad0"},
                                  {2, 0, 2},
                                  EVIEWMODE_THREEHV,
                                  {"HUD_Player1.fng", "HUD_QUAD_Player3.fng", "HUD_QUAD_Player4.fng"}};

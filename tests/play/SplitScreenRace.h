@@ -70,7 +70,7 @@ struct Plan {
 struct Player {
     ISimable* car = nullptr;
     PathFollower* follower = nullptr;
-    std::string remote;  // the remote his seat took
+    std::string remote;  // the controller his seat took: a remote or a pad
     int port = -1;
     std::string vehicle;
     std::string held;
@@ -158,14 +158,25 @@ inline void FindPlayers()
         Player& p = r.players[view - 1];
         p.car = player->GetSimable();
         p.port = player->GetControllerPort();
-        p.remote = p.port >= 4 && p.port <= 7 ? "remote" + std::to_string(p.port - 4) : "";
+        p.remote = p.port >= 4 && p.port <= 7    ? "remote" + std::to_string(p.port - 4)
+                   : p.port >= 8 && p.port <= 11 ? "pad" + std::to_string(p.port - 8)
+                                                 : "";
         if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(p.car)) p.vehicle = vehicle->GetVehicleName();
     }
 }
 
+// A remote held sideways: button 2 the throttle, rolled to steer; a pad: R
+// pressed right down the throttle, the stick leant as far as the remote
+// would be rolled, to the same side (a remote rolled positive leans left).
 inline std::string RemoteState(const std::string& remote, const DriverCommand& c)
 {
     std::string state = remote;
+    if (remote.rfind("pad", 0) == 0) {
+        if (c.throttle) state += " buttons=R triggers=0,255";
+        const int lean = static_cast<int>(std::clamp(c.roll, -1.0f, 1.0f) * -72.0f);
+        if (lean != 0) state += " stick=" + std::to_string(lean) + ",0";
+        return state;
+    }
     if (c.throttle) state += " buttons=2";
     if (c.roll != 0.0f) state += " acc=" + std::to_string(c.roll) + ",-1,0";
     return state;
