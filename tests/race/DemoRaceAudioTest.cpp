@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "8af59791a02727e6d7c1e922aa4d61cbfca938471614d05de7ac9bc902500acc";
+constexpr const char* kDemoRaceWavSha256 = "b0a6b7ef214191f389e14ef94096edf2dbbd077a8f09f7175514a69a23f44b5b";
 
 struct HeardRun {
     ZylRun zyl;
