@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "b0a6b7ef214191f389e14ef94096edf2dbbd077a8f09f7175514a69a23f44b5b";
+constexpr const char* kDemoRaceWavSha256 = "430fe493a701b0cddf72801356a7079ac60641881f7fa6bd5a2b2beaafb07208";
 
 struct HeardRun {
     ZylRun zyl;

@@ -121,10 +121,7 @@ private:
 // virtual clock from the start.
 class HeadlessDemoRaceMixTest : public HeadlessDemoRaceTest {
 protected:
-    explicit HeadlessDemoRaceMixTest(const char* name, const char* script = "demo-race.txt")
-        : HeadlessDemoRaceTest(name, false, script)
-    {
-    }
+    explicit HeadlessDemoRaceMixTest(const char* name) : HeadlessDemoRaceTest(name) {}
     void SetUp() override
     {
         HeadlessDemoRaceTest::SetUp();

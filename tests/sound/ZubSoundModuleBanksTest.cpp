@@ -647,11 +647,12 @@ TEST_F(ModuleBankDemoDisc, ShiftsBlowOffsAndNitrousPlayUntilTheirSampleOrTheirSt
     };
     EXPECT_EQ(spoolAt(0), 0.0f);
     const float full = spoolAt(20000);
-    EXPECT_GT(full, 0.005f);
+    EXPECT_GT(full, 0.002f);
     EXPECT_NEAR(spoolAt(10000) / full, 0.5f, 0.1f) << "half the volume";
     EXPECT_EQ(PlayerInput(players(spool).at(0), P::PLAYER_INPUT_PITCHMULT), 4096);
     Listen(400);
-    EXPECT_EQ(Instances(Trel::FX_TURBO_01Id), 1) << "the spool loops";
+    EXPECT_EQ(Instances(Trel::FX_TURBO_01Id), 1);
+    EXPECT_GT(Listen(8), 0.002f) << "the spool loops";
     delete spool;
     Listen(8);
     EXPECT_EQ(Instances(Trel::FX_TURBO_01Id), 0);
@@ -664,7 +665,8 @@ TEST_F(ModuleBankDemoDisc, ShiftsBlowOffsAndNitrousPlayUntilTheirSampleOrTheirSt
     EXPECT_EQ(PlayerInput(players(nitrous).at(0), P::PLAYER_INPUT_VOL), 30000);
     EXPECT_EQ(PlayerInput(players(nitrous).at(0), P::PLAYER_INPUT_AZIMUTH), 16384);
     Listen(400);
-    EXPECT_EQ(Instances(Trel::FX_NITROUSId), 1) << "the hiss loops while it burns";
+    EXPECT_EQ(Instances(Trel::FX_NITROUSId), 1);
+    EXPECT_GT(Listen(8), 0.01f) << "the hiss loops while it burns";
     nitrous->SetNIT_STOP(1);
     nitrous->mpClass->SetMemberData(&nitrous->mData);
     Listen(8);

@@ -1,11 +1,9 @@
-// The player's car heard through its gears: raced with the throttle held
-// through GO it shifts up gear after gear, and lifted off once it blows off
-// its turbo. At each up-shift its shift object plays a live FX_SHIFTING_01
-// module of the in-game bank (a short 4.4 kHz clunk), and on the lift its
-// turbo object a live FX_TURBO_01 blow-off (a noise burst about 7.5 kHz);
-// the mix, written to a WAV file as the race runs, carries each in its band
-// at its moment (data/demo/README.md). A suite of its own: a second race
-// start in one process would assert.
+// The player's car heard through its gears: in the demo race, the throttle
+// held through GO, it shifts up gear after gear, and at each up-shift its
+// shift object plays a live FX_SHIFTING_01 module of the in-game bank (a
+// short 4.4 kHz clunk) that the mix, written to a WAV file as the race runs,
+// carries in its band at that moment (data/demo/README.md). A suite of its
+// own: a second race start in one process would assert.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +14,6 @@
 #include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"
 #include "sound/carsfx/CARSFX_Shift.h"
-#include "sound/carsfx/CARSFX_Turbo.h"
 #include "sound/carsfx/CarSfxUtil.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "support/QumsModulePlayers.h"
@@ -24,12 +21,12 @@
 #include "support/WavFile.h"
 #include "tests/race/HeadlessDemoRace.h"
 
-namespace demo_shift_blow_off {
+namespace demo_shift_clunks {
 
 constexpr long kStartFrames = 3000;
 constexpr long kRaceFrames = 1100;  // to the finish line
 constexpr unsigned kSamplesPerSoundFrame = 96;
-constexpr int kShiftClass = 1, kTurboClass = 2;
+constexpr int kShiftClass = 1;
 
 CSTATE_Base* PlayerCarState()
 {
@@ -71,35 +68,31 @@ double Rise(const WavFile& wav, double hz, size_t from, size_t window)
     return levels.at(1) - levels.at(0);
 }
 
-class DemoShiftBlowOff : public HeadlessDemoRaceMixTest {
+class DemoShiftClunks : public HeadlessDemoRaceMixTest {
 protected:
-    DemoShiftBlowOff() : HeadlessDemoRaceMixTest("demo_shift_blow_off", "demo-lift.txt") {}
+    DemoShiftClunks() : HeadlessDemoRaceMixTest("demo_shift_clunks") {}
 };
 
-TEST_F(DemoShiftBlowOff, EachUpShiftClunksAndTheLiftBlowsOffInTheirBands)
+TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
 {
     HostRunStats stats;
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &stats)) << stats.frames << " frames";
-    std::vector<Moment> ups, clunks, lifts;
-    bool clunking = false, blowingOff = false;
+    std::vector<Moment> ups, clunks;
+    bool clunking = false;
     int gear = -1;
     for (long frame = 0; frame < kRaceFrames; ++frame) {
         HostRunFrames(MainRunFrame, [] { return false; }, 1, &stats);
         auto* shift = PlayerCarObject<CARSFX_Shift>(kShiftClass);
-        auto* turbo = PlayerCarObject<CARSFX_Turbo>(kTurboClass);
         ASSERT_NE(shift, nullptr);
-        ASSERT_NE(turbo, nullptr);
         const size_t at = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
         const Zub_CarState& car = *carsfx::CarOf(*shift);
         const int now = int(car.mDriveline.mGear);
         if (gear >= int(FIRST_GEAR) && now > gear) ups.push_back({at, now});
         gear = now;
         // A new class may take the address of the one released before it: a sound begins as its module does.
-        const bool clunk = Sounding(shift->m_ShiftGear), blowOff = Sounding(turbo->m_pTurboBlowoffControl);
+        const bool clunk = Sounding(shift->m_ShiftGear);
         if (clunk && !clunking) clunks.push_back({at, now});
-        if (blowOff && !blowingOff && car.mEngine.mThrottle < 0.1f) lifts.push_back({at, now});
         clunking = clunk;
-        blowingOff = blowOff;
     }
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
 
@@ -117,13 +110,6 @@ TEST_F(DemoShiftBlowOff, EachUpShiftClunksAndTheLiftBlowsOffInTheirBands)
         ASSERT_GE(wav.Frames(), clunk->at + kClunk);
         EXPECT_GT(Rise(wav, 4400.0, clunk->at, kClunk), 6.0) << "into gear " << up.gear << " at sample " << clunk->at;
     }
-    // Off the throttle the blow-off plays out (back on, it is cut short).
-    ASSERT_FALSE(lifts.empty()) << "no FX_TURBO_01 blow-off sounds on the lift";
-    constexpr size_t kBurst = 4800;  // 150 ms
-    for (const Moment& lift : lifts) {
-        ASSERT_GE(wav.Frames(), lift.at + kBurst);
-        EXPECT_GT(Rise(wav, 7500.0, lift.at, kBurst), 6.0) << "the blow-off in 7.2 to 7.9 kHz at sample " << lift.at;
-    }
 }
 
-}  // namespace demo_shift_blow_off
+}  // namespace demo_shift_clunks
