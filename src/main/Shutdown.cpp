@@ -11,6 +11,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/flows/NGCMemcardStateManager.h"
 #include "frontend/localization/Languages.h"
 #include "render/RenderServices.h"
 #include "gameplay/GCareer.h"
@@ -94,6 +95,7 @@ void ShutdownEverything()
     CloseScreenPrintf();
     WWorld::Shutdown();
     MemcardManager::Shutdown();  // the user profiles' card
+    NGCMemcardStateManager::ForgetRun();
     DeleteInstance(cFEngJoyInput::mInstance);
     DeleteInstance(CTKTester::mInstance);
     UnloadGlobalChunks();
