@@ -17,6 +17,7 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "gameplay/GRacerInfo.h"
 #include "main/AttribVaultLoad.h"
 #include "physics/PhysicsInfo.h"
 #include "main/AutomatedTesters.h"
@@ -91,6 +92,7 @@ void ShutdownEverything()
     Props::Shutdown();
     delete GCareer::Get();
     GRaceDatabase::Shutdown();
+    GRacerInfo::ForgetRun();
     delete GManagerBase::mObj;
     CloseScreenPrintf();
     WWorld::Shutdown();
