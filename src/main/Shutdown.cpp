@@ -11,11 +11,13 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/flows/NGCMemcardStateManager.h"
 #include "frontend/localization/Languages.h"
 #include "render/RenderServices.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "gameplay/GRacerInfo.h"
 #include "main/AttribVaultLoad.h"
 #include "physics/PhysicsInfo.h"
 #include "main/AutomatedTesters.h"
@@ -90,10 +92,12 @@ void ShutdownEverything()
     Props::Shutdown();
     delete GCareer::Get();
     GRaceDatabase::Shutdown();
+    GRacerInfo::ForgetRun();
     delete GManagerBase::mObj;
     CloseScreenPrintf();
     WWorld::Shutdown();
     MemcardManager::Shutdown();  // the user profiles' card
+    NGCMemcardStateManager::ForgetRun();
     DeleteInstance(cFEngJoyInput::mInstance);
     DeleteInstance(CTKTester::mInstance);
     UnloadGlobalChunks();
