@@ -55,13 +55,14 @@ void LeaveGameFlow()
     TheGameFlowManager = GameFlowManager{};
 }
 
-// What LoadGlobalChunks loaded: the front end's vault, every streamed pack
-// and bundle still in (the global ones last, as they came first), then the
-// database's vault.
+// What LoadGlobalChunks loaded: the front end's vault, the visual treatment,
+// every streamed pack and bundle still in (the global ones last, as they came
+// first), then the database's vault.
 void UnloadGlobalChunks()
 {
     UnloadAttributeVault(sFrontEndVault, "frontend", false);
     sFrontEndVault = nullptr;
+    ePreGlobalChunkUnloadPlat();
     FinishedLoadingGlobalSuccesful = 0;
     LocalizationHostReset();
     eWaitForStreamingTexturePackLoading(nullptr);
