@@ -1,8 +1,10 @@
--- GO: the cars are let go, the race and its clocks start.
+-- GO: the cars are let go, the race and its clocks start (an elimination
+-- race's rounds too).
 function h_EDDAC8B6(activity, msg, vars)
     Game.SetAllStaging(0)
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
+    if activity.RaceType == "eliminationrace" then RaceStatus:StartEliminationRaceCounter() end
     ChangeState("racing")
 end
