@@ -5,14 +5,15 @@
 // straight by the car's place on the road until the car is home, then A on
 // each results page a second after it shows, back to the main menu. Each
 // event's own rule is looked at while it runs: a speed trap takes the
-// crossing speeds, a checkpoint lengthens the clock, a time attack is timed
-// against its targets, an elimination race puts its last racer out each
+// crossing speeds, a time attack is timed against its targets, an
+// elimination race puts its last racer out each
 // round.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,12 @@ struct Case {
 
 const Case kCases[] = {
     {"SpeedTrap", 1, GRace::kRaceType_SpeedTrap, 4},
-    {"Checkpoint", 2, GRace::kRaceType_Checkpoint, 1},
-    {"TimeAttack", 3, GRace::kRaceType_TimeAttack, 1},
-    {"Elimination", 4, GRace::kRaceType_EliminationRace, 4},
+    {"TimeAttack", 2, GRace::kRaceType_TimeAttack, 1},
+    {"Elimination", 3, GRace::kRaceType_EliminationRace, 4},
 };
 
 // What a run saw of its race.
-struct Run {
+struct RaceSeen {
     long frame = 0;
     long goFrame = -1, homeFrame = -1;
     quick_race::RaceEnd end;
@@ -57,7 +57,7 @@ struct Run {
     int type = GRace::kRaceType_None, racers = -1;
     float timeLimit = 0.0f, targetGold = 0.0f;
     // At the player's finish.
-    float raceTime = 0.0f, bonusTime = 0.0f, remaining = 0.0f;
+    float raceTime = 0.0f, remaining = 0.0f;
     int trapsCrossed = 0;
     float trapSpeed[2] = {};
     float rivalTrapSpeed = 0.0f;  // the fastest rival's first trap
@@ -68,7 +68,7 @@ struct Run {
     bool playerOut = false;
     std::string reports;
 };
-Run gRun;
+RaceSeen gRun;
 quick_race::Remote gRemote(&gRun.frame);
 
 using quick_race::InRaceState;
@@ -96,7 +96,6 @@ void NoteHome()
         gRun.targetGold = parms->GetTargetGold();
     }
     gRun.raceTime = player.mRaceTimer.GetTime();
-    gRun.bonusTime = race.mBonusTime;
     gRun.remaining = race.GetRaceTimeRemaining();
     gRun.trapsCrossed = player.mSpeedTrapsCrossed;
     gRun.trapSpeed[0] = player.mSpeedTrapSpeed[0];
@@ -110,7 +109,7 @@ void NoteHome()
 
 void Frame()
 {
-    Run& r = gRun;
+    RaceSeen& r = gRun;
     if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
     // Home over the line, or, in an elimination race, the last one left
     // when the results come.
@@ -149,17 +148,24 @@ std::string MenusTo(int downs)
     return script + std::to_string(at) + " remote0 buttons=A\n" + std::to_string(at + 2) + " remote0\n";
 }
 
-class QuickRaceTypes : public testing::TestWithParam<Case> {
+// One suite for each event, each run in a process of its own (the save
+// library keeps its cards from one start of the game to the next in a
+// process), the event its case of the table.
+template <int kCase> class EventRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        gRun = Run();
+        gRun = RaceSeen();
         gRemote = quick_race::Remote(&gRun.frame);
         mRoot = fs::path(testing::TempDir()) / ("quick_race_types_" + std::to_string(getpid()));
         gRun.follower = &mFollower;
-        ASSERT_TRUE(quick_race::PlayInThisProcess(mRoot, MenusTo(GetParam().downs), Frame, Done, kMaxFrames,
-                                                  &gRun.frame, &gRun.reports))
-            << "the disc or the host could not be set up";
+        // The road to the event, beside the folder the run starts afresh.
+        const fs::path menus = mRoot.string() + "_menus.txt";
+        std::ofstream(menus) << MenusTo(kCases[kCase].downs);
+        const bool played =
+            quick_race::PlayInThisProcess(mRoot, menus.string(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports);
+        fs::remove(menus);
+        ASSERT_TRUE(played) << "the disc or the host could not be set up";
         mRoad = ReadRoad(gRun.reports);
     }
     void TearDown() override
@@ -168,6 +174,8 @@ protected:
         fs::remove_all(mRoot);
     }
 
+    void Check() const;
+
     fs::path mRoot;
     std::vector<RoadEvent> mRoad;
     PathFollower mFollower{quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed)};
@@ -175,14 +183,16 @@ protected:
 
 // Every event runs from the track screen through its race and results back
 // to the main menu, as the harbour sprint does, and races as its own kind.
-TEST_P(QuickRaceTypes, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu)
+template <int kCase> void EventRun<kCase>::Check() const
 {
-    const Case& c = GetParam();
+    const Case& c = kCases[kCase];
     EXPECT_EQ(gRun.type, c.type) << "the event the list's place starts";
     EXPECT_EQ(gRun.racers, c.racers);
     ASSERT_GE(gRun.goFrame, 0) << "no GO";
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home";
-    if (gRun.timeLimit > 0.0f) EXPECT_GT(gRun.remaining, 0.0f) << "home within the clock";
+    if (gRun.timeLimit > 0.0f) {
+        EXPECT_GT(gRun.remaining, 0.0f) << "home within the clock";
+    }
     ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";
     EXPECT_EQ(GameFlowStates(mRoad), quick_race::FlowThereAndBack());
@@ -203,30 +213,29 @@ TEST_P(QuickRaceTypes, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu)
         EXPECT_GT(gRun.trapSpeed[1], gRun.trapSpeed[0]);
         EXPECT_GT(gRun.rivalTrapSpeed, 0.0f);
         break;
-    case GRace::kRaceType_Checkpoint:
-        // The straight takes longer than the clock it starts with: only the
-        // two checkpoints' ten seconds each bring the car home.
-        EXPECT_EQ(gRun.bonusTime, 20.0f);
-        EXPECT_GT(gRun.raceTime, gRun.timeLimit);
-        break;
     case GRace::kRaceType_TimeAttack:
         // Alone on the road, timed for the targets' medal.
         EXPECT_GT(gRun.targetGold, 0.0f);
         EXPECT_GT(gRun.raceTime, 0.0f);
-        EXPECT_EQ(gRun.bonusTime, 0.0f);
         break;
     case GRace::kRaceType_EliminationRace:
         // Every eight seconds the last racer goes out, until the player is
         // the one left.
-        EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8 * 60, 40);
-        EXPECT_EQ(gRun.out, 3);
+        // (The last round's loser is scored, not put out: the race ends.)
+        EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8.5 * 60, 10) << "a round, and the half second it fades";
+        EXPECT_EQ(gRun.out, 2);
         EXPECT_FALSE(gRun.playerOut);
         break;
     default: break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEvent, QuickRaceTypes, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+using QuickRaceSpeedTrap = EventRun<0>;
+using QuickRaceTimeAttack = EventRun<1>;
+using QuickRaceElimination = EventRun<2>;
+
+TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceElimination, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types

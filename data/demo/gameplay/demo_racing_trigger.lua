@@ -1,8 +1,7 @@
 -- A car (msg.Element) entered a trigger (msg.Sender): a speed trap, a
 -- checkpoint, or the finish. A speed trap takes the car's speed as it
--- crosses; a checkpoint race's checkpoint, reached for the first time, gives
--- the clock its bonus. Once every racer is home the race hands over to its
--- results, the losing ones too: a lost race opens no results by itself.
+-- crosses. Once every racer is home the race hands over to its results, the
+-- losing ones too: a lost race opens no results by itself.
 function h_972E1274(activity, msg, vars)
     local car = msg.Element
     local traps = activity.SpeedTrapList
@@ -14,15 +13,6 @@ function h_972E1274(activity, msg, vars)
     end
     if msg.Sender ~= activity.racefinish then
         Game.NotifyCheckpointReached(car, msg.Sender)
-        if activity.RaceType == "checkpointrace" then
-            local racer = Game.GetRacerIndex(car)
-            local checkpoint = RaceStatus:FindCheckpointIndex(msg.Sender)
-            local passed = "passed" .. racer .. "_" .. checkpoint
-            if racer >= 1 and checkpoint >= 0 and not vars[passed] then
-                vars[passed] = true
-                RaceStatus:AwardBonusTime(10.0)
-            end
-        end
         return
     end
     Game.NotifyRaceFinished(car)
