@@ -5,9 +5,9 @@
 // straight by the car's place on the road until the car is home, then A on
 // each results page a second after it shows, back to the main menu. Each
 // event's own rule is looked at while it runs: a speed trap takes the
-// crossing speeds, a time attack is timed against its targets, an
-// elimination race puts its last racer out each
-// round.
+// crossing speeds, a time attack is timed against its targets and ends on
+// its clock when the car is left standing, an elimination race puts its
+// last racer out each round.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,12 +39,14 @@ struct Case {
     int downs;  // the event's place below the first in the track screen's list
     GRace::Type type;
     int racers;
+    bool drives = true;  // or the remote is left alone after GO
 };
 
 const Case kCases[] = {
     {"SpeedTrap", 1, GRace::kRaceType_SpeedTrap, 4},
     {"TimeAttack", 2, GRace::kRaceType_TimeAttack, 1},
     {"Elimination", 3, GRace::kRaceType_EliminationRace, 4},
+    {"TimeAttackLeftAlone", 2, GRace::kRaceType_TimeAttack, 1, false},
 };
 
 // What a run saw of its race.
@@ -52,8 +54,9 @@ struct RaceSeen {
     long frame = 0;
     long goFrame = -1, homeFrame = -1;
     quick_race::RaceEnd end;
-    PathFollower* follower = nullptr;
+    PathFollower* follower = nullptr;  // none: the remote is left alone
     int presses = 0;
+    bool home = false;  // over the finish line
     int type = GRace::kRaceType_None, racers = -1;
     float timeLimit = 0.0f, targetGold = 0.0f;
     // At the player's finish.
@@ -95,6 +98,7 @@ void NoteHome()
         gRun.timeLimit = parms->GetTimeLimit();
         gRun.targetGold = parms->GetTargetGold();
     }
+    gRun.home = PlayerHome();
     gRun.raceTime = player.mRaceTimer.GetTime();
     gRun.remaining = race.GetRaceTimeRemaining();
     gRun.trapsCrossed = player.mSpeedTrapsCrossed;
@@ -119,7 +123,7 @@ void Frame()
             r.homeFrame = r.frame;
             NoteHome();
             gRemote.Hold("remote0");
-        } else if (ISimable* car = PlayerCar()) {
+        } else if (ISimable* car = PlayerCar(); car != nullptr && r.follower != nullptr) {
             gRemote.Hold(quick_race::RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
         }
     }
@@ -158,7 +162,7 @@ protected:
         gRun = RaceSeen();
         gRemote = quick_race::Remote(&gRun.frame);
         mRoot = fs::path(testing::TempDir()) / ("quick_race_types_" + std::to_string(getpid()));
-        gRun.follower = &mFollower;
+        gRun.follower = kCases[kCase].drives ? &mFollower : nullptr;
         // The road to the event, beside the folder the run starts afresh.
         const fs::path menus = mRoot.string() + "_menus.txt";
         std::ofstream(menus) << MenusTo(kCases[kCase].downs);
@@ -189,8 +193,8 @@ template <int kCase> void EventRun<kCase>::Check() const
     EXPECT_EQ(gRun.type, c.type) << "the event the list's place starts";
     EXPECT_EQ(gRun.racers, c.racers);
     ASSERT_GE(gRun.goFrame, 0) << "no GO";
-    ASSERT_GE(gRun.homeFrame, 0) << "the car never got home";
-    if (gRun.timeLimit > 0.0f) {
+    ASSERT_GE(gRun.homeFrame, 0) << "the car never got home, nor did the results come";
+    if (c.drives && gRun.timeLimit > 0.0f) {
         EXPECT_GT(gRun.remaining, 0.0f) << "home within the clock";
     }
     ASSERT_GE(gRun.end.results, 0) << "no results";
@@ -214,9 +218,17 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GT(gRun.rivalTrapSpeed, 0.0f);
         break;
     case GRace::kRaceType_TimeAttack:
-        // Alone on the road, timed for the targets' medal.
+        // Alone on the road, timed for the targets' medal, home within the
+        // gold target; left alone, it ends on its clock, not home.
         EXPECT_GT(gRun.targetGold, 0.0f);
-        EXPECT_GT(gRun.raceTime, 0.0f);
+        if (c.drives) {
+            EXPECT_TRUE(gRun.home);
+            EXPECT_GT(gRun.raceTime, 0.0f);
+            EXPECT_LT(gRun.raceTime, gRun.targetGold);
+        } else {
+            EXPECT_FALSE(gRun.home);
+            EXPECT_NEAR(gRun.end.results - gRun.goFrame, gRun.timeLimit * 60, 90) << "the results at the clock's end";
+        }
         break;
     case GRace::kRaceType_EliminationRace:
         // Every eight seconds the last racer goes out, until the player is
@@ -233,9 +245,11 @@ template <int kCase> void EventRun<kCase>::Check() const
 using QuickRaceSpeedTrap = EventRun<0>;
 using QuickRaceTimeAttack = EventRun<1>;
 using QuickRaceElimination = EventRun<2>;
+using QuickRaceTimeAttackLeftAlone = EventRun<3>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceElimination, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimeAttackLeftAlone, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types
