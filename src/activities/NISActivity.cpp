@@ -341,6 +341,14 @@ void NISActivity::UpdateLoading()
     if (mLoadAttemptCount == 0 && !GetNISStartLocation(mStartCameraLocation)) mStartCameraLocation = mStartLocation;
     ++mLoadAttemptCount;
     const bool sceneLoaded = TheAnimPlayer.IsLoaded(mSceneHash);
+    // Every file of the scene has loaded and none held it (an empty or
+    // damaged file): the scene is skipped, as one that cannot be loaded is.
+    if (!sceneLoaded && !gAnimLoader_InProgress && mAnimScene == nullptr) {
+        OSReport("WARNING: %s holds no scene %s; the scene is skipped\n", AnimLoader_SceneFileName(), mNISNAME);
+        Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
+        mState = NISACTIVITY_COMPLETE;
+        return;
+    }
     if (sceneLoaded && StreamerIdle() && !mPause && mAnimScene == nullptr) {
         mAnimHandle = TheAnimPlayer.CreateAndPlayAnim(mSceneHash, mCameraTrackNumber);
         bAssertMsg(mAnimHandle != 0, "mAnimHandle");

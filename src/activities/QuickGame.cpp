@@ -344,7 +344,8 @@ void QuickGame::BuildPlayerCar(CarBuilder& builder, int player, const char* name
     GlobalProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
     if (profile != nullptr && DALManager::Get().GetInt(kDALPlayerCar, handle, player))
         record = profile->GetCarStable()->GetCarRecordByHandle(static_cast<unsigned int>(handle));
-    if (record == nullptr) {
+    // A pick of "none" finds a free record, which holds no vehicle.
+    if (record == nullptr || record->Handle == FECarRecord::kFreeHandle) {
         builder.Key = Attrib::StringToKey("rotor8");
         return;
     }

@@ -54,6 +54,14 @@ void AnimLoader_NextStep(unsigned int sceneHash)
     }
 }
 
+const char* AnimLoader_SceneFileName()
+{
+    const AnimSceneLoadInfo& info = gAnimLoader_Info;
+    if (TheAnimDirectory == nullptr) return "the scene's files";
+    if (info.mSceneFileCount > 0) return FileName(info.mSceneFileStartIndex);
+    return info.mSharedFileCount > 0 ? FileName(info.mSharedFileStartIndex) : "the scene's files";
+}
+
 int AnimLoader_IncrementAndAlignUp(int size, int bytes) { return size + ((bytes + 15) & ~15); }
 
 int AnimLoader_SizeNeeded()

@@ -30,6 +30,8 @@ extern bTList<CAnimResourceFileProxy> gAnimLoader_ResourceFileList;
 
 // Starts the next file of the load in progress; finishes the load after the last.
 void AnimLoader_NextStep(unsigned int sceneHash);
+// The file that should hold the scene being loaded, for messages.
+const char* AnimLoader_SceneFileName();
 // Bytes the scene's shared and scene files take, each rounded up to 16.
 int AnimLoader_SizeNeeded();
 int AnimLoader_IncrementAndAlignUp(int size, int bytes);

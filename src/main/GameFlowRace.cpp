@@ -139,6 +139,9 @@ void RegionLoader::LoadHandler()
         pResourceInGameA = LoadInGameBundle("Global\\InGameA.bun", RESOURCE_FILE_INGAME, 0, nullptr);
         const char* hud = GetInGameHudBundleName(GetDALInt(DALManager::kNumLocalRacers));
         pResourceInGameHUD = hud != nullptr ? LoadInGameBundle(hud, RESOURCE_FILE_INGAME, 0, nullptr) : nullptr;
+        // The countdown is the HUD's: a race without it would wait at the grid for ever.
+        if (pResourceInGameHUD != nullptr && pResourceInGameHUD->SizeofChunks == 0)
+            bDataError(hud, nullptr, "the race's HUD is missing or empty, and the race cannot start without it");
         pResourceInGameB = LoadInGameBundle("GLOBAL\\INGAMEB.LZC", RESOURCE_FILE_INGAME, RESOURCE_FILE_COMPRESSION_LZ,
                                             LoadHandlerCallback);
         pResourceInGameB->ChangeFilenameForHotChunking("GLOBAL\\INGAMEB.BUN");

@@ -21,6 +21,8 @@
 #include "world/TrackStreamer.h"
 #include "tests/activities/RaceFixture.h"
 #include "database/DALPauseStates.h"
+#include "database/DALManager.h"
+#include "support/ScopedFEProfiles.h"
 
 using namespace RaceTest;
 
@@ -246,6 +248,16 @@ TEST_F(QuickGameTest, PlayerCarNamesComeFromTheStoredCarOrTheDirectStartDefaults
     CarBuilder builder;
     race.BuildPlayerCar(builder, PLAYER_1, "ignored");
     EXPECT_EQ(builder.Key, Attrib::StringToKey("rotor8"));
+
+    {
+        // A pick of "none" finds a free record of the stable, not a car.
+        ScopedFEProfiles fe;
+        DALManager::Get().Reset();
+        ASSERT_TRUE(DALManager::Get().SetInt(DALManager::kQuickRaceCarHandle, -1, 0));
+        CarBuilder none;
+        race.BuildPlayerCar(none, PLAYER_1, "ignored");
+        EXPECT_EQ(none.Key, Attrib::StringToKey("rotor8")) << "a car without a vehicle";
+    }
 
     EXPECT_STREQ(SkipFERaceID.c_str(), "bc_ct_11");
     EXPECT_STREQ(SkipFEAIForcedCar.c_str(), "mbrawler69");

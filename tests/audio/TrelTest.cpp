@@ -206,6 +206,8 @@ TEST_F(TrelTest, DamagedImagesAreRefusedAndRegisterNothing)
     EXPECT_TRUE(refused(with(44, {0xF0, 0xFF, 0, 0}), size));           // a name far outside
     EXPECT_TRUE(refused(with(44, {40, 0, 0, 0}), size));                // a name inside the tables
     EXPECT_TRUE(refused(good, size - 1));  // the last name without its end
+    EXPECT_TRUE(refused(with(42, {0x5A}), size));                       // the class's client list not empty
+    EXPECT_TRUE(refused(with(52, {0, 0, 0, 0x5A}), size));              // the global's client list not empty
     EXPECT_EQ(Trel::gSystems.phead, nullptr);
     // The good image registers once; a second time it is refused.
     std::vector<uint32_t> image((good.size() + 3) / 4);

@@ -429,6 +429,13 @@ TEST_F(DemoDiscTest, TheStableOfTheDiscHoldsThePresetTheSkinAndTheDefaultCar)
         EXPECT_EQ(preset->FilterBits, 0x000F0008u);
         EXPECT_TRUE(preset->CarIsUnlockedByDefault);
         EXPECT_EQ(stable.GetNumCars(0x000F0010u), 1) << "the skinned car";
+        // A new profile's quick-race pick is handle 0: a race started without
+        // the car screen needs a real car there, or it halts on "pCarRecord".
+        const unsigned int pick = fe.Global().mQuickRaceSettings[DAL_EVENT_TYPE_CIRCUIT].SelectedCar[0];
+        EXPECT_EQ(pick, 0u);
+        const FECarRecord* first = stable.GetCarRecordByHandle(pick);
+        ASSERT_NE(first, nullptr) << "no car has a new profile's quick-race handle";
+        EXPECT_EQ(first->VehicleKey, Attrib::StringHash32("mkestrel8")) << "the skinned Kestrel";
 
         const FECarRecord* stock = stable.GetCarRecordByHandle(stable.GetDefaultCar());
         ASSERT_NE(stock, nullptr);

@@ -1,6 +1,7 @@
 // Checks a system description image read from outside before it is used in
-// place: the tables lie inside it and every name starts after them and ends
-// inside it.
+// place: the tables lie inside it, every name starts after them and ends
+// inside it, and no entry has clients yet (subscribing pushes onto the list
+// the image holds, so a word there would be followed as a pointer).
 #include <cstring>
 
 #include "audio/trel/TrelDef.h"
@@ -29,6 +30,7 @@ bool CheckSystemImage(const void* image, uint32_t size, const char** why)
         std::memcpy(&e, bytes + sizeof(SystemDesc) + i * sizeof(FunctionDesc), sizeof e);
         if (!NameInside(reinterpret_cast<uintptr_t>(e.pStringId), end, size, bytes))
             return *why = "a function or class name lies outside the names", false;
+        if (e.clients.phead) return *why = "a function or class has clients in the image", false;
     }
     const unsigned char* globals = bytes + sizeof(SystemDesc) + entries * sizeof(FunctionDesc);
     for (uint32_t i = 0; i < desc->numGlobalVariables; ++i) {
@@ -36,6 +38,7 @@ bool CheckSystemImage(const void* image, uint32_t size, const char** why)
         std::memcpy(&e, globals + i * sizeof(GlobalVariableDesc), sizeof e);
         if (!NameInside(reinterpret_cast<uintptr_t>(e.pStringId), end, size, bytes))
             return *why = "a global-variable name lies outside the names", false;
+        if (e.clients.phead) return *why = "a global variable has clients in the image", false;
     }
     return true;
 }

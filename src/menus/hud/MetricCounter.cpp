@@ -70,9 +70,17 @@ bool MetricCounter::Start()
         mIsCounterVisible = true;
         return true;
     }
-    // The display still shows an earlier run: this one waits behind it.
-    ++mNumCounterPending;
-    BeginRun(Ring(mCurrentCounter + mNumCounterPending));
+    // The display still shows an earlier run: this one waits behind it. With
+    // the ring full, a fifth queued run would take the slot on display and
+    // clear the points it shows, so it joins the newest queued run instead.
+    if (mNumCounterPending < kNumSlots - 1) {
+        ++mNumCounterPending;
+        BeginRun(Ring(mCurrentCounter + mNumCounterPending));
+    } else {
+        const int newest = Ring(mCurrentCounter + mNumCounterPending);
+        GetValue(mLastDistance[newest]);
+        mIsCounterActive[newest] = true;
+    }
     return false;
 }
 

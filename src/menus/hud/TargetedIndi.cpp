@@ -116,6 +116,14 @@ bool TargetedIndi::TakeTarget()
     return true;
 }
 
+bool TargetedIndi::IsLiveVehicle(const IVehicle* vehicle)
+{
+    if (vehicle == nullptr) return false;
+    for (const IVehicle* live : IVehicle::GetList(VEHICLE_ALL))
+        if (live == vehicle) return true;
+    return false;
+}
+
 bool TargetedIndi::IsFacingTarget(int player) const
 {
     View* view = View::Get(player + 1);
@@ -214,6 +222,10 @@ void TargetedIndi::Update(IPlayer* player, float dt)
             mLockedTargetIsHidden = false;
             // A pick-up that does not target ends the frame, warning and all.
             if (!TakeTarget()) return;
+        } else if (!IsLiveVehicle(mTargetVehicle)) {
+            // The grace after the pick-up keeps the last target only while
+            // that car is still in the race: a car removed meanwhile is gone.
+            mTargetVehicle = nullptr;
         }
         if (IsFacingTarget(index))
             PlaceMarker(index);

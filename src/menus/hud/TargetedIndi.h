@@ -35,6 +35,8 @@ public:
     void OnUsePickUp(const MNotifyPickUpUsed& message) const;
     // Whether the target is close enough to lock on to.
     static bool IsTargetVisible(const ISimable* player, const ISimable* target);
+    // True while the vehicle is one of the race's live vehicles.
+    static bool IsLiveVehicle(const IVehicle* vehicle);
     // A point of the 640 x 480 screen, scaled to the view, in the package's
     // coordinates for player `player` of `racers` local racers.
     static bVector3 ToPackagePosition(float x, float y, int player, int racers, bool widescreen);

@@ -128,6 +128,39 @@ TEST_F(MetricCountersTest, ARunStartedDuringTheLastOutroCountsFromItsStartAndSho
     EXPECT_EQ(metrics->mNumVisibleCounters, 1) << "stacked once";
 }
 
+// Five runs started and stopped during one outro: the ring of five slots is
+// full after four, and the fifth must not take the slot on display.
+TEST_F(MetricCountersTest, RunsQueuedPastTheRingDuringOneOutroLeaveTheShownRunAlone)
+{
+    Nitrous(true);
+    Frame();
+    Zone().mNitroPoints = 50;
+    Frame();
+    Nitrous(false);
+    metrics->Update(Player());
+    ASSERT_TRUE(ScriptIs("METRIC_NITRO_GROUP", "OUTRO"));
+    for (int run = 0; run < 6; ++run) {
+        Nitrous(true);
+        metrics->Update(Player());
+        Zone().mNitroPoints += 10;
+        metrics->Update(Player());
+        Nitrous(false);
+        metrics->Update(Player());
+    }
+    EXPECT_EQ(metrics->mNosCounter.mNumCounterPending, 4);
+    EXPECT_EQ(Text("METRIC_NITRO_VALUE"), "50") << "the run on display lost its points";
+    EXPECT_EQ(metrics->mNosCounter.GetDistance(), 50.0f);
+    // The queued runs show in turn: 10 each, the last with the two that joined it.
+    const char* const kShown[] = {"10", "10", "10", "30"};
+    for (const char* shown : kShown) {
+        Play(0.5f);
+        metrics->Update(Player());
+        EXPECT_EQ(Text("METRIC_NITRO_VALUE"), shown);
+        Play(0.5f);
+        metrics->Update(Player());
+    }
+}
+
 TEST_F(MetricCountersTest, InADriftChallengeOnlyTheDriftCountsAndEvery40PointsSound)
 {
     StartRace("driftchallenge", 1, 2);

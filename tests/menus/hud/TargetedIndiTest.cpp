@@ -50,6 +50,7 @@ struct TargetedIndiTest : HudRaceTest {
         Look(1.0f);
         Car(0).mForward = {0.0f, 0.0f, 1.0f};  // render x
         rocket.mTarget = &Car(1);
+        Car(1).AddToList(VEHICLE_ALL);  // a live car of the race, as a real vehicle lists itself
         Car(1).mPosition = AtRender(0.0f, 0.0f, -10.0f);
         std::snprintf(Racer(1).mName, sizeof(Racer(1).mName), "%s", "VEXA");
         indicator = std::make_unique<TargetedIndi>(kPackage, Player());
@@ -62,6 +63,7 @@ struct TargetedIndiTest : HudRaceTest {
         mView->PlatInfo->ViewScreenMatrix = mSavedScreen;
         mView->pCamera->CurrentKey = mSavedKey;
         Racer().mPickUp = nullptr;
+        Car(1).UnList();
     }
     // The camera's direction in render axes: `along` the car's heading, `aside` across it.
     void Look(float along, float aside = 0.0f) { mView->pCamera->CurrentKey.Direction = bVector3(along, aside, 0.0f); }
@@ -203,6 +205,23 @@ TEST_F(TargetedIndiTest, AfterTheRocketIsUsedTheMarkerStaysAWhileAndOnceHiddenDo
     Update(0.5f);
     EXPECT_TRUE(Marker("HIDE"));
     EXPECT_GT(indicator->mTargetTimer, 0.0f);
+}
+
+// The target removed from the race during the grace after the rocket: the
+// marker lets it go and hides, and reads nothing of the car that is gone.
+TEST_F(TargetedIndiTest, ATargetRemovedDuringTheGraceIsLetGo)
+{
+    HoldRocket();
+    Update();
+    ASSERT_TRUE(Marker("SHOW"));
+    Used(ePickUpType_Rocket);
+    Racer().mPickUp = nullptr;
+    Update(0.5f);
+    ASSERT_TRUE(Marker("SHOW"));
+    Car(1).UnList();
+    Update(0.5f);
+    EXPECT_TRUE(Marker("HIDE"));
+    EXPECT_EQ(indicator->mTargetVehicle, nullptr);
 }
 
 TEST_F(TargetedIndiTest, OnlyTheOwnPlayersPickUpsCountAndOtherKindsDoNotTarget)

@@ -1,0 +1,84 @@
+// Damaged files that once crashed or stalled the race, each raced on its own
+// copy of the demo disc: the race's sound description with a client word set
+// (it crashed at the intro's end), the race's HUD emptied (the race waited at
+// the grid for ever: now the data error naming it), the intro's scene emptied
+// (the intro loaded for ever: now it is skipped and the race is run).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lib/DamageRun.h"
+#include "lib/DemoDisc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Patch(const fs::path& file, long at, unsigned char value)
+{
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_LT(at, static_cast<long>(bytes.size())) << file;
+    bytes[static_cast<size_t>(at)] = static_cast<char>(value);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
+{
+    const fs::path root = fs::path(testing::TempDir()) / ("damaged_files_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path good = root / "good-disc";
+    ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, good.string()));
+    // This test program is build/tests/test_damage.
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    RaceCommand command;
+    command.run32 = (build / "run32").string();
+    command.zyl = (build / "zyl").string();
+    command.input = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+    command.timeLimit = 600;  // room for an instrumented or emulated run on a busy machine
+
+    struct Case {
+        const char* file;
+        long at;  // -1: the file emptied
+        unsigned char value;
+        int status;               // 2: the data error; 0: the race run to its result
+        const char* errorNames;   // what standard error must name, or null
+    };
+    const Case cases[] = {
+        // The first class entry's client list, in the race's sound description.
+        {"SOUND/evt_sys/MAIN_QUMS.sys", 66, 0x5A, 0, nullptr},
+        {"GLOBAL/InGameHUD1P.bun", -1, 0, 2, "Global\\InGameHUD1P.bun"},
+        {"NIS/NIS_INTRODEMO_ANIM.BUN", -1, 0, 0, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path disc = root / ("disc" + std::to_string(n));
+        fs::copy(good, disc, fs::copy_options::recursive);
+        if (c.at < 0) std::ofstream(disc / c.file, std::ios::binary | std::ios::trunc);
+        else Patch(disc / c.file, c.at, c.value);
+        const RaceRunResult run = RunDamageRace(command, disc.string(), (root / ("run" + std::to_string(n))).string());
+        EXPECT_FALSE(run.hung) << c.file;
+        EXPECT_EQ(run.signal, 0) << c.file << "\n" << run.err;
+        EXPECT_EQ(run.status, c.status) << c.file << "\n" << run.out << run.err;
+        if (c.errorNames) {
+            EXPECT_NE(run.err.find(c.errorNames), std::string::npos) << run.err;
+        }
+        // A race that goes on is raced to its result: the player is classed.
+        if (c.status == 0) {
+            EXPECT_NE(run.result.find("Driver human"), std::string::npos) << c.file << "\n" << run.out;
+        }
+        ++n;
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
