@@ -39,6 +39,13 @@ protected:
         Network::mInstance = nullptr;
         SOHostReset();
     }
+    // The transport alone, connected to the tool.
+    void Connect(const HostileTool& tool)
+    {
+        ASSERT_TRUE(net.Initialize());
+        ASSERT_TRUE(net.Connect("127.0.0.1", tool.Port()));
+    }
+    MoskWiiNet net;
 };
 
 TEST_F(LinkOnTheVirtualClock, AToolThatAcceptsAndStaysSilentLosesTheHandshakeAfterItsLimit)
@@ -56,9 +63,7 @@ TEST_F(LinkOnTheVirtualClock, APacketCutInTheMiddleIsGivenUpAfterTheReadLimit)
     std::vector<unsigned char> cut = FakeLinkServer::Packet(std::vector<unsigned char>(40, 1));
     cut.resize(30);
     HostileTool tool(cut);
-    MoskWiiNet net;
-    ASSERT_TRUE(net.Initialize());
-    ASSERT_TRUE(net.Connect("127.0.0.1", tool.Port()));
+    Connect(tool);
     std::vector<char> memory(4096);
     MoskMsgReader reader;
     reader.InitReader(memory.data(), 4096, 0);
@@ -78,9 +83,7 @@ TEST_F(LinkOnTheVirtualClock, APacketCutInTheMiddleIsGivenUpAfterTheReadLimit)
 TEST_F(LinkOnTheVirtualClock, AfterACrashAPacketStillLeaves)
 {
     HostileTool tool;
-    MoskWiiNet net;
-    ASSERT_TRUE(net.Initialize());
-    ASSERT_TRUE(net.Connect("127.0.0.1", tool.Port()));
+    Connect(tool);
     std::vector<char> memory(512);
     MoskMsgWriter writer;
     writer.InitWriter(memory.data(), 512, 512);
