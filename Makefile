@@ -17,7 +17,8 @@
 #               HUD moments and race result in tests/race/golden, and the HUD's race-over picture
 #               there too, the damaged save's dialog in tests/boot/golden, and the demo
 #               circuit's HUD and results pictures in tests/race/golden, and make demo's
-#               checkpoints and sound in tests/game/golden (look at them before committing)
+#               checkpoints and sound in tests/game/golden, and the split-screen races'
+#               two- and four-view frames in tests/play/golden (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -97,7 +98,7 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_boot --gtest_filter='SaveInPlay.ADamagedSave*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoCircuitHud.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_game --gtest_filter='DemoGame.*'
-	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='OptionsPlay.*:GaragePlay.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='OptionsPlay.*:GaragePlay.*:QuickRaceTwoPlayers.*:QuickRaceFourPlayers.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

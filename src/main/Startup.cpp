@@ -8,6 +8,7 @@
 
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -158,7 +159,11 @@ void LoadGlobalChunks()
     if (gDatabaseVault) return;
     InitLocalization();
     gDatabaseVault = InitializeSingleAttributeVault("GLOBAL\\ATTRIBUTES.BIN", "db");
-    LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 1, _kCategoryIndex_Asset, 128, 1, nullptr, nullptr);
+    const ResourceFile* global =
+        LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 1, _kCategoryIndex_Asset, 128, 1, nullptr, nullptr);
+    // Every screen's packages and fonts are in it: nothing can be shown without it.
+    if (global != nullptr && global->SizeofChunks == 0)
+        bDataError("GLOBAL\\GLOBALB.BUN", nullptr, "the global bundle is missing or empty, and nothing can be shown without it");
     WaitForResourceLoadingComplete();
     eLoadStreamingTexturePack(DynamicTexturePackFilename, nullptr, nullptr, _kCategoryIndex_Asset, 1);
     eWaitForStreamingTexturePackLoading(DynamicTexturePackFilename);

@@ -396,15 +396,19 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
            {GAMEACTION_RESET, "RC_MINUS"}, {CAMERAACTION_CHANGE, "RC_D"}, {CAMERAACTION_LOOKBACK, "RC_U"}});
     // The menus: the remote's buttons and the classic controller's.
     check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},          {FRONTENDACTION_UP, "NGC_DPAD_U"},
-                        {FRONTENDACTION_DOWN, "RC_D"},        {FRONTENDACTION_DOWN, "NGC_DPAD_D"},
+                        {FRONTENDACTION_UP, "WNGC_DPAD_U"},   {FRONTENDACTION_DOWN, "RC_D"},
+                        {FRONTENDACTION_DOWN, "NGC_DPAD_D"},  {FRONTENDACTION_DOWN, "WNGC_DPAD_D"},
                         {FRONTENDACTION_ACCEPT, "RC_A"},      {FRONTENDACTION_ACCEPT, "NGC_A"},
-                        {FRONTENDACTION_LEFT, "RC_L"},        {FRONTENDACTION_LEFT, "NGC_DPAD_L"},
+                        {FRONTENDACTION_ACCEPT, "WNGC_A"},    {FRONTENDACTION_LEFT, "RC_L"},
+                        {FRONTENDACTION_LEFT, "NGC_DPAD_L"},  {FRONTENDACTION_LEFT, "WNGC_DPAD_L"},
                         {FRONTENDACTION_RIGHT, "RC_R"},       {FRONTENDACTION_RIGHT, "NGC_DPAD_R"},
-                        {FRONTENDACTION_CANCEL, "RC_B"},      {FRONTENDACTION_CANCEL, "NGC_B"},
+                        {FRONTENDACTION_RIGHT, "WNGC_DPAD_R"}, {FRONTENDACTION_CANCEL, "RC_B"},
+                        {FRONTENDACTION_CANCEL, "NGC_B"},     {FRONTENDACTION_CANCEL, "WNGC_B"},
                         {FRONTENDACTION_CANCEL_ALT, "RC_1"},  {FRONTENDACTION_CANCEL_ALT, "NGC_Y"},
                         {FRONTENDACTION_START, "RC_PLUS"},    {FRONTENDACTION_START, "NGC_PLUS"},
-                        {FRONTENDACTION_BUTTON0, "RC_2"},     {FRONTENDACTION_BUTTON0, "NGC_X"},
-                        {FRONTENDACTION_BUTTON3, "RC_MINUS"}, {FRONTENDACTION_BUTTON3, "NGC_MINUS"}});
+                        {FRONTENDACTION_START, "WNGC_START"}, {FRONTENDACTION_BUTTON0, "RC_2"},
+                        {FRONTENDACTION_BUTTON0, "NGC_X"},    {FRONTENDACTION_BUTTON3, "RC_MINUS"},
+                        {FRONTENDACTION_BUTTON3, "NGC_MINUS"}});
 
     io->fDevices[kPort] = savedDevice;
     io->fNumDevices = savedCount;

@@ -2,7 +2,8 @@
 // copy of the demo disc: the race's sound description with a client word set
 // (it crashed at the intro's end), the race's HUD emptied (the race waited at
 // the grid for ever: now the data error naming it), the intro's scene emptied
-// (the intro loaded for ever: now it is skipped and the race is run).
+// (the intro loaded for ever: now it is skipped and the race is run), the
+// global bundle emptied (an assertion on the first package it lacked).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -57,6 +58,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The first class entry's client list, in the race's sound description.
         {"SOUND/evt_sys/MAIN_QUMS.sys", 66, 0x5A, 0, nullptr},
         {"GLOBAL/InGameHUD1P.bun", -1, 0, 2, "Global\\InGameHUD1P.bun"},
+        {"GLOBAL/GLOBALB.BUN", -1, 0, 2, "GLOBAL\\GLOBALB.BUN"},
         {"NIS/NIS_INTRODEMO_ANIM.BUN", -1, 0, 0, nullptr},
     };
     int n = 0;

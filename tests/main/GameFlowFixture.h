@@ -75,6 +75,10 @@ protected:
         AddFile("TRACKS\\L1R1.BUN");
         AddFile("TRACKS\\L1R2.BUN");
         AddFile("LANGUAGES\\ENGLISH_GLOBAL.BIN");  // the game flow loads the current language's files
+        // A race will not start without its HUD.
+        for (const char* hud : {"Global\\InGameHUD1P.bun", "Global\\InGameHUD2P.bun", "Global\\InGameHUD3P.bun",
+                                "Global\\InGameHUD4P.bun"})
+            AddFile(hud);
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
         IVisualTreatmentPlat::Init();
         // Other tests' renderer tuning is not overwritten by these looks.

@@ -7,7 +7,10 @@
 // the low spoiler. A second
 // start on that save: the garage again, the paint to "Lime", Undo, Buy (the
 // cart is empty now), B; the race's car is the same, flame orange with the
-// low spoiler.
+// low spoiler. A third start, on a save folder of its own: a new career
+// (the driver ACE), the career screen's Garage, the garage, a paint bought
+// there, and B back to the career screen, whose cash is as it was: every
+// part is free.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -78,6 +81,28 @@ const std::string kAgainScript =
 constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
 constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
 
+// Power-on as career-demo.txt walks it to the career screen (up from frame
+// 2373); UP to its Garage row (above the events) and A; in the garage RIGHT
+// on Paint ("Lime"), DOWN twice to Buy and A, then B.
+const std::string kCareerScript =
+    "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+    "150 remote0 buttons=A\n152 remote0\n2040 remote0 buttons=DOWN\n2042 remote0\n"
+    "2100 remote0 buttons=A\n2102 remote0\n2160 remote0 buttons=A\n2162 remote0\n"
+    "2180 remote0 buttons=RIGHT\n2182 remote0\n2200 remote0 buttons=RIGHT\n2202 remote0\n"
+    "2220 remote0 buttons=A\n2222 remote0\n2240 remote0 buttons=RIGHT\n2242 remote0\n"
+    "2260 remote0 buttons=RIGHT\n2262 remote0\n2280 remote0 buttons=A\n2282 remote0\n"
+    "2300 remote0 buttons=RIGHT\n2302 remote0\n2320 remote0 buttons=RIGHT\n2322 remote0\n"
+    "2340 remote0 buttons=UP\n2342 remote0\n2370 remote0 buttons=A\n2372 remote0\n"
+    "2430 remote0 buttons=UP\n2432 remote0\n2450 remote0 buttons=A\n2452 remote0\n"
+    "2500 remote0 buttons=RIGHT\n2503 remote0\n2520 remote0 buttons=DOWN\n2522 remote0\n"
+    "2540 remote0 buttons=DOWN\n2542 remote0\n2560 remote0 buttons=A\n2562 remote0\n"
+    "2600 remote0 buttons=B\n2602 remote0\n";
+// The career screen before the garage, the garage, the career screen after.
+constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
+// The career screen's cash and stars line.
+constexpr unsigned kCashTop = 110, kCashBottom = 150;
+constexpr long kCareerFrames = 2700;
+
 // The stage between the garage's title band and its menu; the player's car
 // in the race's chase view.
 constexpr unsigned kStageTop = 70, kStageBottom = 290;
@@ -101,12 +126,18 @@ protected:
             picture->ReadFrame(sRoot / "first" / "dump", frame);
         sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
         for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
+        sCareer = Play("career", kCareerScript, kCareerFrames, {kCareerBefore, kCareerGarage, kCareerAfter},
+                       "career-save");
+        for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
+                                      std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
+            picture->ReadFrame(sRoot / "career" / "dump", frame);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
 
     // One run on the suite's save folder.
-    static GarageRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
+    static GarageRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps,
+                          const std::string& save = "save")
     {
         const fs::path dir = sRoot / name;
         fs::create_directories(dir);
@@ -114,7 +145,7 @@ protected:
         std::string list;
         for (long f : dumps) list += (list.empty() ? "" : ",") + std::to_string(f);
         GarageRun run;
-        run.zyl = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
+        run.zyl = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / save).string() + " --out " +
                              (dir / "out").string() + " --virtual-clock --verbose --input " +
                              (dir / "script.txt").string() + " --frames " + std::to_string(frames) +
                              " --frame-dump " + (dir / "dump").string() + " --dump-frames " + list,
@@ -132,8 +163,8 @@ protected:
     }
 
     static inline fs::path sRoot;
-    static inline GarageRun sFirst, sAgain;
-    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3];
+    static inline GarageRun sFirst, sAgain, sCareer;
+    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3], sCareerGarage, sCareerScreen[2];
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -159,6 +190,25 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     bool saved = false;
     for (long frame : SaveFolderChangeFrames(sFirst.zyl.errors)) saved |= frame > garage && frame < quickRace;
     EXPECT_TRUE(saved) << "the save folder did not change between the garage and the quick race";
+    // The stable's car carries its world-takeover logo part.
+    EXPECT_EQ(sFirst.zyl.errors.find("Logo Part is NULL!"), std::string::npos);
+    EXPECT_EQ(sFirst.zyl.out.find("Logo Part is NULL!"), std::string::npos);
+}
+
+TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)
+{
+    EXPECT_EQ(sCareer.zyl.status, 0) << sCareer.zyl.out << sCareer.zyl.errors;
+    const std::string career = "screen screens/CareerMode/CareerMode";
+    EXPECT_EQ(MissingInOrder(sCareer.road, {career, std::string("screen ") + kGarageScreen, career}), "");
+    ASSERT_EQ(sCareerGarage.width, 640u);
+    const long stage = long(kStageBottom - kStageTop) * 640;
+    EXPECT_GT(sCareerGarage.Lit(kStageTop, kStageBottom), stage / 10) << "no car in the career's garage";
+    // The paint bought cost nothing: the cash line reads as before.
+    for (const Picture& p : sCareerScreen) ASSERT_EQ(p.width, 640u);
+    EXPECT_GT(sCareerScreen[0].Lit(kCashTop, kCashBottom), 0) << "no cash shown";
+    EXPECT_EQ(sCareerScreen[0].Crop(0, kCashTop, 640, kCashBottom - kCashTop),
+              sCareerScreen[1].Crop(0, kCashTop, 640, kCashBottom - kCashTop))
+        << "the career's cash changed in the garage";
 }
 
 // golden/race_car_flame.png: the player's car in the first run's race, flame orange,

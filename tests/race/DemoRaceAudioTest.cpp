@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "8af59791a02727e6d7c1e922aa4d61cbfca938471614d05de7ac9bc902500acc";
+constexpr const char* kDemoRaceWavSha256 = "430fe493a701b0cddf72801356a7079ac60641881f7fa6bd5a2b2beaafb07208";
 
 struct HeardRun {
     ZylRun zyl;

@@ -2,7 +2,8 @@
 // 0 in the wheel (the keyboard's remote), its buttons and roll set through
 // the input host, in the demo race run in this process as zyl --skip-fe
 // --virtual-clock runs it. The brake slows the car, the handbrake locks the
-// rear wheels, the nitrous burns, the D-pad's up looks back, the reset puts a
+// rear wheels, the nitrous burns, the D-pad's up looks back, its down asks
+// for the next chase camera, the reset puts a
 // car stopped off the road back on it, and the pause button pauses the race
 // and opens the pause menu. One race plays every control in turn; each test
 // looks at what its control did.
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "camera/Camera.h"
 #include "database/DALPauseStates.h"
 #include "database/PlayerSettings.h"
 #include "frontend/cFEng.h"
@@ -80,6 +82,10 @@ struct Seen {
     bool nitrousBeforeA = true, nitrousEngaged = false;
     float bottleBefore = 0, bottleAfter = 0, speedBeforeNitrous = 0, speedWithNitrous = 0;
     bool lookingBack = false, lookingBackAfterRelease = true;
+    // A press of the D-pad's down: the camera changed, and the view it leaves
+    // the player in (the game has one chase view, so it stays).
+    bool cameraChanged = false;
+    int cameraAfter = -1;
     // The reset: where the car was on the road, where it stopped off it and
     // where the reset put it.
     UMath::Vector3 onRoad{}, stopped{}, afterReset{};
@@ -141,6 +147,14 @@ void PlayEveryControl(Seen& s)
     Hold(WPAD_BUTTON_2);
     RunFrames(kPressFrames);
     s.lookingBackAfterRelease = Car<IInput>()->IsLookBackButtonPressed();
+
+    gCameraChangedAfterDefaultCameraOverride = false;
+    Hold(WPAD_BUTTON_2 | WPAD_BUTTON_DOWN);
+    RunFrames(kPressFrames);
+    Hold(WPAD_BUTTON_2);
+    RunFrames(kPressFrames);
+    s.cameraChanged = gCameraChangedAfterDefaultCameraOverride;
+    s.cameraAfter = Player()->GetSettings()->CurCam;
 
     // Off the road to the left, braked to a stop (the brake held on would
     // reverse), then the reset.
@@ -212,6 +226,12 @@ TEST_F(DemoRaceControls, UpOnTheDPadLooksBackWhileHeld)
 {
     EXPECT_TRUE(sSeen.lookingBack);
     EXPECT_FALSE(sSeen.lookingBackAfterRelease);
+}
+
+TEST_F(DemoRaceControls, DownOnTheDPadChangesTheCamera)
+{
+    EXPECT_TRUE(sSeen.cameraChanged) << "the press reached the camera";
+    EXPECT_EQ(sSeen.cameraAfter, PSC_CLOSE) << "the one chase view is the next as well";
 }
 
 TEST_F(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)

@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "5ad0a04d62823aea65c59b9a719138a6"},
-    {"start", 381, "a61d0d9a2370dacfae3906587833e5a5"},
-    {"last", 441, "a0f87e276b00d30cef612aa7919417c1"},
+    {"countdown", 319, "afa622d6cff1527e005902576b01f5db"},
+    {"start", 381, "e062685643e926401ade8deee8b43aa2"},
+    {"last", 441, "d89052dc9f5efa027b3adc9c8cf4d3dd"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

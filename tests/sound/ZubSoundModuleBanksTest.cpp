@@ -601,6 +601,80 @@ TEST_F(ModuleBankDemoDisc, WindAndRoadNoisePlayAtTheirSidesVolumesPansAndPitch)
     EXPECT_EQ(Listen(8), 0.0f);
 }
 
+// The player car's gear changes, turbo and nitrous as their sound objects
+// drive them (CARSFX_Shift, CARSFX_Turbo, CARSFX_Nitrous): a shift's clunk
+// (its id the direction), a blow-off and the nitrous purge are one-shots,
+// heard at the class's volume and azimuth and gone with their sample while
+// the game still holds the class; the turbo's spool (id 0) loops at its
+// volume until its class goes; the nitrous hiss loops at the
+// class's volume and pitch until the class sets its stop.
+TEST_F(ModuleBankDemoDisc, ShiftsBlowOffsAndNitrousPlayUntilTheirSampleOrTheirStop)
+{
+    for (const char* project : {"MAIN_QUMS", "TURBO"}) SubscribeProject(project);
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    using P = Snd9::IQumsSamplePlayer;
+    const auto players = [](const auto* fx) { return ModulePlayers(fx->mpClass->mpClassDesc); };
+    const auto oneShot = [&](const char* what, auto* fx, const Trel::InterfaceId& id, int volume, int azimuth) {
+        ASSERT_NE(fx->mpClass, nullptr) << what;
+        EXPECT_EQ(Instances(id), 1) << what;
+        EXPECT_GT(Listen(4), 0.01f) << what;
+        const auto sounding = players(fx);
+        ASSERT_EQ(sounding.size(), 1u) << what;
+        EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_VOL), volume) << what;
+        EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_AZIMUTH), azimuth) << what;
+        Listen(400);
+        EXPECT_EQ(Instances(id), 0) << what << " outlives its sample";
+        EXPECT_EQ(Listen(8), 0.0f) << what;
+        delete fx;
+    };
+    const auto shift = [](int id) { return new Trel::FX_SHIFTING_01(id, 26000, 4096, 8192, Trel::FXSHIFTING01TYPETYPE_SHIFT, 0); };
+    oneShot("an up-shift", shift(1), Trel::FX_SHIFTING_01Id, 26000, 8192);
+    oneShot("a down-shift", shift(0), Trel::FX_SHIFTING_01Id, 26000, 8192);
+    oneShot("the brake stab", shift(2), Trel::FX_SHIFTING_01Id, 26000, 8192);
+    oneShot("a large blow-off", new Trel::FX_TURBO_01(2, 20000, 1024, 4000, 0, 6000), Trel::FX_TURBO_01Id, 20000, 4000);
+    oneShot("a small blow-off", new Trel::FX_TURBO_01(1, 20000, 300, 4000, 0, 6000), Trel::FX_TURBO_01Id, 20000, 4000);
+    oneShot("the purge", new Trel::FX_PURGE(24000, 60000, 0, 4096, 25000, 0, 32767, 0), Trel::FX_PURGEId, 24000, 60000);
+
+    // The spool, as the turbo object keeps it: silent until it has a volume.
+    auto* spool = new Trel::FX_TURBO_01(0, 0, 0, 0, 0, 0);
+    ASSERT_NE(spool->mpClass, nullptr);
+    const auto spoolAt = [&](int volume) {
+        spool->SetVolume(volume);
+        spool->SetPSI(1024);
+        spool->mpClass->SetMemberData(&spool->mData);
+        Listen(8);
+        return Listen(30);
+    };
+    EXPECT_EQ(spoolAt(0), 0.0f);
+    const float full = spoolAt(20000);
+    EXPECT_GT(full, 0.002f);
+    EXPECT_NEAR(spoolAt(10000) / full, 0.5f, 0.1f) << "half the volume";
+    EXPECT_EQ(PlayerInput(players(spool).at(0), P::PLAYER_INPUT_PITCHMULT), 4096);
+    Listen(400);
+    EXPECT_EQ(Instances(Trel::FX_TURBO_01Id), 1);
+    EXPECT_GT(Listen(8), 0.002f) << "the spool loops";
+    delete spool;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FX_TURBO_01Id), 0);
+
+    // The nitrous: on until its stop.
+    auto* nitrous = new Trel::FX_NITROUS(0, 30000, 16384, 0, 4096, 25000, 0, 32767, 0);
+    ASSERT_NE(nitrous->mpClass, nullptr);
+    const float burning = Listen(30);
+    EXPECT_GT(burning, 0.01f);
+    EXPECT_EQ(PlayerInput(players(nitrous).at(0), P::PLAYER_INPUT_VOL), 30000);
+    EXPECT_EQ(PlayerInput(players(nitrous).at(0), P::PLAYER_INPUT_AZIMUTH), 16384);
+    Listen(400);
+    EXPECT_EQ(Instances(Trel::FX_NITROUSId), 1);
+    EXPECT_GT(Listen(8), 0.01f) << "the hiss loops while it burns";
+    nitrous->SetNIT_STOP(1);
+    nitrous->mpClass->SetMemberData(&nitrous->mData);
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FX_NITROUSId), 0) << "the stop ends it";
+    EXPECT_EQ(Listen(8), 0.0f);
+    delete nitrous;
+}
+
 // The writer refuses a source the game could not use, and writes only into
 // the folders the game loads banks from.
 TEST(ModuleBankDiscWriterTest, RefusesWhatTheGameCouldNotUseAndWritesOnlyWhereItLoads)

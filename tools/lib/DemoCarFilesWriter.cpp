@@ -107,16 +107,20 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
 {
     TextureSource t;
     t.Name = name;
-    t.Width = t.Height = 8;
     // The garage picks body panels on a 4-bit mask with a 16-colour palette.
     const bool picking = name.size() > 8 && name.compare(name.size() - 8, 8, "_PICKING") == 0;
-    t.Format = picking ? GX_TF_C4 : GX_TF_RGBA8;
+    // A world-takeover logo is copied over the garage's logo canvas, so it
+    // has the canvas's form: 256 x 256 intensity-alpha, white.
+    const bool logo = name.compare(0, 5, "LOGO_") == 0;
+    t.Width = t.Height = logo ? 256 : 8;
+    t.Format = picking ? GX_TF_C4 : logo ? GX_TF_IA8 : GX_TF_RGBA8;
     const unsigned int h = bStringHash(name.c_str());
     GXColor colour = {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
     if (rgb.is_array() && rgb.size() == 3)
         colour = {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
-    std::vector<GXColor> rgba(64, colour);
-    const GXTextureData data = GXTextureWrite(rgba.data(), 8, 8, t.Format, 1);
+    if (logo) colour = {0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<GXColor> rgba(size_t(t.Width) * t.Height, colour);
+    const GXTextureData data = GXTextureWrite(rgba.data(), t.Width, t.Height, t.Format, 1);
     t.Image = data.image;
     for (u16 entry : data.palette) {
         t.Palette.push_back(u8(entry & 0xFF));

@@ -73,6 +73,26 @@ GXColor StreakTexel(int rays, float clear, int x, int y, int width, int height)
     return {channel[0], channel[1], channel[2], u8(std::lround(255.0f * opacity))};
 }
 
+// An arrowhead pointing along +u (the texture's right), notched at its back
+// so that its heading reads even a few pixels big: the colour where it
+// covers the texel (4 x 4 samples a texel), clear round it.
+GXColor ArrowTexel(const nlohmann::json& colour, int x, int y, int width, int height)
+{
+    constexpr float kTip = 0.9f, kBack = -0.8f, kHalfBase = 0.75f, kNotch = -0.35f;
+    const auto inside = [](float u, float v) {
+        const float side = std::fabs(v);
+        return side <= (kTip - u) * kHalfBase / (kTip - kBack) && u >= kNotch - side * (kNotch - kBack) / kHalfBase;
+    };
+    int covered = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+            covered += inside((float(x) + (float(sx) + 0.5f) / 4.0f) / (0.5f * float(width)) - 1.0f,
+                              (float(y) + (float(sy) + 0.5f) / 4.0f) / (0.5f * float(height)) - 1.0f);
+    GXColor c = ColourOf(colour);
+    c.a = u8(int(c.a) * covered / 16);
+    return c;
+}
+
 bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
     t.Name = j.at("name").get<std::string>();
@@ -107,6 +127,8 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
                 c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
             } else if (fill.contains("radial")) {
                 c = RadialTexel(fill["radial"], x, y, t.Width, t.Height);
+            } else if (fill.contains("arrow")) {
+                c = ArrowTexel(fill["arrow"], x, y, t.Width, t.Height);
             } else if (fill.contains("streaks")) {
                 c = StreakTexel(std::max(1, fill["streaks"].get<int>()), fill.value("clear", 0.0f), x, y, t.Width,
                                 t.Height);

@@ -277,6 +277,24 @@ void PlaceInView(Json& object, const Json& view)
         for (Json& child : object.at("children")) PlaceInView(child, view);
 }
 
+// Drops from `objects`, at any depth, those named in `names` (a layout
+// without a part of the one it is drawn from: the minimap's art on the HUDs
+// of the players after the first, who have no minimap).
+void DropNamed(Json& objects, const Json& names)
+{
+    for (auto it = objects.begin(); it != objects.end();) {
+        bool named = false;
+        for (const char* key : {"group", "image", "multiimage", "text"})
+            if (it->contains(key) && std::find(names.begin(), names.end(), it->at(key)) != names.end()) named = true;
+        if (named) {
+            it = objects.erase(it);
+            continue;
+        }
+        if (it->contains("children")) DropNamed(it->at("children"), names);
+        ++it;
+    }
+}
+
 struct HudSource {
     std::filesystem::path path;
     Json json;
@@ -307,6 +325,7 @@ bool ReadHudSources(const std::string& srcDir, std::vector<HudSource>& sources)
             }
             Json derived = base->json;
             derived["package"] = s.json.at("package");
+            if (s.json.contains("without")) DropNamed(derived.at("objects"), s.json.at("without"));
             for (Json& o : derived.at("objects")) PlaceInView(o, s.json.at("view"));
             derived["players"] = s.json.at("players");
             s.json = std::move(derived);

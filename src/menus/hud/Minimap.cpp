@@ -250,8 +250,12 @@ void Minimap::UpdateElementArt(bVector2* pos, bVector2* dir, FEObject* icon, boo
     const float y = (ey * cs - ex * sn) * mChoppedSectionSize + mTrackMapCentre.y;
     FE::Object::SetCenter(icon, x, y);
     FE::Object::SetVisibility(icon, true);
+    // The heading's angle runs anticlockwise in the map plane, whose y the
+    // conversion above turns to run up the screen; the screen's rotation
+    // turns clockwise (its y runs down), so the angle goes in negated, or an
+    // icon would point the mirror way of its car's travel.
     if (rotate && dir != nullptr)
-        FE::Object::SetRotationZ(icon, static_cast<float>(bATan(dir->x, dir->y)) * kDegreesPerAngleUnit - mPolyRotation);
+        FE::Object::SetRotationZ(icon, -static_cast<float>(bATan(dir->x, dir->y)) * kDegreesPerAngleUnit - mPolyRotation);
 }
 
 void Minimap::UpdateCopElements(IVehicle* playerVehicle)

@@ -5,6 +5,7 @@
 // on once its chop has arrived, and the chop manager's requests.
 #include "menus/hud/HudElementFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -126,6 +127,31 @@ TEST_F(MinimapTest, IconsStandAtTheirCarsMapPositionsAndACarAtTheOriginIsParkedF
         EXPECT_NEAR(x, ex, 0.01f + 1e-6f * std::fabs(ex)) << c.x << ", " << c.y;
         EXPECT_NEAR(y, ey, 0.01f + 1e-6f * std::fabs(ey)) << c.x << ", " << c.y;
         EXPECT_TRUE(Shown(m->mPlayerCarIndicator));
+    }
+}
+
+// An icon's arrow (its texture points right) turns to where its car goes on
+// the map: a heading up the map plane runs up the screen, as the icon's place
+// moves, whose y runs down.
+TEST_F(MinimapTest, AnIconPointsTheWayItsCarMovesOnTheScreen)
+{
+    auto m = Make();
+    const struct {
+        float x, y;
+    } headings[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}, {0.6f, 0.8f}, {-0.8f, -0.6f}};
+    for (const auto& h : headings) {
+        bVector2 from(150.0f, -800.0f), to(150.0f + 20.0f * h.x, -800.0f + 20.0f * h.y), dir(h.x, h.y);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        m->UpdateElementArt(&from, &dir, m->mPlayerCarIndicator, false, false, true);
+        FE::Object::GetCenter(m->mPlayerCarIndicator, x0, y0);
+        m->UpdateElementArt(&to, &dir, m->mPlayerCarIndicator, false, false, true);
+        FE::Object::GetCenter(m->mPlayerCarIndicator, x1, y1);
+        const FEQuaternion& q = m->mPlayerCarIndicator->GetObjData()->Rot;
+        const float a = 2.0f * std::atan2(q.z, q.w);  // the rows of a turn by a: (cos a, sin a) is where right goes
+        const float moved = std::hypot(x1 - x0, y1 - y0);
+        ASSERT_GT(moved, 0.0f);
+        EXPECT_NEAR(std::cos(a), (x1 - x0) / moved, 1e-3f) << h.x << ", " << h.y;
+        EXPECT_NEAR(std::sin(a), (y1 - y0) / moved, 1e-3f) << h.x << ", " << h.y;
     }
 }
 

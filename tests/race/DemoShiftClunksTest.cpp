@@ -1,0 +1,115 @@
+// The player's car heard through its gears: in the demo race, the throttle
+// held through GO, it shifts up gear after gear, and at each up-shift its
+// shift object plays a live FX_SHIFTING_01 module of the in-game bank (a
+// short 4.4 kHz clunk) that the mix, written to a WAV file as the race runs,
+// carries in its band at that moment (data/demo/README.md). A suite of its
+// own: a second race start in one process would assert.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/ax/AXHost.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/ZubSound.h"
+#include "sound/Zub_CarState.h"
+#include "sound/carsfx/CARSFX_Shift.h"
+#include "sound/carsfx/CarSfxUtil.h"
+#include "sound/gen/ControlInterfaces.h"
+#include "support/QumsModulePlayers.h"
+#include "support/WavBands.h"
+#include "support/WavFile.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace demo_shift_clunks {
+
+constexpr long kStartFrames = 3000;
+constexpr long kRaceFrames = 1100;  // to the finish line
+constexpr unsigned kSamplesPerSoundFrame = 96;
+constexpr int kShiftClass = 1;
+
+CSTATE_Base* PlayerCarState()
+{
+    CSTATEMGR_Base* cars = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_PLAYERCAR] : nullptr;
+    for (CSTATE_Base* s = cars != nullptr ? cars->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState)
+        if (s->bIsAttached) return s;
+    return nullptr;
+}
+
+template <typename Object>
+Object* PlayerCarObject(int classNumber)
+{
+    CSTATE_Base* state = PlayerCarState();
+    return state != nullptr ? static_cast<Object*>(state->GetSFXObject(classNumber)) : nullptr;
+}
+
+// A class instance's module sounds.
+template <typename Fx>
+bool Sounding(const Fx* fx)
+{
+    if (fx == nullptr || fx->mpClass == nullptr) return false;
+    for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(fx->mpClass->mpClassDesc))
+        if (p->pSamplePlayer != nullptr) return true;
+    return false;
+}
+
+// A moment of the race: the mix sample it came at, and the gear then.
+struct Moment {
+    size_t at = 0;
+    int gear = 0;
+};
+
+// The band's level over `window` samples from `from`, against the same before it.
+double Rise(const WavFile& wav, double hz, size_t from, size_t window)
+{
+    std::vector<float> mono(window * 2);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(from - window + i);
+    const std::vector<double> levels = Levels(BandPass(mono, hz, 0.3, 3), 0, mono.size(), window);
+    return levels.at(1) - levels.at(0);
+}
+
+class DemoShiftClunks : public HeadlessDemoRaceMixTest {
+protected:
+    DemoShiftClunks() : HeadlessDemoRaceMixTest("demo_shift_clunks") {}
+};
+
+TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
+{
+    HostRunStats stats;
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &stats)) << stats.frames << " frames";
+    std::vector<Moment> ups, clunks;
+    bool clunking = false;
+    int gear = -1;
+    for (long frame = 0; frame < kRaceFrames; ++frame) {
+        HostRunFrames(MainRunFrame, [] { return false; }, 1, &stats);
+        auto* shift = PlayerCarObject<CARSFX_Shift>(kShiftClass);
+        ASSERT_NE(shift, nullptr);
+        const size_t at = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
+        const Zub_CarState& car = *carsfx::CarOf(*shift);
+        const int now = int(car.mDriveline.mGear);
+        if (gear >= int(FIRST_GEAR) && now > gear) ups.push_back({at, now});
+        gear = now;
+        // A new class may take the address of the one released before it: a sound begins as its module does.
+        const bool clunk = Sounding(shift->m_ShiftGear);
+        if (clunk && !clunking) clunks.push_back({at, now});
+        clunking = clunk;
+    }
+    HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
+
+    const WavFile wav = ReadWav(root / "mix.wav");
+    ASSERT_TRUE(wav.ok) << wav.error;
+    ASSERT_GE(ups.size(), 3u) << "up-shifts in the race";
+    // Each up-shift's clunk follows it within the shift pattern's delay, in its band.
+    constexpr size_t kClunk = 2560;   // 80 ms
+    constexpr size_t kDelay = 16000;  // 0.5 s
+    for (const Moment& up : ups) {
+        const Moment* clunk = nullptr;
+        for (const Moment& c : clunks)
+            if (c.at >= up.at && c.at <= up.at + kDelay) clunk = &c;
+        ASSERT_NE(clunk, nullptr) << "no FX_SHIFTING_01 module sounds after the shift into gear " << up.gear;
+        ASSERT_GE(wav.Frames(), clunk->at + kClunk);
+        EXPECT_GT(Rise(wav, 4400.0, clunk->at, kClunk), 6.0) << "into gear " << up.gear << " at sample " << clunk->at;
+    }
+}
+
+}  // namespace demo_shift_clunks
