@@ -3,8 +3,9 @@
 // neither), on a demo disc made by the writers, timed from outside. Reports
 // simulated race seconds per wall-clock second (the ratio to real time) and
 // frames per second, start-up included, and for the run drawing nothing also
-// without the start-up (a run of zyl to its first frame subtracted), and the
-// ratios of the wall times. Whether zyl ran natively or under emulation is
+// without the start-up (a run of zyl to its first frame subtracted), in wall
+// time and in processor time (all of zyl's threads; a busy machine stretches
+// it less), and the ratios of the wall times. Whether zyl ran natively or under emulation is
 // printed with the figures (build/run32 names the emulator, if any).
 // Beside it, in this process, a heavy race: the demo race with eight racers
 // (four more rivals made like the demo's three), traffic at the demo track's full density
@@ -13,6 +14,8 @@
 // wall-clock second from the start of racing, and the police it saw. It runs
 // natively or emulated as this program does (`qemu-i386 bench_race_headless`).
 // Usage: bench_race_headless [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +50,15 @@ namespace {
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
 
+// The processor seconds of the children this program has waited for: on a
+// busy machine the wall time counts the others' work too.
+double ChildrenCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // One run of the race with zyl's `options`: its wall time, simulation ticks
 // and frames; false when it did not end.
 bool Race(const fs::path& build, const fs::path& root, const std::string& sources, const char* options,
@@ -63,7 +75,12 @@ double StartUpWall(const fs::path& build, const fs::path& root, const std::strin
                                 " --skip-fe --virtual-clock --no-draw --frames 1 --input " + sources +
                                 "/input/demo-race.txt > /dev/null 2>&1";
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) return 0;
+    // One frame cannot end the race: zyl leaves with status 3 for that.
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 3) {
+        std::fprintf(stderr, "bench_race_headless: zyl's one-frame run failed (status %d)\n", status);
+        return 0;
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -197,10 +214,14 @@ int main(int argc, char** argv)
     fs::path root;
     if (!BenchStartDemo("bench_race_headless", argc, argv, &sources, &root)) return 1;
     bench::ZylRace undrawn, headless, drawn;
-    const bool ran = Race(build, root, sources, "--no-draw", &undrawn) && Race(build, root, sources, "--headless", &headless) &&
-                     Race(build, root, sources, "", &drawn);
-    const double startUp = ran ? StartUpWall(build, root, sources) : 0;
-    if (!ran || startUp <= 0) {
+    const double cpu0 = ChildrenCpu();
+    const bool ran = Race(build, root, sources, "--no-draw", &undrawn);
+    const double undrawnCpu = ChildrenCpu() - cpu0;
+    const bool others = ran && Race(build, root, sources, "--headless", &headless) && Race(build, root, sources, "", &drawn);
+    const double cpu1 = ChildrenCpu();
+    const double startUp = others ? StartUpWall(build, root, sources) : 0;
+    const double startUpCpu = ChildrenCpu() - cpu1;
+    if (!others || startUp <= 0) {
         fs::remove_all(root);
         return 1;
     }
@@ -216,6 +237,10 @@ int main(int argc, char** argv)
     std::printf("race_headless (nothing drawn): start-up %.2f s; the race after it %.1f s of race in %.2f s: %.1f x "
                 "real time (goal 30)\n",
                 startUp, undrawn.ticks / 60.0, raced, raced > 0 ? undrawn.ticks / 60.0 / raced : 0.0);
+    const double racedCpu = undrawnCpu - startUpCpu;
+    std::printf("race_headless (nothing drawn, processor time of all its threads): start-up %.2f s; the race "
+                "after it %.2f s: %.1f x real time\n",
+                startUpCpu, racedCpu, racedCpu > 0 ? undrawn.ticks / 60.0 / racedCpu : 0.0);
     std::printf("race_headless: headless takes %.2f x the wall time of nothing drawn, drawing every frame %.2f x\n",
                 headless.wall / undrawn.wall, drawn.wall / undrawn.wall);
     std::fflush(stdout);

@@ -46,6 +46,13 @@ public:
     // both run on from race to race.
     static inline int mNumCarsCreated = 0;
     static inline int mNextFallbackName = 0;
+    // The game shut down: a game started again counts its cars and names
+    // from the first, as from power-on.
+    static void ForgetRun()
+    {
+        for (int& handle : mCarsUsed) handle = -1;
+        mNumCarsCreated = mNextFallbackName = 0;
+    }
     // The racer-name keys "RACERNAME_000" .. "RACERNAME_161".
     static constexpr int kNumRacerNames = 162;
     static constexpr int kNumFallbackNames = 8;

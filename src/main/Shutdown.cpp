@@ -11,11 +11,13 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/flows/NGCMemcardStateManager.h"
 #include "frontend/localization/Languages.h"
 #include "render/RenderServices.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "gameplay/GRacerInfo.h"
 #include "main/AttribVaultLoad.h"
 #include "physics/PhysicsInfo.h"
 #include "main/AutomatedTesters.h"
@@ -53,13 +55,14 @@ void LeaveGameFlow()
     TheGameFlowManager = GameFlowManager{};
 }
 
-// What LoadGlobalChunks loaded: the front end's vault, every streamed pack
-// and bundle still in (the global ones last, as they came first), then the
-// database's vault.
+// What LoadGlobalChunks loaded: the front end's vault, the visual treatment,
+// every streamed pack and bundle still in (the global ones last, as they came
+// first), then the database's vault.
 void UnloadGlobalChunks()
 {
     UnloadAttributeVault(sFrontEndVault, "frontend", false);
     sFrontEndVault = nullptr;
+    ePreGlobalChunkUnloadPlat();
     FinishedLoadingGlobalSuccesful = 0;
     LocalizationHostReset();
     eWaitForStreamingTexturePackLoading(nullptr);
@@ -90,10 +93,12 @@ void ShutdownEverything()
     Props::Shutdown();
     delete GCareer::Get();
     GRaceDatabase::Shutdown();
+    GRacerInfo::ForgetRun();
     delete GManagerBase::mObj;
     CloseScreenPrintf();
     WWorld::Shutdown();
     MemcardManager::Shutdown();  // the user profiles' card
+    NGCMemcardStateManager::ForgetRun();
     DeleteInstance(cFEngJoyInput::mInstance);
     DeleteInstance(CTKTester::mInstance);
     UnloadGlobalChunks();

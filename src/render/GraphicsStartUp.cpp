@@ -13,6 +13,7 @@
 #include "render/TextureMemory.h"
 #include "render/TexturePlatform.h"
 #include "render/VideoOutput.h"
+#include "render/VisualLook.h"
 #include "render/View.h"
 #include "render/VtxAttrMan.h"
 
@@ -136,3 +137,9 @@ void __InitGXlite()
 }
 
 void ePostGlobalChunkInitPlat() { IVisualTreatmentPlat::Init(); }
+
+void ePreGlobalChunkUnloadPlat()
+{
+    IVisualTreatmentPlat::Shutdown();
+    envVisLook = Attrib::Gen::visuallook();
+}

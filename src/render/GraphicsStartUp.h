@@ -25,3 +25,6 @@ int eExStartupRead(bool (*read)());
 void __InitGXlite();
 // After the global chunks are loaded: the platform visual treatment.
 void ePostGlobalChunkInitPlat();
+// Before they unload: the visual treatment and the track's look let go of
+// the attribute collections they hold.
+void ePreGlobalChunkUnloadPlat();

@@ -317,6 +317,14 @@ void IVisualTreatmentPlat::Init()
     sVisualTreatment = plat;
 }
 
+void IVisualTreatmentPlat::Shutdown()
+{
+    // Init made the one there is.
+    auto* treatment = static_cast<IVisualTreatmentPlat*>(sVisualTreatment);
+    sVisualTreatment = nullptr;
+    delete treatment;
+}
+
 void IVisualTreatmentPlat::Update(View* view)
 {
     IVisualTreatment::Update(view);

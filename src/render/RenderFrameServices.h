@@ -93,6 +93,9 @@ public:
     IVisualTreatmentPlat& operator=(const IVisualTreatmentPlat&) = delete;
     // Creates the one instance (once).
     static void Init();
+    // Deletes it, while the attribute database its looks are bound to is
+    // still loaded: a game started again makes its own over the new one.
+    static void Shutdown();
     void Update(View* view) override;
     // Selecting a colour-cube effect does nothing on this console.
     void SetCubeEffect(::eCubeEffectType) {}

@@ -39,6 +39,8 @@
 #include "physics/Behavior.h"
 #include "physics/PVehicle.h"
 #include "physics/PhysicsInfo.h"
+#include "render/RenderFrameServices.h"
+#include "render/VisualLook.h"
 #include "sim/Sim.h"
 #include "sim/SimSurface.h"
 #include "sim/interfaces/INIS.h"
@@ -358,6 +360,10 @@ TEST_F(RaceBootTest, AStartAfterTheShutdownRacesAsTheFirstStartDid)
     race(&first);
     ASSERT_FALSE(HasFatalFailure());
     MainShutdown();
+    // Nothing left over holds the first game's looks: their collections went
+    // with its database, and a release of one would land in the new one's.
+    EXPECT_EQ(IVisualTreatment::Get(), nullptr);
+    EXPECT_FALSE(envVisLook.IsValid());
     race(&second);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(second.framesToRace, first.framesToRace);

@@ -3,7 +3,9 @@
 // damaged tables refused before anything reads them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -59,6 +61,38 @@ TEST(MemcardMessages, TheDemoTableHoldsEveryTextTheLibraryShows)
     std::string error;
     std::vector<std::pair<int, std::string>> texts;
     EXPECT_FALSE(MemcardDiscWriter::ParseLocaleSource("12 no tab\n", texts, error));
+}
+
+// Each language's texts, written to the disc as the game reads them: every
+// message English has, in the language's own letters.
+TEST(MemcardMessages, EveryLanguageOfTheDiscHasItsOwnTable)
+{
+    const std::filesystem::path disc = std::filesystem::path(testing::TempDir()) / "memcard_languages";
+    std::filesystem::remove_all(disc);
+    ASSERT_TRUE(MemcardDiscWriter::BuildMemcardDiscFiles(ZYL_DEMO_DATA_DIR, disc.string()));
+    auto table = [&](const char* language) {
+        std::ifstream in(disc / "memcard" / (std::string("LOCALE_") + language + ".loc"), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<unsigned char> english = table("ENGLISH");
+    const struct {
+        const char* language;
+        std::u16string yes;
+    } cases[] = {{"FRENCH", u"Oui"}, {"GERMAN", u"Ja"}, {"ITALIAN", u"S\u00EC"}, {"SPANISH", u"S\u00ED"}, {"DUTCH", u"Ja"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::vector<unsigned char> t = table(c.language);
+        ASSERT_TRUE(IsPlenkmcMessageTableSound(t.data(), static_cast<int>(t.size())));
+        EXPECT_LE(t.size(), 12288u);
+        for (int id = 10; id <= 62; ++id)
+            EXPECT_EQ(TextOf(t, id).empty(), TextOf(english, id).empty()) << id;
+        LOCALE_create(t.data(), 1);
+        LOCALE_setstate(t.data(), LOCALE_STATE_LANGUAGE, 0);
+        const unsigned short* yes = LOCALE_getstrA(t.data(), 40);
+        ASSERT_NE(yes, nullptr);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(yes)), c.yes);
+    }
+    std::filesystem::remove_all(disc);
 }
 
 TEST(MemcardMessages, DamagedTablesAreRefused)

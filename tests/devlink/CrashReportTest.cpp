@@ -9,6 +9,7 @@
 
 #include "GameLinkSupport.h"
 #include "devlink/link/ErrorPlugin.h"
+#include "host/os/OSTime.h"
 
 namespace {
 
@@ -92,8 +93,9 @@ unsigned int ErrorServerId()
     return Util::CalculateHash("SER", FakeLinkServer::ConsoleId("Error", "2", "0"));
 }
 
-void FaultWithTheLinkUp(int port)
+void FaultWithTheLinkUp(int port, bool virtualClock)
 {
+    OSHostUseVirtualClock(virtualClock);  // where the game's time stands still while the report goes out
     SOHostReset();
     MoskMutex::Enable();
     ForceMoskConnect = 1;
@@ -111,23 +113,25 @@ TEST(CrashReportDeathTest, ADataAccessFaultIsReportedOnceThenEndsTheProgram)
     GTEST_SKIP() << "a real fault under the sanitizers";
 #endif
     GTEST_FLAG_SET(death_test_style, "fast");
-    FakeLinkServer server;
-    EXPECT_EXIT(FaultWithTheLinkUp(server.Port()), ::testing::KilledBySignal(SIGSEGV), "");
-    for (int i = 0; i < 200 && server.ReceivedFor(ErrorServerId(), 0).empty(); ++i) ::usleep(10000);
-    const std::vector<LinkMessage> crashes = server.ReceivedFor(ErrorServerId(), 0);
-    ASSERT_EQ(crashes.size(), 1u);
-    Fields f{crashes[0].payload};
-    EXPECT_EQ(f.Text(), "DSI exception");
-    const unsigned int levels = f.Word();
-    EXPECT_GE(levels, 1u);
-    EXPECT_LE(levels, 32u);
-    for (unsigned int i = 0; i < levels; ++i) {
-        const unsigned int address = f.Word();
-        EXPECT_EQ(f.Word(), address) << "offsets from a load address of 0";
-        EXPECT_EQ(f.Text(), "");
+    for (const bool virtualClock : {false, true}) {
+        FakeLinkServer server;
+        EXPECT_EXIT(FaultWithTheLinkUp(server.Port(), virtualClock), ::testing::KilledBySignal(SIGSEGV), "");
+        for (int i = 0; i < 200 && server.ReceivedFor(ErrorServerId(), 0).empty(); ++i) ::usleep(10000);
+        const std::vector<LinkMessage> crashes = server.ReceivedFor(ErrorServerId(), 0);
+        ASSERT_EQ(crashes.size(), 1u) << "virtual clock " << virtualClock;
+        Fields f{crashes[0].payload};
+        EXPECT_EQ(f.Text(), "DSI exception");
+        const unsigned int levels = f.Word();
+        EXPECT_GE(levels, 1u);
+        EXPECT_LE(levels, 32u);
+        for (unsigned int i = 0; i < levels; ++i) {
+            const unsigned int address = f.Word();
+            EXPECT_EQ(f.Word(), address) << "offsets from a load address of 0";
+            EXPECT_EQ(f.Text(), "");
+        }
+        EXPECT_EQ(f.at, crashes[0].payload.size());
+        EXPECT_EQ(server.ReceivedFor(ErrorServerId(), 2).size(), 1u) << "the plug-in said it was enabled";
     }
-    EXPECT_EQ(f.at, crashes[0].payload.size());
-    EXPECT_EQ(server.ReceivedFor(ErrorServerId(), 2).size(), 1u) << "the plug-in said it was enabled";
 }
 
 }  // namespace

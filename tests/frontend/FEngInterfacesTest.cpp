@@ -271,17 +271,20 @@ struct MovieFixture : ::testing::Test {
         UnmountDiscFileLayer();
         std::filesystem::remove_all(sDir);
     }
-    MovieFixture()
+    MovieFixture() : mSavedLanguage(GetCurrentLanguage())
     {
         SkipMovies = 0;
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
     }
+    // The language goes back as it was: left current, a game started later
+    // would find it chosen and load neither its texts nor the card's messages.
     ~MovieFixture() override
     {
         MoviePlayer_ShutDown();
         SkipMovies = 0;
-        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
+        LocalizationHostSetLanguage(mSavedLanguage);
     }
+    eLanguages mSavedLanguage;
     // Loads a package with two movies, the first named `movie`; true when it loaded.
     bool Load(const char* movie)
     {

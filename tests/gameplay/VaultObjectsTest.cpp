@@ -308,13 +308,14 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Eight handlers (two of them the restarts), four states, the race, its
-    // three opponents, its start, two checkpoints, the finish and its whoosh
-    // trigger: each counted once
-    // by the estimate, which also counts the five challenge-series races of
-    // the core vault (their activities are made only for the race being run).
-    EXPECT_EQ(objects, 21u);
-    EXPECT_EQ(Core()->GetObjectCount(), objects + 5);
+    // Nine handlers (two of them the restarts, one the knockout's end), four
+    // states, the race, its three opponents, its start, two checkpoints, the
+    // finish and its whoosh trigger: each counted once by the estimate,
+    // which also counts the five challenge-series races of the core vault,
+    // the quick race's three other events (their activities are made only
+    // for the race being run) and the speed trap's two traps.
+    EXPECT_EQ(objects, 22u);
+    EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 3 + 2);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);
     EXPECT_NE(GRuntimeInstance::FindObject<GMarker>(Key("demo_start")), nullptr);

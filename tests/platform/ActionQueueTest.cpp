@@ -40,14 +40,31 @@ struct DbImage {
 };
 
 // A one-class attribute database ("controller") whose attributes, one per
-// action name, are arrays of controller records.
+// action name, are arrays of controller records. It lives as long as a suite
+// of the queue tests: the tests after them load databases of their own.
 class ControllerDb {
 public:
-    static ControllerDb& Get()
+    ControllerDb()
     {
-        static ControllerDb db;
-        return db;
+        mDb.mHeader = {1, Attrib::kDefaultDataAreaSize, 1, "ControllerDataRecord\0"};
+        mDb.mSizes[0] = 20;
+        Attrib::Database::sThis = new Attrib::DatabasePrivate(mDb.mHeader);
+        mClassData = {StringHash32("controller"), 8, 0, nullptr, 0, nullptr, 72, 0, 0};
+        mClass = new Attrib::ClassPrivate(mClassData, nullptr, nullptr);
+        // The collections' stand-in source is never freed: it keeps a reference of its own.
+        reinterpret_cast<Attrib::Vault*>(mFakeVault)->AddRef();
     }
+    // The collections made and the class go with their last references, then the database.
+    ~ControllerDb()
+    {
+        Attrib::Database* db = Attrib::Database::sThis;
+        for (Attrib::Collection* c : mMade) c->Release();
+        mClass->Release();
+        db->CollectGarbage();
+        delete db;
+    }
+    ControllerDb(const ControllerDb&) = delete;
+    ControllerDb& operator=(const ControllerDb&) = delete;
 
     // A collection binding each rule's action to its scalar; records of one
     // action keep their order.
@@ -84,21 +101,15 @@ public:
         *data = {key, StringHash32("controller"), 0, 8, 0, static_cast<unsigned int>(entries.size()), 1, 1, layout};
         (*image)[8] = StringHash32("ControllerDataRecord");
         std::memcpy(image->data() + 9, entries.data(), entries.size() * sizeof(Attrib::CollectionLoadData::Entry));
-        return new Attrib::Collection(*data, reinterpret_cast<Attrib::Vault*>(mFakeVault));
+        mMade.push_back(new Attrib::Collection(*data, reinterpret_cast<Attrib::Vault*>(mFakeVault)));
+        return mMade.back();
     }
 
 private:
-    ControllerDb()
-    {
-        mDb.mHeader = {1, Attrib::kDefaultDataAreaSize, 1, "ControllerDataRecord\0"};
-        mDb.mSizes[0] = 20;
-        Attrib::Database::sThis = new Attrib::DatabasePrivate(mDb.mHeader);
-        mClassData = {StringHash32("controller"), 8, 0, nullptr, 0, nullptr, 72, 0, 0};
-        new Attrib::ClassPrivate(mClassData, nullptr, nullptr);
-    }
-
     DbImage mDb{};
     Attrib::ClassLoadData mClassData{};
+    Attrib::Class* mClass = nullptr;
+    std::vector<Attrib::Collection*> mMade;
     alignas(Attrib::Vault) unsigned char mFakeVault[sizeof(Attrib::Vault)]{};
 };
 
@@ -107,6 +118,12 @@ enum { A, B, X, Y };  // the test device's scalars
 
 class ActionQueueTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { sDb = new ControllerDb; }
+    static void TearDownTestSuite()
+    {
+        delete sDb;
+        sDb = nullptr;
+    }
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
@@ -127,7 +144,7 @@ protected:
     // A queue on the test device's port with the given rules.
     void Bind(ActionQueue& q, const std::vector<Rule>& rules)
     {
-        Attrib::Collection* c = ControllerDb::Get().Make(0x1000u + mNextKey++, rules);
+        Attrib::Collection* c = sDb->Make(0x1000u + mNextKey++, rules);
         q.Init(kPort, Attrib::Gen::controller(c, 0));
         ASSERT_NE(q.mMappings, nullptr);
     }
@@ -157,6 +174,7 @@ protected:
     int mSavedCount = 0;
     JoylogScratch mLog;
     unsigned int mNextKey = 0;
+    static inline ControllerDb* sDb = nullptr;
 };
 
 TEST_F(ActionQueueTest, HeldButtonNeedsReleaseWhileStickReportsAtOnce)

@@ -6,6 +6,9 @@
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "host/gx/GXHostLog.h"
+#include "host/gx/GXRaster.h"
+#include "host/os/OSTime.h"
 #include "support/DemoCarTypes.h"
 #include "support/TestGameplayManager.h"
 
@@ -29,6 +32,26 @@ private:
     bDataErrorFunctionType mDataErrorSink = bDataErrorFunction;
     xcore::AssertCallback mCallback = xcore::xAssertCallback;
     void* mCallbackData = xcore::xAssertCallbackData;
+};
+
+// A suite that runs the game as the program does applies the program's host
+// options (no call log kept, nothing drawn, the virtual clock); the suites
+// after it find the host as the program started.
+class HostSettingsRestorer : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override
+    {
+        GXHostSetRecording(true);
+        GXHostSetOneFrameLog(false);
+        GXHostSetHeadless(mHeadless);
+        GXHostSetDrawing(mDrawing);
+        if (OSHostIsVirtualClock() != mVirtualClock) OSHostUseVirtualClock(mVirtualClock);
+    }
+
+private:
+    bool mHeadless = GXHostHeadless();
+    bool mDrawing = GXHostDrawing();
+    bool mVirtualClock = OSHostIsVirtualClock();
 };
 
 // Makes the stand-in gameplay manager at the start of a test when there is
@@ -81,5 +104,6 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new AssertionSinkRestorer);
     ::testing::UnitTest::GetInstance()->listeners().Append(new GameplayManagerInstaller);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RaceDatabaseInstaller);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HostSettingsRestorer);
     return RUN_ALL_TESTS();
 }

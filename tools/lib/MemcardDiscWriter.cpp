@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lib/GXTextureWriter.h"
+#include "lib/LanguageWriter.h"
 #include "platform/PlenkLocale.h"
 
 namespace MemcardDiscWriter {
@@ -58,9 +59,9 @@ std::vector<unsigned char> BuildLocaleTable(const std::vector<std::pair<int, std
         for (const auto& t : texts)
             if (t.first == id) text = t.second;
         Put32(out, language + 16 + 4 * static_cast<size_t>(id), static_cast<unsigned>(out.size() - language));
-        for (unsigned char c : text) {
-            out.push_back(c);
-            out.push_back(0);
+        for (char16_t c : LanguageWriter::Widen(text)) {
+            out.push_back(static_cast<unsigned char>(c & 0xFF));
+            out.push_back(static_cast<unsigned char>(c >> 8));
         }
         out.push_back(0);
         out.push_back(0);
@@ -125,23 +126,31 @@ std::vector<unsigned char> BuildBanner()
 
 bool BuildMemcardDiscFiles(const std::string& srcDir, const std::string& discDir)
 {
-    const std::filesystem::path source = std::filesystem::path(srcDir) / "memcard" / "LOCALE_ENGLISH.txt";
-    std::ifstream in(source);
-    if (!in) {
-        std::fprintf(stderr, "%s: missing\n", source.c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::pair<int, std::string>> texts;
-    std::string error;
-    if (!ParseLocaleSource(text.str(), texts, error)) {
-        std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
-        return false;
-    }
+    // One message table for each language the sources give, "LOCALE_<LANGUAGE>.txt".
+    const std::filesystem::path sources = std::filesystem::path(srcDir) / "memcard";
     const std::filesystem::path out = std::filesystem::path(discDir) / "memcard";
-    return WriteBytes(out / "LOCALE_ENGLISH.loc", BuildLocaleTable(texts)) && WriteBytes(out / "icon1.raw", BuildIcon()) &&
-           WriteBytes(out / "banner.raw", BuildBanner());
+    bool english = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(sources, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("LOCALE_", 0) != 0 || entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::pair<int, std::string>> texts;
+        std::string why;
+        if (!in || !ParseLocaleSource(text.str(), texts, why)) {
+            std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), in ? why.c_str() : "cannot be read");
+            return false;
+        }
+        if (!WriteBytes(out / (entry.path().stem().string() + ".loc"), BuildLocaleTable(texts))) return false;
+        english |= name == "LOCALE_ENGLISH.txt";
+    }
+    if (!english) {
+        std::fprintf(stderr, "%s: missing\n", (sources / "LOCALE_ENGLISH.txt").c_str());
+        return false;
+    }
+    return WriteBytes(out / "icon1.raw", BuildIcon()) && WriteBytes(out / "banner.raw", BuildBanner());
 }
 
 }  // namespace MemcardDiscWriter

@@ -1,6 +1,7 @@
-// The save library's disc files: "memcard/LOCALE_ENGLISH.loc", its message
-// table (a locale resource as the platform's locale reader takes it) from
-// the text source "memcard/LOCALE_ENGLISH.txt", and the save banner's
+// The save library's disc files: "memcard/LOCALE_<LANGUAGE>.loc", the message
+// table of each language (a locale resource as the platform's locale reader
+// takes it) from the text source "memcard/LOCALE_<LANGUAGE>.txt" (English is
+// required; UTF-8 sources, 16-bit texts), and the save banner's
 // pictures "memcard/icon1.raw" (one 48 x 48 icon frame, 4,608 bytes) and
 // "memcard/banner.raw" (192 x 64, 24,576 bytes), both RGB5A3.
 #pragma once

@@ -1,8 +1,18 @@
--- GO: the cars are let go, the race and its clocks start.
+-- GO: the cars are let go, the race and its clocks start, an elimination
+-- race's rounds too.
 function h_EDDAC8B6(activity, msg, vars)
     Game.SetAllStaging(0)
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
+    if activity.RaceType == "eliminationrace" then
+        -- Rounds of eight seconds from GO, every racer in: the race made its
+        -- holder before this script could give it the rounds' length, so the
+        -- holder is given it, reset to a full round and filled again.
+        RaceStatus:InitEliminationRace(8.0)
+        RaceStatus:ResetEliminationRace()
+        RaceStatus:InitEliminationRace(8.0)
+        RaceStatus:StartEliminationRaceCounter()
+    end
     ChangeState("racing")
 end

@@ -1,12 +1,21 @@
--- A car (msg.Element) entered a trigger (msg.Sender): a checkpoint, or the
--- finish; once every racer is home the race hands over to its results, the
+-- A car (msg.Element) entered a trigger (msg.Sender): a speed trap, a
+-- checkpoint, or the finish. A speed trap takes the car's speed as it
+-- crosses. Once every racer is home the race hands over to its results, the
 -- losing ones too: a lost race opens no results by itself.
 function h_972E1274(activity, msg, vars)
+    local car = msg.Element
+    local traps = activity.SpeedTrapList
+    for i = 1, (traps and traps.Count or 0) do
+        if msg.Sender == traps[i] then
+            Game.NotifySpeedTrapTriggered(msg.Sender, msg.Sender, car, Game.GetSimableSpeedKmh(car))
+            return
+        end
+    end
     if msg.Sender ~= activity.racefinish then
-        Game.NotifyCheckpointReached(msg.Element, msg.Sender)
+        Game.NotifyCheckpointReached(car, msg.Sender)
         return
     end
-    Game.NotifyRaceFinished(msg.Element)
+    Game.NotifyRaceFinished(car)
     if Game.AllRacersDone() then
         Game.EnterPostRaceFlow()
         if not Game.PlayerWon() then Game.ShowLosingPostRaceScreen() end

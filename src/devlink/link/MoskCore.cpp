@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devlink/link/LinkClock.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 
@@ -17,7 +18,7 @@ unsigned int Util::GetClockFrequency() { return OS_TIMER_CLOCK / 1000; }
 unsigned int Util::GetCurrentSystemTime()
 {
     if (sHostClock != nullptr) return sHostClock();
-    return static_cast<unsigned int>(static_cast<u64>(OSGetTime()) / (OS_TIMER_CLOCK / 1000));
+    return LinkMilliseconds();
 }
 
 unsigned int Util::GetTimeElapsed(unsigned int& mark)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "devlink/link/LinkClock.h"
 #include "devlink/link/MoskCore.h"
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSReport.h"
@@ -14,7 +15,8 @@ namespace {
 
 bool Succeeded(s32 result) { return result == SO_SUCCESS || result == SO_EALREADY; }
 
-unsigned int Milliseconds() { return static_cast<unsigned int>(OSTicksToMilliseconds(OSGetTime())); }
+// The link's clock: a peer's time limits pass on the virtual clock too.
+unsigned int Milliseconds() { return LinkMilliseconds(); }
 
 void BigEndian(unsigned char* out, unsigned int v)
 {

@@ -45,6 +45,16 @@ void NGCMemcardStateManager::HideMessageGroups()
     DisplaySaveMessages(false);
 }
 
+void NGCMemcardStateManager::ForgetRun()
+{
+    sBootcheckSuccessful = sAutoloadComplete = false;
+    sSaveType = SAVETYPE_NONE;
+    sSaveIdx = 0;
+    sCardStatus = STATUS_OK;
+    sAutosaveEntryFound = sAutosaveOverwriteConfirmed = false;
+    IsMemcardEnabled = 1;
+}
+
 void NGCMemcardStateManager::StartLoadProfiles()
 {
     // The start-up load runs once a run, after a good card check; a card

@@ -37,6 +37,10 @@ public:
     static inline bool sBootcheckSuccessful = false;
     static inline bool sAutoloadComplete = false;
 
+    // The game shut down: the next start checks the card and loads the
+    // profiles again, with the card in use, as a run does from power-on.
+    static void ForgetRun();
+
 protected:
     void StartLoadProfiles() override;
     void HideMessageGroups() override;

@@ -109,10 +109,13 @@ IAsset* FytAssetPackage::LoadFileAsset(long id, const char* extension)
 {
     char path[160];
     FytScreenPath(path, mFileName, extension);
-    if (!bFileExists(path)) return nullptr;
+    void* data = nullptr;
     int size = 0;
-    void* data = bGetFile(path, &size, 1, _kCategoryIndex_FE, 128, 0);
-    if (data == nullptr) return nullptr;
+    if (bFileExists(path)) data = bGetFile(path, &size, 1, _kCategoryIndex_FE, 128, 0);
+    if (data == nullptr) {
+        if (FytAssetPackageFactory::sMissingFileHook != nullptr) FytAssetPackageFactory::sMissingFileHook(mFileName, extension);
+        return nullptr;
+    }
     IAsset* asset = new (kMemCategory_FE_Fyt, "Fyt Asset Fyt/Const", 0)
         FytAsset(static_cast<unsigned long>(size), data, id, this);
     if (asset == nullptr) delete[] static_cast<char*>(data);

@@ -78,6 +78,9 @@ public:
     // Told of every screen a movie loads, by its name; null but in runs that
     // log their road.
     static inline void (*sScreenHook)(const char* name) = nullptr;
+    // Told of a screen whose movie (".fyt") or constants (".const") the disc
+    // lacks; null while nothing listens.
+    static inline void (*sMissingFileHook)(const char* screen, const char* extension) = nullptr;
 
     char mSearchDir[256];
 };

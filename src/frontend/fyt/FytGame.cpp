@@ -5,6 +5,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "frontend/fyt/FytRendering.h"
 
 void* FytMemoryAllocator::Alloc(size_t size, const char* name, unsigned int flags)
@@ -28,6 +29,11 @@ void FytGame::OnAssertFail(const char* expression, const char* file, unsigned lo
 {
     bAssertFailMsg("\"Assert Failed: %s in file %s at line %d\\n\"", file, static_cast<int>(line), expression, file,
                    static_cast<int>(line));
+}
+
+void FytGame::OnMovieRefused(const char* movie, const char* reason)
+{
+    FytIntegration::FytCallbackMovieFailed(movie, ".fyt", reason);
 }
 
 void FytGame::OnScriptTrace(const char* format, va_list* args)

@@ -30,6 +30,8 @@ public:
     void* GetShader(const char*) override { return nullptr; }
     void* GetRenderTargetSurface(unsigned long, unsigned long) override { return nullptr; }
     void* GetTexture(unsigned long, unsigned long) override { return nullptr; }
+    // Passed to the integration, which stops the game once it has started.
+    void OnMovieRefused(const char* movie, const char* reason) override;
 
     Qx::Allocator::ICoreAllocator* mAllocator;
 };

@@ -1,8 +1,10 @@
 // The vector UI's start-up, frame and shut-down.
 #include "frontend/fyt/FytIntegration.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/cFEng.h"
@@ -103,6 +105,7 @@ void FytIntegration::Initialize()
     policy.mpSavedInputs = mSavedInputs;
     Core* core = Core::CreateInstance(&params, &policy);
     gFytFuncs.pfnLoadAnimationCompleted = FytCallbackFileLoadComplete;
+    FytAssetPackageFactory::sMissingFileHook = FytCallbackMissingFile;
     mAnimationTarget = core != nullptr ? core->CreateAnimationTarget(nullptr) : nullptr;
     if (core != nullptr) {
         core->AddEffectFactory("", mEffectFactory);
@@ -140,6 +143,31 @@ void FytIntegration::FytCallbackFileLoadComplete(const char* file, const char*)
         self->mAnimationLoaded = true;
 }
 
+void FytIntegration::FytCallbackMissingFile(const char* screen, const char* extension)
+{
+    FytCallbackMovieFailed(screen, extension, "the UI screen's file is missing or cannot be read");
+}
+
+void FytIntegration::FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason)
+{
+    FytIntegration* self = mFytIntegrationInst;
+    if (self == nullptr || movie == nullptr || self->mFailedMovieFile[0] != '\0') return;
+    // The menus go on without the root movie and the shared components, as they always have.
+    if (std::strcmp(movie, "main") == 0) return;
+    for (const char* preload : kFytPreloads)
+        if (std::strcmp(movie, preload) == 0) return;
+    std::snprintf(self->mFailedMovieFile, sizeof(self->mFailedMovieFile), "%s%.100s%s", kFytScreensPath,
+                  movie, extension != nullptr ? extension : "");
+    std::snprintf(self->mFailedMovieReason, sizeof(self->mFailedMovieReason), "%s", reason != nullptr ? reason : "");
+}
+
+// The runtime leaves a failed file waiting for ever, and the screen that asked
+// for it with it: a menu that cannot come is a damaged disc.
+void FytIntegration::StopOnFailedMovie() const
+{
+    if (mFailedMovieFile[0] != '\0') bDataError(mFailedMovieFile, nullptr, "%s", mFailedMovieReason);
+}
+
 void FytIntegration::WaitForLoadAnimationComplete(const char* name)
 {
     mAnimationName = name;
@@ -164,6 +192,7 @@ void FytIntegration::Update()
     if (flow != nullptr && flow->mCurState == FEFytMainStateManager::MAIN_STATE_IDLE && mInputHandler != nullptr)
         mInputHandler->Update(mAnimationTarget);
     mAnimationTarget->SimulateFrame(FytAnimLevel_ALL);
+    StopOnFailedMovie();
 }
 
 void FytIntegration::Render()
@@ -241,6 +270,7 @@ void FytIntegration::Release()
         delete self->mGame;
     }
     if (gFytFuncs.pfnLoadAnimationCompleted == FytCallbackFileLoadComplete) gFytFuncs.pfnLoadAnimationCompleted = nullptr;
+    if (FytAssetPackageFactory::sMissingFileHook == FytCallbackMissingFile) FytAssetPackageFactory::sMissingFileHook = nullptr;
     delete self;
     mFytIntegrationInst = nullptr;
 }

@@ -56,6 +56,10 @@ public:
     void Disable();
     // The runtime's notice that a movie file has loaded.
     static void FytCallbackFileLoadComplete(const char* file, const char* target);
+    // A screen's movie file the runtime could not use (missing, or refused
+    // as damaged): the next update stops the game naming it. The root movie
+    // and the shared components are left to go on without, as before.
+    static void FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason);
 
     virtual ~FytIntegration() = default;
 
@@ -85,8 +89,13 @@ public:
     bool mRequestedGC = false;
     bool mInitDone = false;
     bool mEnabled = true;
+    // The first movie file that failed since the menus started, and why.
+    char mFailedMovieFile[160] = {};
+    char mFailedMovieReason[200] = {};
 
 private:
     FytIntegration() = default;
     void SetPointersEnabled(bool enabled);
+    static void FytCallbackMissingFile(const char* screen, const char* extension);
+    void StopOnFailedMovie() const;
 };

@@ -6,6 +6,8 @@
 #include "fyt/fytaux/AnimationPolicy.h"
 #include "fyt/fytaux/AnimationTargetImpl.h"
 #include "fyt/fytaux/AssetLoadCallbacks.h"
+#include "fyt/fytaux/Core.h"
+#include "fyt/fytaux/IGame.h"
 #include "fyt/fytaux/NewDelete.h"
 #include "fyt/fytaux/TextureTables.h"
 #include "fyt/movie/FytFile.h"
@@ -76,6 +78,7 @@ bool AnimationPackage::HandOver(AnimationTargetImpl& target)
                                               file->GetName().c_str());
     if (!check.ok) {
         OSReport("%s\n", check.message);
+        if (Core::spGame) Core::spGame->OnMovieRefused(file->GetName().c_str(), check.message);
         target.CompleteAnimationAsyncLoad(file, nullptr, nullptr, nullptr);
         return false;
     }

@@ -24,6 +24,10 @@ public:
     virtual void* GetShader(const char* name) = 0;
     virtual void* GetRenderTargetSurface(unsigned long, unsigned long) = 0;
     virtual void* GetTexture(unsigned long, unsigned long) = 0;
+    // A movie pair the core refused as damaged: `movie` is the movie's name,
+    // `reason` the check's line. The runtime leaves the file waiting, so the
+    // game decides whether it can go on without it.
+    virtual void OnMovieRefused(const char* /*movie*/, const char* /*reason*/) {}
 };
 
 }  // namespace Qx::fytaux::runtime

@@ -4,6 +4,7 @@
 // enabling and disabling, and the shut-down that gives everything back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -268,23 +269,43 @@ TEST_F(FytIntegrationFrame, AWaitEndsOnlyOnTheExactName)
 }
 
 // The demo's root loads the screen it is sent to on level 1; a wait for it
-// ends once it has loaded, or, for a screen the disc lacks, after the bound.
-TEST(FytIntegrationScreens, AWaitedScreenLoadsOrTheWaitEndsNamingIt)
+// ends once it has loaded. A screen the disc lacks, or whose movie pair is
+// refused as damaged, stops the game naming its file at the update that finds
+// it: the runtime would leave it waiting for ever.
+TEST(FytIntegrationScreens, AWaitedScreenLoadsOrAMissingOrDamagedOneStopsNamingItsFile)
 {
     FytIntegrationScope ui("fyt_screens", false, [](DemoUIMoviesDisc& disc) {
-        disc.WriteMovie("screens/demo/Pane", R"({"width": 640, "height": 480, "frames": [{"controls": []}]})");
+        const char* pane = R"({"width": 640, "height": 480, "frames": [{"controls": []}]})";
+        disc.WriteMovie("screens/demo/Pane", pane);
+        disc.WriteMovie("screens/demo/Damaged", pane);
+        disc.WriteMovie("screens/demo/NoConstants", pane);
+        std::filesystem::remove(disc.Screen("screens/demo/NoConstants.const"));
+        std::filesystem::resize_file(disc.Screen("screens/demo/Damaged.fyt"), 40);
     });
     ReportScope reports;
     unsigned int before = FytIntegration::mUpdateCounter;
     ui.fyt->ChangeScreen("screens/demo/Pane", nullptr, true);
     EXPECT_LT(FytIntegration::mUpdateCounter - before, 10u) << "it arrived within a few updates";
     EXPECT_TRUE(gIntegrationReports.empty());
-    before = FytIntegration::mUpdateCounter;
-    ui.fyt->ChangeScreen("screens/demo/Missing", "pane", true);
-    EXPECT_EQ(FytIntegration::mUpdateCounter - before, static_cast<unsigned int>(FytIntegration::kMaxLoadWaitUpdates));
-    ASSERT_FALSE(gIntegrationReports.empty());
-    EXPECT_NE(gIntegrationReports.back().find("\"screens/demo/Missing\" did not load"), std::string::npos)
-        << gIntegrationReports.back();
+
+    struct Case {
+        const char* screen;
+        const char* stop;
+    };
+    const Case cases[] = {
+        {"screens/demo/Missing", "data error in FRONTEND/FytScreens/screens/demo/Missing.fyt: "},
+        {"screens/demo/NoConstants", "data error in FRONTEND/FytScreens/screens/demo/NoConstants.const: "},
+        {"screens/demo/Damaged", "data error in FRONTEND/FytScreens/screens/demo/Damaged.fyt: UI movie "},
+    };
+    for (const Case& c : cases) {
+        ui.fyt->mFailedMovieFile[0] = '\0';  // each stop is the first
+        before = FytIntegration::mUpdateCounter;
+        const std::string stop = FailureOf([&] { ui.fyt->ChangeScreen(c.screen, "pane", true); });
+        EXPECT_NE(stop.find(c.stop), std::string::npos) << c.screen << ": " << stop;
+        EXPECT_LT(FytIntegration::mUpdateCounter - before, 10u) << c.screen << ": no bounded wait first";
+        ui.fyt->mAnimationName = nullptr;
+    }
+    ui.fyt->mFailedMovieFile[0] = '\0';
 }
 
 }  // namespace
