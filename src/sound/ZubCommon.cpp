@@ -42,6 +42,9 @@ int ZubCommon::Play(eMenuSoundTriggers trigger)
     if (!IsSoundEnabled || m_pSFXOBJ_FEHUD == nullptr) return -1;
     SFX_Base& hud = *m_pSFXOBJ_FEHUD;
     const int volume = hud.GetDMixOutput(kCommonVolumeOutput, Morvex::DMixIO::DMX_VOL);
+    // Only without an input block, where the write has nowhere to land: with
+    // one, the HUD object's own update owns input 5 (a game-flow state), so
+    // no map ever hears the enter trigger here.
     if (trigger == UISND_ENTER_TRIGGER && hud.m_pDMixIO != nullptr && hud.GetDMixInputPtr() == nullptr)
         hud.m_pDMixIO->SetDMixInput(kEnterTriggerInput, kEnterTriggerOn);
     if (trigger == UISND_COMMON_TEXT_DRAW) {

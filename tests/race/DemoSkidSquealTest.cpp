@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,14 @@ struct Frame {
     int playerVolume = 0;          // the player's squeal volume
     int aiVolume = 0;              // the loudest AI racer's
     bool mixed = true;             // every attached car's skid object has its mixer block
+    int unslipped = 0;             // cars whose module sounds a second after their slips stopped
 };
 std::vector<Frame> gFrames;
+
+// Frames each car has gripped for (both slips under 1 m/s), by its state.
+constexpr float kGripSlip = 1.0f;
+constexpr long kReleaseFrames = 60;
+std::map<const CSTATE_Base*, long> gGripFrames;
 
 void RaceFrame()
 {
@@ -105,6 +112,9 @@ void RaceFrame()
             f.worstSlip = std::max(f.worstSlip, slip);
             const int volume =
                 PlayerVolume(skid->m_pSkidControlNG != nullptr ? PlayerOf(skid->m_pSkidControlNG->mpClass) : nullptr);
+            long& grip = gGripFrames[s];
+            grip = slip < kGripSlip ? grip + 1 : 0;
+            if (grip > kReleaseFrames && volume > 0) ++f.unslipped;
             if (slot == eMM_PLAYERCAR) {
                 f.playerSlip = slip;
                 f.playerVolume = volume;
@@ -126,6 +136,7 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
     HostRunStats stats;
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &stats)) << stats.frames << " frames";
     gFrames.clear();
+    gGripFrames.clear();
     HostRunFrames(RaceFrame, [] { return false; }, kRaceFrames, &stats);
     ASSERT_EQ(long(gFrames.size()), kRaceFrames);
 
@@ -166,6 +177,16 @@ TEST_F(DemoSkidSqueal, TheTyresSquealInTheMixWhenTheCarSlidesAndNotWhileItGrips)
     EXPECT_GT(launch.loudestAi, 8000) << "no AI racer's wheelspin heard";
     EXPECT_EQ(straight.loudestPlayer, 0);
     EXPECT_EQ(straight.loudestAi, 0);
+    // Over the whole race, no car's squeal sounds once its wheels have
+    // gripped for a second: not through the side layer's fold at a slip
+    // just to one side of none, nor a release left hanging.
+    long unslipped = 0, first = -1;
+    for (long i = 0; i < kRaceFrames; ++i) {
+        if (gFrames[size_t(i)].unslipped == 0) continue;
+        ++unslipped;
+        if (first < 0) first = i;
+    }
+    EXPECT_EQ(unslipped, 0) << "race frames with a gripping car's squeal, the first " << first;
 
     // The mix: the squeal's band over each span, the straight's against the
     // slides'. Measured: the launch 18 dB and the stop 20 dB over the
