@@ -167,12 +167,7 @@ TEST_F(QuickRaceDrivenBadly, TheCarGetsHomeAndTheResultsLeadBackToTheMainMenu)
     EXPECT_LT(gRun.homeFrame - gRun.goFrame, quick_race::kTimeLimitFrames) << "home within the limit";
     ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";
-    EXPECT_EQ(GameFlowStates(sRoad), quick_race::FlowThereAndBack());
-    EXPECT_EQ(MissingInOrder(sRoad, quick_race::RaceAndBack()), "");
-    const RoadPoint end = RoadAt(sRoad, gRun.frame);
-    EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
-    EXPECT_EQ(end.screen, quick_race::kMainMenu);
-    EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
+    quick_race::ExpectRaceAndBackToTheMainMenu(sRoad, gRun.frame);
 }
 
 TEST_F(QuickRaceDrivenBadly, TheRaceLogsNoLostRoad)

@@ -234,12 +234,7 @@ TEST_F(QuickRaceDriven, TheFinishLineFinishesEachCarAndTheResultsLeadBackToTheMa
     EXPECT_TRUE(gRun.allHome) << "every racer over the line when the results open";
     EXPECT_EQ(gRun.playerPlace, 1);
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";
-    EXPECT_EQ(GameFlowStates(sRoad), quick_race::FlowThereAndBack());
-    EXPECT_EQ(MissingInOrder(sRoad, quick_race::RaceAndBack()), "");
-    const RoadPoint end = RoadAt(sRoad, gRun.frame);
-    EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
-    EXPECT_EQ(end.screen, quick_race::kMainMenu);
-    EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
+    quick_race::ExpectRaceAndBackToTheMainMenu(sRoad, gRun.frame);
 }
 
 TEST_F(QuickRaceDriven, TheRaceLogsNoLostRoadAndNoMissingText)

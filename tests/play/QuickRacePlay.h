@@ -5,6 +5,8 @@
 // tests/game/DemoRoad.h).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +101,18 @@ inline std::vector<std::string> RaceAndBack()
     return {std::string("screen ") + kTrackScreen, "game flow GAMEFLOW_STATE_RACING",
             std::string("pushes package ") + kResults, std::string("pops package ") + kResults,
             "game flow GAMEFLOW_STATE_IN_FRONTEND", std::string("screen ") + kMainMenu};
+}
+
+// The road went from power-on into the race and back, and at `lastFrame` it
+// stands at the main menu with the results gone.
+inline void ExpectRaceAndBackToTheMainMenu(const std::vector<demo_game::RoadEvent>& road, long lastFrame)
+{
+    EXPECT_EQ(demo_game::GameFlowStates(road), FlowThereAndBack());
+    EXPECT_EQ(demo_game::MissingInOrder(road, RaceAndBack()), "");
+    const demo_game::RoadPoint end = demo_game::RoadAt(road, lastFrame);
+    EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
+    EXPECT_EQ(end.screen, kMainMenu);
+    EXPECT_EQ(end.packages.count(kResults), 0u);
 }
 
 }  // namespace quick_race

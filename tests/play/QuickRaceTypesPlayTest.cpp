@@ -199,12 +199,7 @@ template <int kCase> void EventRun<kCase>::Check() const
     }
     ASSERT_GE(gRun.end.results, 0) << "no results";
     EXPECT_EQ(gRun.presses, 2) << "a press for each page";
-    EXPECT_EQ(GameFlowStates(mRoad), quick_race::FlowThereAndBack());
-    EXPECT_EQ(MissingInOrder(mRoad, quick_race::RaceAndBack()), "");
-    const RoadPoint end = RoadAt(mRoad, gRun.frame);
-    EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
-    EXPECT_EQ(end.screen, quick_race::kMainMenu);
-    EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
+    quick_race::ExpectRaceAndBackToTheMainMenu(mRoad, gRun.frame);
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
     EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
 
