@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "7df0d3570737397036fbd0254ff1bbb035c83995c561ad34980251a58949a1ac";
+constexpr const char* kDemoRaceWavSha256 = "11fd94d70cc280ae8439f90b1655113c77ad6b5622b8290f43fc1f9841c274da";
 
 struct HeardRun {
     ZylRun zyl;
