@@ -608,8 +608,12 @@ void RemoveMemoryFile(MemoryFile* memory_file)
         if (slot.image == memory_file) slot = {};
 }
 
-const char* MemoryFileImageName(const char* filename)
+namespace {
+// The first registered image holding filename, with its entry; the image is
+// null when none does.
+MemoryFile* FindImageOf(const char* filename, MemoryFileEntry** found)
 {
+    *found = nullptr;
     bFileList<MemoryFile>& list = State().MemoryFileList;
     if (list.IsEmpty()) return nullptr;
     const u32 hash = bFileGetFilenameHash(filename);
@@ -617,27 +621,29 @@ const char* MemoryFileImageName(const char* filename)
         MemoryFileEntry* entries = image->GetEntries();
         for (int i = 0; i < image->NumFileEntries; ++i) {
             if (entries[i].Hash != hash) continue;
-            if (entries[i].MemorySize < entries[i].FileSize) return nullptr;
-            for (const bFileState::ImageName& slot : State().MemoryFileNames)
-                if (slot.image == image) return slot.name;
-            return nullptr;
+            *found = &entries[i];
+            return image;
         }
     }
+    return nullptr;
+}
+}  // namespace
+
+const char* MemoryFileImageName(const char* filename)
+{
+    MemoryFileEntry* entry = nullptr;
+    const MemoryFile* image = FindImageOf(filename, &entry);
+    if (image == nullptr || entry->MemorySize < entry->FileSize) return nullptr;
+    for (const bFileState::ImageName& slot : State().MemoryFileNames)
+        if (slot.image == image) return slot.name;
     return nullptr;
 }
 
 MemoryFileEntry* FindMemoryFileEntry(const char* filename)
 {
-    bFileList<MemoryFile>& list = State().MemoryFileList;
-    if (list.IsEmpty()) return nullptr;
-    const u32 hash = bFileGetFilenameHash(filename);
-    for (MemoryFile* image = list.GetHead(); image != list.EndOfList(); image = image->GetNext()) {
-        MemoryFileEntry* entries = image->GetEntries();
-        for (int i = 0; i < image->NumFileEntries; ++i) {
-            if (entries[i].Hash == hash) return &entries[i];
-        }
-    }
-    return nullptr;
+    MemoryFileEntry* entry = nullptr;
+    FindImageOf(filename, &entry);
+    return entry;
 }
 
 // ---- Cache control ----
