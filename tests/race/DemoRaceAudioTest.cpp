@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "430fe493a701b0cddf72801356a7079ac60641881f7fa6bd5a2b2beaafb07208";
+constexpr const char* kDemoRaceWavSha256 = "f52964ce7747284d5909f2ab16c4eabb1a94d348405d5e3417ceac89ebedca8b";
 
 struct HeardRun {
     ZylRun zyl;
@@ -365,14 +365,14 @@ double BurstDb(const HeardRun& r, long frame, double seconds = 1.0)
 }
 
 // demo-bump.txt turns the car out from behind racer2 as the demo input does,
-// then back to the right onto racer3's tail: the cars touch at frame 706,
+// then back to the right onto racer3's tail: the cars touch at frame 704,
 // 5.4 s into the race. Heard over the half second from just before the
-// touch (measured: a burst 39 dB over the floor; the demo input's file 8 dB
-// there, 1 dB with the tyres silent; with the impact sounds cut the bump
-// run's was 2 dB, measured through the band's earlier four stages, so the
-// burst is the impact's). A second would take in the music's note onsets, which leak
-// 13 dB into the band from frame 745 on, and the demo input's whoosh as it
-// passes racer2, from frame 763, 28 dB.
+// touch (measured: a burst 37 dB over the floor, the demo input's file 2 dB
+// there; in an earlier race, with the impact sounds cut, the bump run's was
+// 2 dB and the demo input's 1 dB with the tyres silent, measured through
+// the band's earlier four stages, so the burst is the impact's). A second
+// would take in the music's note onsets, which leak 13 dB into the band
+// from frame 745 on, and the demo input's whoosh as it passes racer2.
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
     constexpr long kJustBeforeTheTouch = 696;
