@@ -23,7 +23,7 @@
 namespace demo_tunnel_reverb {
 
 constexpr long kStartFrames = 3000;
-constexpr long kRaceFrames = 1500;  // past the finish line
+constexpr long kRaceFrames = 2400;  // past the finish line and through the tunnel
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kReverbClass = 13;  // SFXObj_Reverb's object class
 
