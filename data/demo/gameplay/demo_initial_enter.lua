@@ -5,6 +5,8 @@ function h_E40BF4FF(activity, msg, vars)
     Game.HideLoadingScreen(0)
     Game.SetRaceActivity(activity)
     RaceStatus:InitRacers(activity.racestart)
+    -- A team race splits its racers into two teams, which share the grid.
+    if activity.RaceType == "teamrace" then RaceStatus:SetupTeamRace() end
     Game.SetPlayersStartPosition(activity.racestart)
     Game.SaveStartPositions()
     -- The roadside spots where a passing car whooshes.
