@@ -10,7 +10,9 @@
 // last racer out each round, a drag racer shifts up by hand (A when the
 // engine nears its redline), a drift challenge scores the slides of a
 // slalom down the straight (the brake tapped as the car turns), and a team
-// race scores each team by its members' places.
+// race scores each team by its members' places. The team race has a pick-up
+// on the road: its driver keeps to the box's line, gathers it and fires it
+// (A twice quickly), and it runs its warp speed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GPickUp.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
@@ -28,6 +33,7 @@
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITransmission.h"
+#include "sim/interfaces/IVehicle.h"
 #include "tests/play/QuickRaceDriver.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +62,7 @@ struct Case {
     int racers;
     Drive drive = Drive::kStraight;
     int pages = 2;  // the results' pages, each pressed on
+    bool pickUp = false;  // drives through the pick-up on the road and fires it
 };
 
 const Case kCases[] = {
@@ -65,13 +72,16 @@ const Case kCases[] = {
     {"TimeAttackLeftAlone", 2, GRace::kRaceType_TimeAttack, 1, Drive::kAlone},
     {"Drag", 4, GRace::kRaceType_Drag, 2, Drive::kShifting, 1},
     {"DriftChallenge", 5, GRace::kRaceType_DriftChallenge, 1, Drive::kSlalom},
-    {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4},
+    {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
 };
 
 // The slalom: 4 m either side of the drive line, a turn every 60 m; the
 // brake is tapped for a tenth of a second once a turn asks for this much roll.
 constexpr float kSlalomSide = 4.0f, kSlalomHalfWave = 60.0f, kSlideRoll = 0.35f, kSlideSpeed = 22.0f;
 constexpr long kBrakeTap = 6, kBrakeGap = 60;
+// The pick-up is fired this long after it was gathered, by A twice 6 frames apart.
+constexpr long kFireAfter = 60, kTapGap = 6;
+
 // A drag racer's shift: A pressed at this share of the redline, once a gear,
 // up to fourth; from there the car is left at its redline, which an
 // automatic gearbox would not keep.
@@ -122,6 +132,13 @@ struct RaceSeen {
     float teamScore[2] = {};
     int teamMembers[2] = {};
     int playerTeam = -1;
+    // The pick-up: the frames it was lying on the road, gathered and fired,
+    // its kind, and the warp speed it ran.
+    bool pickUp = false;
+    long boxFrame = -1, gatheredFrame = -1, firedFrame = -1;
+    int pickUpType = -1;
+    bool stillHeld = false;
+    float warpSpeed = 0.0f;
     std::string reports;
 };
 RaceSeen gRun;
@@ -198,12 +215,40 @@ void NoteGear(ISimable& car)
     if (gear == kLastGear && engine != nullptr && engine->GetRPM() >= kAtRedline * engine->GetRedline()) ++r.redlineFrames;
 }
 
+// The pick-up's driver: once the box is on the road, along its line; once
+// it is his, A twice quickly a second later. Answers the buttons to hold.
+std::string PickUpDriving(ISimable& car, PathFollower& follower)
+{
+    RaceSeen& r = gRun;
+    if (r.boxFrame < 0 && GManagerBase::mObj != nullptr && GManager::Get().mPickUpMan.GetCount() > 0) {
+        const UMath::Vector3& box = GManager::Get().mPickUpMan.Get(0)->GetPosition();
+        r.boxFrame = r.frame;
+        follower = PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, box.z, kAskedSpeed));
+    }
+    const GRacerInfo* racer = PlayerInfo();
+    const GPickUp* held = racer != nullptr ? racer->GetPickUp() : nullptr;
+    if (held != nullptr && r.gatheredFrame < 0) {
+        r.gatheredFrame = r.frame;
+        r.pickUpType = held->mType;
+    }
+    if (r.gatheredFrame >= 0 && r.firedFrame < 0 && r.frame == r.gatheredFrame + kFireAfter) r.firedFrame = r.frame;
+    if (r.firedFrame >= 0) {
+        const long t = r.frame - r.firedFrame;
+        if (t == kTapGap * 3) r.stillHeld = held != nullptr;
+        if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(&car))
+            r.warpSpeed = std::max(r.warpSpeed, vehicle->GetArcadeStatus().mWarpSpeedTimer);
+        if (t < quick_race::Remote::kPressFrames || (t >= kTapGap && t < kTapGap + quick_race::Remote::kPressFrames))
+            return "A";
+    }
+    return "";
+}
+
 void DriveOn(ISimable& car)
 {
     RaceSeen& r = gRun;
+    std::string more = r.pickUp ? PickUpDriving(car, *r.follower) : "";
     const CarOnGround seen = SeeCarOnGround(car);
     const DriverCommand command = r.follower->Steer(seen);
-    std::string more;
     if (r.drive == Drive::kShifting) {
         const IEngine* engine = UCOM::QueryInterface<IEngine>(&car);
         const ITransmission* gearbox = UCOM::QueryInterface<ITransmission>(&car);
@@ -279,6 +324,7 @@ protected:
         mRoot = fs::path(testing::TempDir()) / ("quick_race_types_" + std::to_string(getpid()));
         gRun.drive = kCases[kCase].drive;
         gRun.pages = kCases[kCase].pages;
+        gRun.pickUp = kCases[kCase].pickUp;
         if (gRun.drive == Drive::kSlalom) mFollower = PathFollower(SlalomPath());
         gRun.follower = gRun.drive != Drive::kAlone ? &mFollower : nullptr;
         // The road to the event, beside the folder the run starts afresh.
@@ -376,6 +422,16 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GE(gRun.teamScore[0], 10.0f) << "the winner's team has the winner's 10";
         break;
     default: break;
+    }
+    if (c.pickUp) {
+        // The box lay on the road from GO, the player gathered it on its
+        // line and fired it: a warp speed, gone from his hands.
+        EXPECT_GE(gRun.boxFrame, gRun.goFrame);
+        ASSERT_GE(gRun.gatheredFrame, 0) << "the box never gathered";
+        EXPECT_EQ(gRun.pickUpType, ePickUpType_WarpSpeed);
+        ASSERT_GE(gRun.firedFrame, 0);
+        EXPECT_FALSE(gRun.stillHeld) << "A twice quickly fires it";
+        EXPECT_GT(gRun.warpSpeed, 0.0f) << "its warp speed ran";
     }
 }
 
