@@ -10,7 +10,8 @@
 // last racer out each round, a drag racer shifts up by hand (A when the
 // engine nears its redline), a drift challenge scores the slides of a
 // slalom down the straight (the brake tapped as the car turns), and a team
-// race scores each team by its members' places. The team race has a pick-up
+// race scores each team by its members' places, a timed circuit ends on its
+// clock with every racer placed by the distance he drove. The team race has a pick-up
 // on the road: its driver keeps to the box's line, gathers it and fires it
 // (A twice quickly), and it runs its warp speed.
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ const Case kCases[] = {
     {"Drag", 4, GRace::kRaceType_Drag, 2, Drive::kShifting, 1},
     {"DriftChallenge", 5, GRace::kRaceType_DriftChallenge, 1, Drive::kSlalom},
     {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
+    {"TimedCircuit", 7, GRace::kRaceType_TimedCircuit, 4},
 };
 
 // The slalom: 4 m either side of the drive line, a turn every 60 m; the
@@ -132,6 +134,10 @@ struct RaceSeen {
     float teamScore[2] = {};
     int teamMembers[2] = {};
     int playerTeam = -1;
+    // At the results: every racer finished, and the places in the order of
+    // the distances driven.
+    bool allFinished = false, placedByDistance = false;
+    int playerPlace = 0;
     // The pick-up: the frames it was lying on the road, gathered and fired,
     // its kind, and the warp speed it ran.
     bool pickUp = false;
@@ -191,6 +197,17 @@ void NoteHome()
     gRun.playerOut = player.IsEliminated();
     gRun.driftPoints = player.GetPointTotal();
     if (GRaceStatus::IsTeamRace()) NoteTeams();
+    gRun.playerPlace = player.mRanking;
+    gRun.allFinished = gRun.placedByDistance = true;
+    for (int i = 0; i < race.mRacerCount; ++i) {
+        const GRacerInfo& a = race.mRacerInfo[i];
+        const bool finished = a.IsFinishReason(kFinishReason_Completed) && !a.IsFinishReason(kFinishReason_DidNotFinish);
+        gRun.allFinished = gRun.allFinished && finished;
+        for (int j = 0; j < race.mRacerCount; ++j) {
+            const GRacerInfo& b = race.mRacerInfo[j];
+            if (a.mRanking < b.mRanking && a.mPctRaceComplete < b.mPctRaceComplete) gRun.placedByDistance = false;
+        }
+    }
     for (int i = 0; i < race.mRacerCount; ++i)
         if (&race.mRacerInfo[i] != &player)
             gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, race.mRacerInfo[i].mSpeedTrapSpeed[0]);
@@ -358,7 +375,7 @@ template <int kCase> void EventRun<kCase>::Check() const
     EXPECT_EQ(gRun.racers, c.racers);
     ASSERT_GE(gRun.goFrame, 0) << "no GO";
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home, nor did the results come";
-    if ((c.drive != Drive::kAlone) && gRun.timeLimit > 0.0f) {
+    if (c.drive != Drive::kAlone && c.type != GRace::kRaceType_TimedCircuit && gRun.timeLimit > 0.0f) {
         EXPECT_GT(gRun.remaining, 0.0f) << "home within the clock";
     }
     ASSERT_GE(gRun.end.results, 0) << "no results";
@@ -421,6 +438,14 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_FLOAT_EQ(gRun.teamScore[0] + gRun.teamScore[1], 20.0f);
         EXPECT_GE(gRun.teamScore[0], 10.0f) << "the winner's team has the winner's 10";
         break;
+    case GRace::kRaceType_TimedCircuit:
+        // No line to cross: the clock ends it, every racer finished where
+        // he is, the player, furthest, first.
+        EXPECT_NEAR(gRun.end.results - gRun.goFrame, gRun.timeLimit * 60, 90) << "the results at the clock's end";
+        EXPECT_TRUE(gRun.allFinished);
+        EXPECT_TRUE(gRun.placedByDistance);
+        EXPECT_EQ(gRun.playerPlace, 1);
+        break;
     default: break;
     }
     if (c.pickUp) {
@@ -442,6 +467,7 @@ using QuickRaceTimeAttackLeftAlone = EventRun<3>;
 using QuickRaceDrag = EventRun<4>;
 using QuickRaceDriftChallenge = EventRun<5>;
 using QuickRaceTeamRace = EventRun<6>;
+using QuickRaceTimedCircuit = EventRun<7>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
@@ -450,5 +476,6 @@ TEST_F(QuickRaceTimeAttackLeftAlone, RunsFromTheTrackScreenThroughItsResultsBack
 TEST_F(QuickRaceDrag, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceDriftChallenge, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTeamRace, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimedCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types
