@@ -11,7 +11,9 @@
 // engine nears its redline), a drift challenge scores the slides of a
 // slalom down the straight (the brake tapped as the car turns), and a team
 // race scores each team by its members' places, a timed circuit ends on its
-// clock with every racer placed by the distance he drove. The team race has a pick-up
+// clock with every racer placed by the distance he drove, and the circuit is
+// driven round the demo loop (tests/play/DemoLoopPath.h), braking before
+// its corners, to its lap's end. The team race has a pick-up
 // on the road: its driver keeps to the box's line, gathers it and fires it
 // (A twice quickly), and it runs its warp speed.
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
+#include "tests/play/DemoLoopPath.h"
 #include "tests/play/QuickRaceDriver.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +49,7 @@ namespace quick_race_types {
 // its first item: DOWN a second apart from there, then A.
 constexpr long kListFrame = 2280, kListStep = 30;
 constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
-constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 90 * 60 + 1200;
+constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 150 * 60 + 1200;
 
 // How the driver takes the road after GO.
 enum class Drive {
@@ -54,6 +57,7 @@ enum class Drive {
     kStraight,  // along the straight, the gears left to the car
     kShifting,  // along the straight, A shifting up near the redline
     kSlalom,    // side to side down the straight, the brake tapped in each turn
+    kLoop,      // round the loop, braking down to the corners' speed
 };
 
 struct Case {
@@ -75,12 +79,18 @@ const Case kCases[] = {
     {"DriftChallenge", 5, GRace::kRaceType_DriftChallenge, 1, Drive::kSlalom},
     {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
     {"TimedCircuit", 7, GRace::kRaceType_TimedCircuit, 4},
+    {"Circuit", 8, GRace::kRaceType_Circuit, 4, Drive::kLoop},
 };
 
 // The slalom: 4 m either side of the drive line, a turn every 60 m; the
 // brake is tapped for a tenth of a second once a turn asks for this much roll.
 constexpr float kSlalomSide = 4.0f, kSlalomHalfWave = 60.0f, kSlideRoll = 0.35f, kSlideSpeed = 22.0f;
 constexpr long kBrakeTap = 6, kBrakeGap = 60;
+// Round the loop: 5 m inside the road's middle, all the car has on the
+// straights, 16 m/s through the corners and the brake over the 320 m before
+// each once the car is 3 m/s too fast.
+constexpr float kLoopInside = 5.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f, kBrakeOver = 3.0f;
+
 // The pick-up is fired this long after it was gathered, by A twice 6 frames apart.
 constexpr long kFireAfter = 60, kTapGap = 6;
 
@@ -138,6 +148,10 @@ struct RaceSeen {
     // the distances driven.
     bool allFinished = false, placedByDistance = false;
     int playerPlace = 0;
+    // A circuit's laps: the event's and the player's, and the frames braked.
+    int laps = 0, lapsDone = 0;
+    long brakeFrames = 0;
+    const std::vector<PathSample>* path = nullptr;
     // The pick-up: the frames it was lying on the road, gathered and fired,
     // its kind, and the warp speed it ran.
     bool pickUp = false;
@@ -198,6 +212,8 @@ void NoteHome()
     gRun.driftPoints = player.GetPointTotal();
     if (GRaceStatus::IsTeamRace()) NoteTeams();
     gRun.playerPlace = player.mRanking;
+    gRun.lapsDone = player.mLapsCompleted;
+    if (const GRaceParameters* parms = race.GetRaceParameters()) gRun.laps = parms->GetNumLaps();
     gRun.allFinished = gRun.placedByDistance = true;
     for (int i = 0; i < race.mRacerCount; ++i) {
         const GRacerInfo& a = race.mRacerInfo[i];
@@ -265,7 +281,7 @@ void DriveOn(ISimable& car)
     RaceSeen& r = gRun;
     std::string more = r.pickUp ? PickUpDriving(car, *r.follower) : "";
     const CarOnGround seen = SeeCarOnGround(car);
-    const DriverCommand command = r.follower->Steer(seen);
+    DriverCommand command = r.follower->Steer(seen);
     if (r.drive == Drive::kShifting) {
         const IEngine* engine = UCOM::QueryInterface<IEngine>(&car);
         const ITransmission* gearbox = UCOM::QueryInterface<ITransmission>(&car);
@@ -274,6 +290,14 @@ void DriveOn(ISimable& car)
             r.frame - r.shiftPress > kShiftSeen)
             r.shiftPress = r.frame;
         if (r.frame - r.shiftPress < quick_race::Remote::kPressFrames) more = "A";
+    } else if (r.drive == Drive::kLoop) {
+        if (seen.speed > (*r.path)[r.follower->Nearest()].speed + kBrakeOver) {
+            command.throttle = false;
+            more = "1";
+            ++r.brakeFrames;
+        } else {
+            command.throttle = true;
+        }
     } else if (r.drive == Drive::kSlalom) {
         if (std::fabs(command.roll) >= kSlideRoll && seen.speed > kSlideSpeed && r.frame - r.brakeFrom > kBrakeGap)
             r.brakeFrom = r.frame;
@@ -343,6 +367,10 @@ protected:
         gRun.pages = kCases[kCase].pages;
         gRun.pickUp = kCases[kCase].pickUp;
         if (gRun.drive == Drive::kSlalom) mFollower = PathFollower(SlalomPath());
+        if (gRun.drive == Drive::kLoop) {
+            mFollower = PathFollower(mLoop);
+            gRun.path = &mLoop;
+        }
         gRun.follower = gRun.drive != Drive::kAlone ? &mFollower : nullptr;
         // The road to the event, beside the folder the run starts afresh.
         const fs::path menus = mRoot.string() + "_menus.txt";
@@ -364,6 +392,8 @@ protected:
     fs::path mRoot;
     std::vector<RoadEvent> mRoad;
     PathFollower mFollower{quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed)};
+    // A lap and a half of the loop: the lap, and the road past its line.
+    std::vector<PathSample> mLoop = demo_loop::LoopPath(2, kLoopInside, kAskedSpeed, kCornerSpeed, kBrakeRun);
 };
 
 // Every event runs from the track screen through its race and results back
@@ -446,6 +476,13 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_TRUE(gRun.placedByDistance);
         EXPECT_EQ(gRun.playerPlace, 1);
         break;
+    case GRace::kRaceType_Circuit:
+        // Round the loop to the line, the lap counted, the corners braked for.
+        EXPECT_TRUE(gRun.home);
+        EXPECT_EQ(gRun.laps, 1);
+        EXPECT_EQ(gRun.lapsDone, gRun.laps);
+        EXPECT_GT(gRun.brakeFrames, 0);
+        break;
     default: break;
     }
     if (c.pickUp) {
@@ -468,6 +505,7 @@ using QuickRaceDrag = EventRun<4>;
 using QuickRaceDriftChallenge = EventRun<5>;
 using QuickRaceTeamRace = EventRun<6>;
 using QuickRaceTimedCircuit = EventRun<7>;
+using QuickRaceCircuit = EventRun<8>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
@@ -477,5 +515,6 @@ TEST_F(QuickRaceDrag, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) 
 TEST_F(QuickRaceDriftChallenge, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTeamRace, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimedCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types
