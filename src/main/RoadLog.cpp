@@ -12,6 +12,7 @@
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
+#include "host/ax/AXHost.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
 #include "sim/interfaces/ICopMgr.h"
@@ -84,16 +85,29 @@ void RoadLogAfterFrame()
     if (cFEng::Get() != nullptr && cFEng::Get()->mFEng != nullptr)
         for (FEPackage* p = cFEng::Get()->mFEng->PackList.GetFirstPackage(); p != nullptr; p = p->GetNextPackage())
             up.push_back(PackageName(*p));
+    bool changed = false;
     for (const std::string& name : sUp)
-        if (!Holds(up, name)) OSReport("zyl: frame %ld pops package %s\n", Frame(), name.c_str());
+        if (!Holds(up, name)) {
+            OSReport("zyl: frame %ld pops package %s\n", Frame(), name.c_str());
+            changed = true;
+        }
     for (const std::string& name : up)
-        if (!Holds(sUp, name)) OSReport("zyl: frame %ld pushes package %s\n", Frame(), name.c_str());
+        if (!Holds(sUp, name)) {
+            OSReport("zyl: frame %ld pushes package %s\n", Frame(), name.c_str());
+            changed = true;
+        }
     sUp = std::move(up);
     const bool chased = ICopMgr::mInstance != nullptr && ICopMgr::mInstance->PlayerPursuitHasCop();
     if (chased != sChased)
         OSReport("zyl: frame %ld %s\n", Frame(), chased ? "the police chase a player" : "no police chase a player");
     sChased = chased;
     const char* raceState = CurrentRaceStateName();
-    if (raceState != nullptr && sRaceState != raceState) OSReport("zyl: frame %ld race %s\n", Frame(), raceState);
+    if (raceState != nullptr && sRaceState != raceState) {
+        OSReport("zyl: frame %ld race %s\n", Frame(), raceState);
+        changed = true;
+    }
     sRaceState = raceState != nullptr ? raceState : "";
+    // Where the run's sound stood then (96 samples a sound frame), to find a screen or a race's state in it.
+    if (changed)
+        OSReport("zyl: frame %ld sound sample %llu\n", Frame(), static_cast<unsigned long long>(AXHostFramesRun()) * 96ull);
 }

@@ -3,8 +3,9 @@
 // menu screen loaded, each state of the race's activity entered (the
 // countdown again after a restart), each police chase of a player begun and
 // ended, and each label whose text a screen asked for and the language files lack,
-// with the frame it happened in. It only looks: a run
-// logging its road plays as one that does not.
+// with the frame it happened in; after each frame that pushed or popped a
+// package or entered a race state, the sample the run's sound had reached.
+// It only looks: a run logging its road plays as one that does not.
 #pragma once
 
 // Starts the log; `frame` is the run's frame counter, read at each line.

@@ -37,6 +37,7 @@
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/DemoTrackWriter.h"
+#include "tools/lib/MusicDiscWriter.h"
 #include "tools/lib/SpliceDiscWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "core/hash/bStringHash.h"
@@ -294,6 +295,30 @@ TEST(DemoSpliceSource, AWhooshBlockMustStartAtItsFirstSpliceOfTheWhooshTable)
     fs::remove_all(root);
 }
 
+TEST(DemoMusicSource, AnEndingGoesOnOnlyIntoAnotherDescribedPhrase)
+{
+    const fs::path root = fs::temp_directory_path() / ("zyl-music-" + std::to_string(getpid()));
+    fs::create_directories(root / "src" / "sound" / "music");
+    const struct {
+        const char* end;
+        bool built;
+    } cases[] = {
+        {R"({"notes": [2000], "ends": true})", true},
+        {R"({"notes": [2000], "ends": true, "then": "after"})", true},
+        {R"({"notes": [2000], "ends": true, "then": "nowhere"})", false},
+        {R"({"notes": [2000], "ends": true, "then": "end"})", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "src" / "sound" / "music" / "MUSIC.json")
+            << R"({"tracks": [{"name": "t", "phrases": {"loop": {"notes": [2500]}, "after": {"notes": [3000]}, "end": )"
+            << c.end
+            << R"(}, "solo": {"map": "s.mpf", "stream": "s.mus", "events": [["0x01000000", "loop"], ["0x01000001", "end"]]},
+                 "multiplayer": {"map": "m.mpf", "stream": "m.mus", "events": [["0x01000000", "end"]]}}]})";
+        EXPECT_EQ(MusicDiscWriter::Build((root / "src").string(), (root / "disc").string()), c.built) << c.end;
+    }
+    fs::remove_all(root);
+}
+
 TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16BitsIsRefused)
 {
     const fs::path path = fs::temp_directory_path() / ("zyl-track-markers-" + std::to_string(getpid()) + ".json");
@@ -321,25 +346,38 @@ TEST(DemoTrackSource, AParameterMapNeedsANameTypedFieldsAndAsManyValues)
     const fs::path path = fs::temp_directory_path() / ("zyl-track-maps-" + std::to_string(getpid()) + ".json");
     for (const char* maps : {R"([{"fields": ["int"], "set": [0]}])", R"([{"name": "M", "fields": ["double"], "set": [0]}])",
                              R"([{"name": "M", "fields": ["int", "float"], "set": [0]}])",
-                             R"([{"name": "M", "fields": ["int"], "set": ["x"]}])", R"([{"name": "M", "fields": []}])"}) {
+                             R"([{"name": "M", "fields": ["int"], "set": ["x"]}])", R"([{"name": "M", "fields": []}])",
+                             // Areas: each a stretch from and to along and across, and a whole set.
+                             R"([{"name": "M", "fields": ["int"], "set": [0], "areas": [{"along": [1, 2], "set": [1]}]}])",
+                             R"([{"name": "M", "fields": ["int"], "set": [0], "areas": [{"along": [2, 1], "across": [-1, 1], "set": [1]}]}])",
+                             R"([{"name": "M", "fields": ["int"], "set": [0], "areas": [{"along": [1, 2], "across": [-1, 1], "set": [1, 2]}]}])",
+                             R"([{"name": "M", "fields": ["int"], "set": [0], "areas": {"along": [1, 2]}}])"}) {
         std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "parameterMaps": )" << maps << "}";
         DemoTrackWriter::Track track;
         EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << maps;
     }
     std::ofstream(path) << R"({"trackNumber": 1, "region": "R",
-                              "parameterMaps": [{"name": "M", "fields": ["int", "float"], "set": [3, 0.5]}]})";
+                              "parameterMaps": [{"name": "M", "fields": ["int", "float"], "set": [3, 0.5],
+                                                 "areas": [{"along": [10, 20], "across": [-5, 5], "set": [4, 1.5]}]}]})";
     DemoTrackWriter::Track track;
     ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
     ASSERT_EQ(track.parameterMaps.size(), 1u);
     const ParameterMapWriter::Layer& layer = track.parameterMaps[0];
     EXPECT_EQ(layer.fieldTypes, (std::vector<int>{PARAMETER_FIELD_INT, PARAMETER_FIELD_FLOAT}));
-    ASSERT_EQ(layer.data.size(), 8u);
+    // The whole grid's set, then the area's.
+    ASSERT_EQ(layer.data.size(), 16u);
     int i = 0;
     float f = 0.0f;
     std::memcpy(&i, layer.data.data(), 4);
     std::memcpy(&f, layer.data.data() + 4, 4);
     EXPECT_EQ(i, 3);
     EXPECT_FLOAT_EQ(f, 0.5f);
+    std::memcpy(&i, layer.data.data() + 8, 4);
+    EXPECT_EQ(i, 4);
+    ASSERT_EQ(track.parameterStretches.size(), 1u);
+    ASSERT_EQ(track.parameterStretches[0].size(), 1u);
+    EXPECT_FLOAT_EQ(track.parameterStretches[0][0].along[1], 20.0f);
+    EXPECT_FLOAT_EQ(track.parameterStretches[0][0].across[0], -5.0f);
     fs::remove(path);
 }
 

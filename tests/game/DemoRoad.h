@@ -122,6 +122,22 @@ inline long FrameOf(const std::vector<RoadEvent>& road, const std::string& what)
     return -1;
 }
 
+// The sample of the run's sound reached by the end of frame `frame`, from
+// the log's sound lines (written after a frame that pushed or popped a
+// package or entered a race state); -1 when that frame has none.
+inline long SoundSampleAt(const std::string& errors, long frame)
+{
+    std::istringstream lines(errors);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long at = 0;
+        unsigned long long sample = 0;
+        if (std::sscanf(line.c_str(), "zyl: frame %ld sound sample %llu", &at, &sample) == 2 && at == frame)
+            return long(sample);
+    }
+    return -1;
+}
+
 // The last frame at which `what` happens on the road, -1 when it never does.
 inline long LastFrameOf(const std::vector<RoadEvent>& road, const std::string& what)
 {

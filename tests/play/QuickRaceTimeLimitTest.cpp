@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/play/QuickRacePlay.h"
 
@@ -27,6 +28,8 @@ constexpr const char* kResultsPresses =
     "8300 remote0 buttons=A\n"
     "8302 remote0\n";
 constexpr long kFrames = 8600;
+// The music band (2 to 4.5 kHz) with the music in it, the car idling on the grid.
+constexpr double kMusicHeardDb = -46.0;
 
 class QuickRaceTimeLimit : public testing::Test {
 protected:
@@ -95,6 +98,49 @@ TEST_F(QuickRaceTimeLimit, BothChannelsCarryEveryFiveSecondsOfTheRun)
         const double left = wav.ChannelDb(0, from, from + window), right = wav.ChannelDb(1, from, from + window);
         if (left < -60.0 && right < -60.0) continue;  // the silence between the screens
         EXPECT_NEAR(left, right, 3.0) << "from " << from / wav.sampleRate << " s";
+    }
+}
+
+// The music band's level (dBFS) over each quarter of a second of the run's
+// sound from sample `from` to `to`.
+std::vector<double> MusicLevels(const WavFile& wav, long from, long to)
+{
+    std::vector<float> mono;
+    for (long i = from; i < to && size_t(i) < wav.Frames(); ++i) mono.push_back(wav.Mono(size_t(i)));
+    return Levels(MusicBand(mono), 0, mono.size(), size_t(kWavBandRate / 4));
+}
+
+// The race's music is heard from the intro's end (the countdown) to the
+// race's end, and once its ending has played the results screen plays on the
+// results phrase until it is left. Measured in the band: the race's music
+// -42.4 to -36.5 dBFS, the results phrase -40.1 to -37.9; without the
+// results phrase the idling engine leaves about -64 there.
+TEST_F(QuickRaceTimeLimit, TheMusicPlaysThroughTheRaceAndOnTheResultsScreen)
+{
+    const WavFile wav = ReadWav(sRoot / "sound.wav");
+    ASSERT_TRUE(wav.ok) << wav.error;
+    const long countdown = FrameOf(sRoad, "race countdown"), done = FrameOf(sRoad, "race done");
+    const long results = FrameOf(sRoad, std::string("pushes package ") + quick_race::kResults);
+    const long left = FrameOf(sRoad, std::string("pops package ") + quick_race::kResults);
+    constexpr long kSecond = 32000;
+    const struct {
+        const char* what;
+        long from, to;  // samples
+        size_t windows;
+    } stretches[] = {
+        // The music's stream comes in within a second of the intro's end.
+        {"the race", SoundSampleAt(sRun.errors, countdown) + kSecond, SoundSampleAt(sRun.errors, done), 360},
+        // The phrase playing at the finish ends, then the ending's second: the results phrase follows.
+        {"the results screen", SoundSampleAt(sRun.errors, results) + kSecond * 27 / 10,
+         SoundSampleAt(sRun.errors, left), 4},
+    };
+    for (const auto& s : stretches) {
+        ASSERT_GT(s.from, kSecond) << s.what;
+        ASSERT_GT(s.to, s.from) << s.what;
+        const std::vector<double> levels = MusicLevels(wav, s.from, s.to);
+        EXPECT_GE(levels.size(), s.windows) << s.what;
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_GT(levels[i], kMusicHeardDb) << s.what << ", " << double(i) / 4 << " s in: " << levels[i];
     }
 }
 

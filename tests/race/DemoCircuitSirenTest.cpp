@@ -1,7 +1,8 @@
 // The police car of the second demo circuit heard: as it chases the player
-// down the start straight with its siren on, its siren object plays a live
-// instance of the in-game bank's SIREN module (the mix map gives the object
-// its volume), whose looped tone sweeps between 750 and 1500 Hz; the mix,
+// down the start straight its engine and skids are mixed as the other cars'
+// are, and with its siren on, its siren object plays a live instance of the
+// in-game bank's SIREN module (the mix map gives the object its volume),
+// whose looped tone sweeps between 750 and 1500 Hz; the mix,
 // written to a WAV file as the race runs, carries the sweep in a band where
 // the race before the police car had little (the engines keep below it, the
 // music above, data/demo/README.md). A suite of its own: a second race
@@ -21,6 +22,8 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
 #include "sound/carsfx/CARSFX_Siren.h"
+#include "sound/carsfx/CARSFX_Skids.h"
+#include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "support/QumsModulePlayers.h"
 #include "support/WavBands.h"
@@ -34,6 +37,10 @@ constexpr long kToTheSpawnerFrames = 2400;
 constexpr long kChaseFrames = 300;
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kSirenClass = 14;  // CARSFX_CopSiren's object class
+constexpr int kEngineClass = 0;
+constexpr int kEngineVolumeSlot = 2;  // the engine's first volume output
+constexpr int kSkidClass = 5;
+constexpr int kSkidSideVolumeSlot = 7;  // the side layer's volume, full under the effects control
 
 bool Racing()
 {
@@ -48,13 +55,27 @@ IVehicle* ActiveCop()
     return nullptr;
 }
 
-// The siren of the cop car state attached to a car, or null.
-CARSFX_Siren* AttachedSiren()
+// The cop car state attached to a car, or null.
+CSTATE_Base* AttachedCopState()
 {
     CSTATEMGR_Base* cops = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_COPCAR] : nullptr;
     for (CSTATE_Base* s = cops != nullptr ? cops->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState)
-        if (s->bIsAttached) return static_cast<CARSFX_Siren*>(s->GetSFXObject(kSirenClass));
+        if (s->bIsAttached) return s;
     return nullptr;
+}
+
+CARSFX_Siren* AttachedSiren()
+{
+    CSTATE_Base* state = AttachedCopState();
+    return state != nullptr ? static_cast<CARSFX_Siren*>(state->GetSFXObject(kSirenClass)) : nullptr;
+}
+
+// The attached cop car's object of that class and type, or null.
+const SndBase* AttachedCopObject(int classNumber, const SndBase::TypeInfo& type)
+{
+    CSTATE_Base* state = AttachedCopState();
+    const SndBase* object = state != nullptr ? state->GetSFXObject(classNumber) : nullptr;
+    return object != nullptr && object->GetTypeInfo() == &type ? object : nullptr;
 }
 
 // The player of the first live instance of the module bound to the class
@@ -80,11 +101,22 @@ struct Heard {
     int loudFrames = 0;   // with a volume from the mixer
     int playingFrames = 0;  // with the module's player sounding at a volume
     int lowestPitch = 1 << 30, highestPitch = 0;
+    int engineFrames = 0;       // frames with the cop car's engine object
+    int engineLoudFrames = 0;   // of them, with a volume from the mixer
+    int skidFrames = 0, skidLoudFrames = 0;  // the same of its skids
 } gHeard;
 
 void ChaseFrame()
 {
     MainRunFrame();
+    if (const SndBase* engine = AttachedCopObject(kEngineClass, zyl::Audio::SFXObj_Engine::s_TypeInfo)) {
+        ++gHeard.engineFrames;
+        gHeard.engineLoudFrames += engine->GetDMixOutput(kEngineVolumeSlot, Morvex::DMixIO::DMX_VOL) > 0;
+    }
+    if (const SndBase* skids = AttachedCopObject(kSkidClass, CARSFX_Skids::s_TypeInfo)) {
+        ++gHeard.skidFrames;
+        gHeard.skidLoudFrames += skids->GetDMixOutput(kSkidSideVolumeSlot, Morvex::DMixIO::DMX_VOL) > 0;
+    }
     CARSFX_Siren* siren = AttachedSiren();
     if (siren == nullptr || siren->mSiren == nullptr) return;
     ++gHeard.sirenFrames;
@@ -128,6 +160,11 @@ TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)
     EXPECT_GE(gHeard.playingFrames, gHeard.sirenFrames - 4) << "no module plays the SIREN";
     EXPECT_LT(gHeard.lowestPitch, 3500) << "the sweep's bottom, 4096 the tone's own 1 kHz";
     EXPECT_GT(gHeard.highestPitch, 5700) << "the sweep's top";
+    // Its engine and its skids are mixed as the other cars' are: the mix map gives them their volumes.
+    EXPECT_GT(gHeard.engineFrames, kChaseFrames - 30) << "no engine object on the police car";
+    EXPECT_GE(gHeard.engineLoudFrames, gHeard.engineFrames - 2) << "the mix map gives the police car's engine no volume";
+    EXPECT_GT(gHeard.skidFrames, kChaseFrames - 30) << "no skid object on the police car";
+    EXPECT_GE(gHeard.skidLoudFrames, gHeard.skidFrames - 2) << "the mix map gives the police car's skids no volume";
 
     // The mix: the band of the sweep's upper half, the 5 s before the police
     // car against the 5 s of the chase. Measured: 5.6 dB up with the siren;

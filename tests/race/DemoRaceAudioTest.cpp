@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "f52964ce7747284d5909f2ab16c4eabb1a94d348405d5e3417ceac89ebedca8b";
+constexpr const char* kDemoRaceWavSha256 = "d350d6b36524832780a4f2176966083f01bdf98899d050e1e630ae47ae97be91";
 
 struct HeardRun {
     ZylRun zyl;
@@ -349,11 +349,13 @@ TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShi
 // the player's finish).
 constexpr double kMusicFloorDb = -46.0;
 
-// The solo race's music ends with the player's race: at the finish it plays
-// on to the end of the phrase it has queued and then plays its ending once
-// (measured: the player home at 18.65 s, the ending from 20.56 s to 21.56;
-// -57 to -60 dBFS from there to the last racer home at 25.58 s).
-TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
+// The solo race's music follows the player's race: at the finish it plays
+// on to the end of the phrase it has queued, plays its ending once and goes
+// on into the results phrase, which the results screen plays on (measured:
+// the player home at 18.65 s, the ending from 20.56 s to 21.56, the results
+// phrase from there at -39 to -38 dBFS to the last racer home at 25.58 s;
+// without it -57 to -60 there).
+TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartThroughItsResultsAndNotBefore)
 {
     const HeardRun& r = sRuns[kRaceA];
     const std::vector<float> music = MusicBand(r.mono);
@@ -361,11 +363,11 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartToItsFinishAndNotBefore)
         Levels(music, r.raceStart, r.raceStart + size_t(r.playerSeconds * kRate), kLevelWindow);
     ASSERT_GT(race.size(), 35u);
     EXPECT_GT(*std::min_element(race.begin(), race.end()), kMusicFloorDb) << Figures(race);
-    // Over four seconds after the finish: two phrases' wait and the ending.
+    // From four seconds after the finish: two phrases' wait and the ending, then the results phrase.
     const std::vector<double> after =
         Levels(music, r.raceStart + size_t((r.playerSeconds + 4.0) * kRate), r.mono.size(), kLevelWindow);
     ASSERT_GT(after.size(), 4u);
-    EXPECT_LT(*std::max_element(after.begin(), after.end()), kMusicFloorDb) << "after the player's finish"
+    EXPECT_GT(*std::min_element(after.begin(), after.end()), kMusicFloorDb) << "after the player's finish"
                                                                             << Figures(after);
     // The warning screen's time.
     const std::vector<double> warning = Levels(music, 0, size_t(15.0 * kRate), kLevelWindow);

@@ -13,6 +13,7 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"
+#include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_Shift.h"
 #include "sound/carsfx/CarSfxUtil.h"
 #include "sound/gen/ControlInterfaces.h"
@@ -27,6 +28,7 @@ constexpr long kStartFrames = 3000;
 constexpr long kRaceFrames = 1100;  // to the finish line
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kShiftClass = 1;
+constexpr int kLandingClass = 10;
 
 CSTATE_Base* PlayerCarState()
 {
@@ -95,6 +97,11 @@ TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
         clunking = clunk;
     }
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
+    // The landings' object, beside the shifts', takes its volume from the mix
+    // map (the flat demo road lands no car, so its thumps are not heard here).
+    const auto* landing = PlayerCarObject<CARSFX_BottomOut>(kLandingClass);
+    ASSERT_NE(landing, nullptr);
+    EXPECT_GT(landing->GetDMixOutput(1, Morvex::DMixIO::DMX_VOL), 0) << "the mix map gives the landings no volume";
 
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;

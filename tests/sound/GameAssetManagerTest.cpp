@@ -189,6 +189,14 @@ TEST(GameAssetManager, TheDemoSpliceBanksLoadIntoTheSplicer)
         splicertest::AlignedBank bank(image);
         ASSERT_TRUE(m.LoadSpliceBank(bank.p, static_cast<signed char>(slot), bank.size)) << name;
         EXPECT_NE(m.FindSplice(static_cast<signed char>(slot), 0), nullptr);
+        // The impacts hold the landings' splices, 80 to 84 for a landing by
+        // its strength and 92 and 93 for a big one (a number past the bank
+        // would read its last splice), each a sound of its own kind.
+        if (slot == 0) {
+            EXPECT_GE(m.GetContainer(0)->GetBankHeader()->NumberOfSplices, 94);
+            EXPECT_NE(m.FindSplice(0, 80), m.FindSplice(0, 3));
+            EXPECT_NE(m.FindSplice(0, 92), m.FindSplice(0, 80));
+        }
         // The whooshes reach the last splice the whoosh table's blocks allow.
         if (slot == 1) {
             EXPECT_NE(m.FindSplice(1, 86), nullptr);

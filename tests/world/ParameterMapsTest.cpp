@@ -69,6 +69,32 @@ struct ParameterMapsTest : ::testing::Test {
     }
 };
 
+// Areas built into a tree: a strip and a square off the middle lines, the
+// first area winning where they overlap, set 0 elsewhere.
+TEST_F(ParameterMapsTest, AreasBuiltIntoATreeReadTheirSetsInsideAndSetZeroAround)
+{
+    ParameterMapWriter maps;
+    maps.layers = {MakeLayer("Areas")};
+    maps.layers[0].quad8.clear();
+    ParameterMapWriter::BuildAreas(maps.layers[0], {{30.3f, 40.0f, 70.7f, 45.0f, 1}, {60.0f, 41.0f, 90.0f, 90.0f, 2}}, 9);
+    ASSERT_LT(maps.layers[0].quad16.size(), 65536u);
+    Load(maps);
+    ParameterAccessor a("Areas");
+    ASSERT_NE(a.Layer, nullptr);
+    ASSERT_EQ(a.Layer->QuadData8, nullptr);
+    const struct {
+        float x, y;
+        int set;
+    } cases[] = {
+        {31, 42, 1}, {70, 44.5f, 1}, {65, 43, 1}, {30, 42, 0}, {71, 42, 2}, {50, 39.5f, 0}, {50, 45.5f, 0},
+        {89, 89, 2}, {61, 60, 2},    {59, 60, 0}, {91, 60, 0}, {10, 10, 0}, {-1, 42, 0},
+    };
+    for (const auto& c : cases) {
+        a.CaptureData(c.x, c.y);
+        EXPECT_EQ(a.GetDataFloat(0), static_cast<float>(c.set)) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(ParameterMapsTest, QuadLookUpsSplitAtTheMiddleAndKeepTheEdgesInside)
 {
     ParameterMapWriter maps;

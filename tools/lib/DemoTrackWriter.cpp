@@ -31,6 +31,8 @@ namespace {
 constexpr float kHandleFactor = 0.5523f;
 // The article number of the ground tiles.
 constexpr unsigned short kGroundArticle = 1;
+// How deep a parameter map's area splits the grid: cells of a metre or two.
+constexpr int kAreaDepth = 10;
 
 bool Complain(const std::string& path, const char* what)
 {
@@ -95,6 +97,42 @@ void MakeLoop(const DemoTrackWriter::Track& t, RoadNetworkWriter& roads)
 }
 
 // One parameter map of the source: its name, field types and one set of values.
+bool ReadSetValues(const nlohmann::json& set, const ParameterMapWriter::Layer& layer, std::vector<float>& values)
+{
+    if (!set.is_array() || set.size() != layer.fieldTypes.size()) return false;
+    for (const nlohmann::json& v : set) {
+        if (!v.is_number()) return false;
+        values.push_back(v.get<float>());
+    }
+    return true;
+}
+
+bool ReadPair(const nlohmann::json& pair, float out[2])
+{
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number()) return false;
+    out[0] = pair[0].get<float>(), out[1] = pair[1].get<float>();
+    return out[0] < out[1];
+}
+
+// A map's areas: each a stretch of the straight and the set it reads.
+bool ReadParameterAreas(const nlohmann::json& m, ParameterMapWriter::Layer& layer,
+                        std::vector<DemoTrackWriter::Track::Stretch>& stretches)
+{
+    const nlohmann::json areas = m.value("areas", nlohmann::json::array());
+    if (!areas.is_array()) return false;
+    for (const nlohmann::json& a : areas) {
+        DemoTrackWriter::Track::Stretch s;
+        std::vector<float> values;
+        if (!a.is_object() || !ReadPair(a.value("along", nlohmann::json()), s.along) ||
+            !ReadPair(a.value("across", nlohmann::json()), s.across) ||
+            !ReadSetValues(a.value("set", nlohmann::json()), layer, values))
+            return false;
+        ParameterMapWriter::AddSet(layer, values);
+        stretches.push_back(s);
+    }
+    return true;
+}
+
 bool ReadParameterMap(const nlohmann::json& m, ParameterMapWriter::Layer& layer)
 {
     const nlohmann::json fields = m.is_object() ? m.value("fields", nlohmann::json()) : nlohmann::json();
@@ -163,8 +201,11 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     }
     for (const nlohmann::json& m : j.value("parameterMaps", nlohmann::json::array())) {
         t.parameterMaps.emplace_back();
+        t.parameterStretches.emplace_back();
         if (!ReadParameterMap(m, t.parameterMaps.back()))
             return Complain(path, "a parameter map needs a name, \"int\" or \"float\" fields and as many values");
+        if (!ReadParameterAreas(m, t.parameterMaps.back(), t.parameterStretches.back()))
+            return Complain(path, "a parameter map's area needs \"along\" and \"across\" (each from and to) and a set");
     }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
@@ -332,11 +373,22 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     }
     visible.boundaries = {{t.section, outline}};
 
-    // The parameter maps: their one set over the grid, in render x and y.
+    // The parameter maps: their set over the grid, in render x and y, and
+    // their areas' sets on the straight (which runs along x from the first
+    // corner's end).
     ParameterMapWriter maps;
-    for (ParameterMapWriter::Layer layer : t.parameterMaps) {
+    for (size_t m = 0; m < t.parameterMaps.size(); ++m) {
+        ParameterMapWriter::Layer layer = t.parameterMaps[m];
         layer.left = std::min(outline[0].x, outline[2].x), layer.right = std::max(outline[0].x, outline[2].x);
         layer.top = std::min(outline[0].y, outline[2].y), layer.bottom = std::max(outline[0].y, outline[2].y);
+        std::vector<ParameterMapWriter::Area> areas;
+        for (const Track::Stretch& s : t.parameterStretches[m]) {
+            const bVector3 a = ToRender({t.cornerRadius + s.along[0], 0, s.across[0]});
+            const bVector3 b = ToRender({t.cornerRadius + s.along[1], 0, s.across[1]});
+            areas.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+                             static_cast<int>(areas.size()) + 1});
+        }
+        if (!areas.empty()) ParameterMapWriter::BuildAreas(layer, areas, kAreaDepth);
         maps.layers.push_back(layer);
     }
     visible.drivables = {{t.section, {t.section}}};

@@ -59,9 +59,17 @@ public:
         float mapUpperLeft[2] = {0.0f, 0.0f};
         float mapWidthMetres = 0.0f;
         // The region's parameter maps ("parameterMaps": a name, the field
-        // types "int" or "float" and one set of values), each one set over
-        // the whole grid.
+        // types "int" or "float" and one set of values over the whole grid),
+        // and, in "areas", stretches of the first long straight that read a
+        // set of their own ("along" from and to, metres from the corner's
+        // end as the start's "along"; "across" from and to, metres to the
+        // side of the road's middle; their "set").
+        struct Stretch {
+            float along[2] = {0.0f, 0.0f};
+            float across[2] = {0.0f, 0.0f};
+        };
         std::vector<ParameterMapWriter::Layer> parameterMaps;
+        std::vector<std::vector<Stretch>> parameterStretches;  // each map's, their sets from 1 in order
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

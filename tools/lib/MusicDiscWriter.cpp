@@ -47,26 +47,46 @@ bool BuildMode(const json& mode, const json& phrases, int noteMs, float loudness
     entry.index = 0;
     entry.partID = 0;
     w.nodes.push_back(entry);
+    // Each phrase a node once: a loop repeats until an event moves on; an
+    // ending plays once, then stops or goes on into the phrase it names.
+    std::string error;
+    auto nodeFor = [&](const std::string& phrase, auto& self) -> int {
+        int& node = nodeOf[phrase];
+        if (node != 0) return node;
+        const json& p = phrases[phrase];
+        SampleFileSource s;
+        s.sampleRate = kRate;
+        s.samples = SynthesisePhrase(p.value("notes", std::vector<float>{}), noteMs, loudness);
+        sources.push_back(s);
+        node = static_cast<int>(w.nodes.size());
+        const int selfNode = node;
+        MusicMapWriter::Node n;
+        n.index = node;
+        n.partID = 0;
+        w.nodes.push_back(n);
+        int next = selfNode;
+        if (p.value("ends", false)) {
+            next = -1;
+            const std::string then = p.value("then", "");
+            if (!then.empty()) {
+                if (!phrases.contains(then) || then == phrase) {
+                    error = "the ending \"" + phrase + "\" goes on into no other described phrase";
+                    return -1;
+                }
+                next = self(then, self);
+                if (next < 0) return -1;
+            }
+        }
+        w.nodes[size_t(selfNode)].branches = {{0, 127, next}};
+        return selfNode;
+    };
     for (const json& e : mode["events"]) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
             return Refuse(source, "an event is not [id, phrase]");
         const std::string phrase = e[1].get<std::string>();
         if (!phrases.contains(phrase)) return Refuse(source, "the event phrase \"" + phrase + "\" is not described");
-        int& node = nodeOf[phrase];
-        if (node == 0) {
-            const json& p = phrases[phrase];
-            SampleFileSource s;
-            s.sampleRate = kRate;
-            s.samples = SynthesisePhrase(p.value("notes", std::vector<float>{}), noteMs, loudness);
-            sources.push_back(s);
-            node = static_cast<int>(w.nodes.size());
-            MusicMapWriter::Node n;
-            n.index = node;
-            n.partID = 0;
-            // A phrase repeats until an event moves on; an ending plays once.
-            n.branches = {{0, 127, p.value("ends", false) ? -1 : node}};
-            w.nodes.push_back(n);
-        }
+        const int node = nodeFor(phrase, nodeFor);
+        if (node < 0) return Refuse(source, error);
         MusicMapWriter::Event ev;
         ev.eventID = static_cast<int>(std::stoul(e[0].get<std::string>(), nullptr, 0) & 0xFFFFFFu);
         ev.actions = {MusicMapWriter::MakeAction(Path::PATHACT_BRANCHTO, {{"node", node}, {"ofsection", -1}})};
@@ -77,7 +97,6 @@ bool BuildMode(const json& mode, const json& phrases, int noteMs, float loudness
     for (size_t i = 0; i < sources.size(); ++i)
         w.samples.push_back({stream.sampleOffsets[i],
                              static_cast<uint32_t>(sources[i].samples.size() * 1000 / kRate)});
-    std::string error;
     const std::vector<unsigned char> map = w.Write(&error);
     if (map.empty()) return Refuse(source, mapName + ": " + error);
     if (!ChunkWriter::WriteBytes((out / mapName).c_str(), map)) return Refuse(out / mapName, "cannot write");

@@ -21,6 +21,61 @@ void ParameterMapWriter::AddSet(Layer& layer, const std::vector<float>& values)
     }
 }
 
+namespace {
+
+struct Cell {
+    float left, top, right, bottom;
+};
+
+// The set all of the cell reads, or -1 when an area's edge crosses it.
+int UniformSet(const Cell& c, const std::vector<ParameterMapWriter::Area>& areas)
+{
+    for (const ParameterMapWriter::Area& a : areas) {
+        const bool inside = c.left >= a.left && c.right <= a.right && c.top >= a.top && c.bottom <= a.bottom;
+        const bool apart = c.right <= a.left || c.left >= a.right || c.bottom <= a.top || c.top >= a.bottom;
+        if (inside) return a.set;
+        if (!apart) return -1;
+    }
+    return 0;
+}
+
+int SetAt(float x, float y, const std::vector<ParameterMapWriter::Area>& areas)
+{
+    for (const ParameterMapWriter::Area& a : areas)
+        if (x >= a.left && x <= a.right && y >= a.top && y <= a.bottom) return a.set;
+    return 0;
+}
+
+// Writes the cell's node at `index` (already in the tree), then its children
+// after the tree's end, in the reader's order: left half (upper, lower), right half.
+void AddCell(std::vector<ParameterMapQuad16>& tree, size_t index, const Cell& c,
+             const std::vector<ParameterMapWriter::Area>& areas, int depth)
+{
+    int set = UniformSet(c, areas);
+    if (set < 0 && depth <= 0) set = SetAt((c.left + c.right) * 0.5f, (c.top + c.bottom) * 0.5f, areas);
+    if (set >= 0) {
+        tree[index] = {0, static_cast<unsigned short>(set), 0, 0};
+        return;
+    }
+    const float mx = (c.left + c.right) * 0.5f, my = (c.top + c.bottom) * 0.5f;
+    const Cell children[4] = {{c.left, c.top, mx, my}, {c.left, my, mx, c.bottom}, {mx, c.top, c.right, my},
+                              {mx, my, c.right, c.bottom}};
+    const size_t first = tree.size();
+    tree.resize(first + 4);
+    tree[index] = {static_cast<unsigned short>(first), static_cast<unsigned short>(first + 1),
+                   static_cast<unsigned short>(first + 2), static_cast<unsigned short>(first + 3)};
+    for (size_t i = 0; i < 4; ++i) AddCell(tree, first + i, children[i], areas, depth - 1);
+}
+
+}  // namespace
+
+void ParameterMapWriter::BuildAreas(Layer& layer, const std::vector<Area>& areas, int depth)
+{
+    layer.quad8.clear();
+    layer.quad16.assign(1, ParameterMapQuad16{});
+    AddCell(layer.quad16, 0, {layer.left, layer.top, layer.right, layer.bottom}, areas, depth);
+}
+
 void ParameterMapWriter::WriteChunk(ChunkWriter& writer) const
 {
     writer.BeginChunk(kParameterMapsChunk);

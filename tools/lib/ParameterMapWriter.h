@@ -25,7 +25,17 @@ public:
     };
     std::vector<Layer> layers;
 
+    // A rectangle of the layer's plane that reads set `set` (from 1).
+    struct Area {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        int set = 0;
+    };
+
     // A set's bytes from 32-bit values (floats or integers by the field types).
     static void AddSet(Layer& layer, const std::vector<float>& values);
+    // The layer's 16-bit quad tree over its bounds: set 0 outside the areas,
+    // each area's set inside it (the first area that holds a point wins),
+    // cells split down to `depth` levels where an edge crosses them.
+    static void BuildAreas(Layer& layer, const std::vector<Area>& areas, int depth);
     void WriteChunk(ChunkWriter& writer) const;
 };
