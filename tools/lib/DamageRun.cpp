@@ -104,7 +104,16 @@ std::vector<RaceCommand> DamageRoads(const std::string& run32, const std::string
 
 bool DamageRoadReads(const RaceCommand& road, const std::string& file)
 {
-    return road.language != "japanese" || Folded(file).find("japanese") != std::string::npos;
+    const std::string name = Folded(file);
+    auto under = [&](std::initializer_list<const char*> folders) {
+        return std::any_of(folders.begin(), folders.end(), [&](const char* f) { return name.rfind(f, 0) == 0; });
+    };
+    // The race started directly reads no menu, movie or credit; the front
+    // end's road reaches the race's first seconds, whose files the race
+    // road tries whole; the sound check's files only the sound check reads.
+    if (road.skipFE) return !under({"frontend/", "movies/", "subtitles/", "credits/"});
+    if (under({"tracks/", "cars/", "nis/", "sound/check/"})) return false;
+    return road.language != "japanese" || name.find("japanese") != std::string::npos;
 }
 
 RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discDir, const std::string& workDir)

@@ -43,7 +43,8 @@ struct RaceCommand {
 // The roads the campaign tries each file on: the demo race, the front end's
 // road to the race (fe-to-race.txt) and that road in Japanese.
 std::vector<RaceCommand> DamageRoads(const std::string& run32, const std::string& zyl, const std::string& inputDir);
-// Whether the road reads the file: the Japanese road only the Japanese files.
+// Whether the road tries the file: the race no front-end file, the front
+// end no race file, the Japanese road only the Japanese files.
 bool DamageRoadReads(const RaceCommand& road, const std::string& file);
 
 struct RaceRunResult {
