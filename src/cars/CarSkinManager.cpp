@@ -9,6 +9,7 @@
 #include "attrib/RefSpec.h"
 #include "cars/CarSkinTextures.h"
 #include "cars/UsedCarTextureInfo.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/UCrc32.h"
 #include "core/hash/bStringHash.h"
@@ -234,8 +235,11 @@ void CarSkinManager::StampLightmap()
 {
     RideInfo* ride = m_pRide;
     TextureInfo* target = Texture(ride->mCompositeSkinHash);
-    bAssertMsg(target, "pCarSkinTexture");
-    if (target == nullptr) return;
+    // The composite skins are the shared car textures' own: without one the
+    // car has nothing to be painted on.
+    if (target == nullptr)
+        bDataError("CARS\\TEXTURES.BIN", nullptr, "the composite skin texture 0x%08X a car is painted on is missing",
+                   ride->mCompositeSkinHash);
     TextureInfo* source = nullptr;
     TextureInfo* gradient = nullptr;
     unsigned char flags = kChunkPaint;

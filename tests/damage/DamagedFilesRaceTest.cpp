@@ -7,7 +7,8 @@
 // global bundle emptied (an assertion on the first package it lacked), the
 // car header image damaged (an assertion on its magic word; a moved copy
 // blamed on the pack it copies), the save library's English texts emptied
-// (every save dialog showed no words).
+// (every save dialog showed no words), the shared car textures emptied (an
+// assertion on the skin a car is painted on).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -74,6 +75,8 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The save library's English texts, which every language falls back
         // on: the save's questions would show no words.
         {"memcard/LOCALE_ENGLISH.loc", -1, 0, 2, "data error in memcard/LOCALE_ENGLISH.loc"},
+        // The shared car textures, which hold the skins the cars are painted on.
+        {"CARS/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\TEXTURES.BIN"},
     };
     int n = 0;
     for (const Case& c : cases) {
