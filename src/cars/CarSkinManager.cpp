@@ -258,14 +258,21 @@ void CarSkinManager::StampLightmap()
         source = Texture(ride->GetGenericPrecompositeSkinNameHash());
     } else if (ride->HasSpecificPrecompositeVinyl()) {
         TextureInfo* precomposite = Texture(ride->GetSpecificPrecompositeSkinNameHash());
-        bAssertMsg(precomposite != nullptr, "pCarPaintTexture!=NULL");
-        if (precomposite != nullptr) CopyPrecompositeTexture(target, precomposite);
+        if (precomposite == nullptr)
+            bDataError("CARS\\PRECOMPVINYLS\\PRECOMPVINYLS.BIN", nullptr, "the car's precomposited skin 0x%08X is missing",
+                       ride->GetSpecificPrecompositeSkinNameHash());
+        CopyPrecompositeTexture(target, precomposite);
         m_StampCompleted = false;
         return;
     } else if (!ride->loadedFE) {
         const CarBaseModelName model = ModelName(ride);
         source = Texture(bStringHashUpper("_GRADIENT", bStringHashUpper(model.Text)));
-        bAssertMsg(source != nullptr, "pGradientTexture");
+        // Each car's own textures hold its gradient.
+        if (source == nullptr) {
+            char file[64];
+            std::snprintf(file, sizeof file, "CARS\\%s\\TEXTURES.BIN", model.Text);
+            bDataError(file, nullptr, "the car's gradient texture %s_GRADIENT is missing", model.Text);
+        }
         gradient = m_GradientMap;
         bAssertMsg(gradient != nullptr, "m_GradientMap!=NULL");
         flags = kChunkGradientPaint;

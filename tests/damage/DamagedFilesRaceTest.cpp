@@ -8,7 +8,8 @@
 // car header image damaged (an assertion on its magic word; a moved copy
 // blamed on the pack it copies), the save library's English texts emptied
 // (every save dialog showed no words), the shared car textures emptied (an
-// assertion on the skin a car is painted on).
+// assertion on the skin a car is painted on) and a car's own (one on its
+// gradient).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -77,6 +78,8 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         {"memcard/LOCALE_ENGLISH.loc", -1, 0, 2, "data error in memcard/LOCALE_ENGLISH.loc"},
         // The shared car textures, which hold the skins the cars are painted on.
         {"CARS/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\TEXTURES.BIN"},
+        // A car's own textures, which hold its gradient.
+        {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\mkestrel8\\TEXTURES.BIN"},
     };
     int n = 0;
     for (const Case& c : cases) {
