@@ -51,12 +51,12 @@ TEST(DamagedScreens, AMissingOrDamagedScreenStopsTheGameNamingItsMovie)
         std::string also;   // and beside it, when the pair was checked together
     };
     const Case cases[] = {
-        {screens + "example/introtest.fyt", Harm::Remove, screens + "example/introtest.fyt"},
-        {screens + "QuickRace/QuickRace.fyt", Harm::Cut, screens + "QuickRace/QuickRace.fyt"},
+        {screens + "example/introtest.fyt", Harm::Remove, screens + "example/introtest.fyt", ""},
+        {screens + "QuickRace/QuickRace.fyt", Harm::Cut, screens + "QuickRace/QuickRace.fyt", ""},
         // Checked as a pair, either file may be the damaged one: both named.
         {screens + "QuickRace/QuickRace.const", Harm::Overwrite, screens + "QuickRace/QuickRace.fyt",
          "checked with " + screens + "QuickRace/QuickRace.const"},
-        {screens + "QuickRace/QuickRace.const", Harm::Remove, screens + "QuickRace/QuickRace.const"},
+        {screens + "QuickRace/QuickRace.const", Harm::Remove, screens + "QuickRace/QuickRace.const", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
