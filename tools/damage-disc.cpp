@@ -1,5 +1,6 @@
 // damage-disc: builds the demo disc, damages its files one variant at a time
-// and runs the demo race on each, with a time limit and several at once;
+// and runs each on the roads that read it (the demo race, the front end's
+// road, that road in Japanese), with a time limit and several at once;
 // prints a table per file of what came of them, and the variants that went
 // wrong. Leaves with 1 when any aborted, hung or stopped without naming its file.
 #include <unistd.h>
@@ -24,12 +25,13 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: damage-disc [--jobs N] [--time-limit S] [--per-kind N] [--file NAME]... [--kind KIND]...\n"
-                 "                   [--sample] [--list] [--all-lines] [--work DIR]\n"
+                 "                   [--road NAME]... [--sample] [--list] [--all-lines] [--work DIR]\n"
                  "  --jobs N        races at once (default 3)\n"
                  "  --time-limit S  seconds a race may take before it counts as hung (default 120)\n"
                  "  --per-kind N    variants of each kind for each file at most (default 8)\n"
                  "  --file NAME     only the disc files whose path holds NAME (any case)\n"
                  "  --kind KIND     only this kind of damage\n"
+                 "  --road NAME     only this road: race, front-end or japanese (default: all)\n"
                  "  --sample        only the fixed sample, one variant of each kind\n"
                  "  --list          list the variants, run nothing\n"
                  "  --all-lines     print every variant's outcome, not only those that went wrong\n"
@@ -46,8 +48,8 @@ bool Holds(const std::string& text, const std::string& part)
 
 void PrintOutcome(const DamageOutcome& o)
 {
-    std::printf("%-10s %-24s %-15s %-32s %s\n", DamageVerdictName(o.verdict), o.variant.file.c_str(),
-                DamageKindName(o.variant.kind), o.variant.where.c_str(), o.message.c_str());
+    std::printf("%-10s %-24s %-15s %-32s %-10s %s\n", DamageVerdictName(o.verdict), o.variant.file.c_str(),
+                DamageKindName(o.variant.kind), o.variant.where.c_str(), o.road.c_str(), o.message.c_str());
     std::fflush(stdout);
 }
 
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
     RaceCommand command;
     std::vector<std::string> files;
     std::vector<DamageKind> kinds;
+    std::vector<std::string> roadNames;
     bool sample = false, list = false, allLines = false;
     const fs::path build = fs::read_symlink("/proc/self/exe").parent_path();
     fs::path work = build / "damage";
@@ -80,7 +83,9 @@ int main(int argc, char** argv)
                 return 2;
             }
             kinds.push_back(kind);
-        } else if (a == "--sample")
+        } else if (a == "--road" && more)
+            roadNames.push_back(argv[++i]);
+        else if (a == "--sample")
             sample = true;
         else if (a == "--list")
             list = true;
@@ -100,9 +105,19 @@ int main(int argc, char** argv)
         Usage();
         return 2;
     }
-    command.run32 = (build / "run32").string();
-    command.zyl = (build / "zyl").string();
-    command.input = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+    std::vector<DamageRoadRun> roads;
+    for (RaceCommand road : DamageRoads((build / "run32").string(), (build / "zyl").string(),
+                                        std::string(ZYL_DEMO_DATA_DIR) + "/input")) {
+        std::string name = road.road;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        if (!roadNames.empty() && std::find(roadNames.begin(), roadNames.end(), name) == roadNames.end()) continue;
+        road.timeLimit = command.timeLimit;
+        roads.push_back({road, {}});
+    }
+    if (roads.empty()) {
+        std::fprintf(stderr, "damage-disc: no road of those names (race, front-end, japanese)\n");
+        return 2;
+    }
 
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -132,16 +147,21 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const RaceRunResult goodRun = RunDamageRace(command, good.string(), (work / "good-run").string());
-    if (goodRun.status != 0 || goodRun.result.empty()) {
-        std::fprintf(stderr, "damage-disc: the race on the good disc did not end with its result (status %d)\n%s",
-                     goodRun.status, goodRun.err.c_str());
-        return 2;
+    for (DamageRoadRun& road : roads) {
+        std::string name = road.command.road;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        road.good = RunDamageRace(road.command, good.string(), (work / ("good-" + name)).string());
+        if (road.good.status != 0 || road.good.result.empty()) {
+            std::fprintf(stderr, "damage-disc: the %s on the good disc did not end with its result (status %d)\n%s",
+                         road.command.road.c_str(), road.good.status, road.good.err.c_str());
+            return 2;
+        }
     }
-    std::printf("%zu variants, %d at a time, %d s each at most\n", variants.size(), jobs, command.timeLimit);
+    std::printf("%zu variants on %zu roads, %d at a time, %d s a run at most\n", variants.size(), roads.size(), jobs,
+                command.timeLimit);
     std::fflush(stdout);
     const std::vector<DamageOutcome> outcomes = RunDamageCampaign(
-        command, good.string(), goodRun, variants, (work / "runs").string(), jobs, [&](const DamageOutcome& o) {
+        roads, good.string(), variants, (work / "runs").string(), jobs, [&](const DamageOutcome& o) {
             const bool wrong = o.verdict != DamageVerdict::Refused && o.verdict != DamageVerdict::Warned &&
                                o.verdict != DamageVerdict::Alike;
             if (allLines || wrong) PrintOutcome(o);

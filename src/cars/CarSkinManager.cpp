@@ -9,6 +9,7 @@
 #include "attrib/RefSpec.h"
 #include "cars/CarSkinTextures.h"
 #include "cars/UsedCarTextureInfo.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/UCrc32.h"
 #include "core/hash/bStringHash.h"
@@ -234,8 +235,11 @@ void CarSkinManager::StampLightmap()
 {
     RideInfo* ride = m_pRide;
     TextureInfo* target = Texture(ride->mCompositeSkinHash);
-    bAssertMsg(target, "pCarSkinTexture");
-    if (target == nullptr) return;
+    // The composite skins are the shared car textures' own: without one the
+    // car has nothing to be painted on.
+    if (target == nullptr)
+        bDataError("CARS\\TEXTURES.BIN", nullptr, "the composite skin texture 0x%08X a car is painted on is missing",
+                   ride->mCompositeSkinHash);
     TextureInfo* source = nullptr;
     TextureInfo* gradient = nullptr;
     unsigned char flags = kChunkPaint;
@@ -254,14 +258,21 @@ void CarSkinManager::StampLightmap()
         source = Texture(ride->GetGenericPrecompositeSkinNameHash());
     } else if (ride->HasSpecificPrecompositeVinyl()) {
         TextureInfo* precomposite = Texture(ride->GetSpecificPrecompositeSkinNameHash());
-        bAssertMsg(precomposite != nullptr, "pCarPaintTexture!=NULL");
-        if (precomposite != nullptr) CopyPrecompositeTexture(target, precomposite);
+        if (precomposite == nullptr)
+            bDataError("CARS\\PRECOMPVINYLS\\PRECOMPVINYLS.BIN", nullptr, "the car's precomposited skin 0x%08X is missing",
+                       ride->GetSpecificPrecompositeSkinNameHash());
+        CopyPrecompositeTexture(target, precomposite);
         m_StampCompleted = false;
         return;
     } else if (!ride->loadedFE) {
         const CarBaseModelName model = ModelName(ride);
         source = Texture(bStringHashUpper("_GRADIENT", bStringHashUpper(model.Text)));
-        bAssertMsg(source != nullptr, "pGradientTexture");
+        // Each car's own textures hold its gradient.
+        if (source == nullptr) {
+            char file[64];
+            std::snprintf(file, sizeof file, "CARS\\%s\\TEXTURES.BIN", model.Text);
+            bDataError(file, nullptr, "the car's gradient texture %s_GRADIENT is missing", model.Text);
+        }
         gradient = m_GradientMap;
         bAssertMsg(gradient != nullptr, "m_GradientMap!=NULL");
         flags = kChunkGradientPaint;

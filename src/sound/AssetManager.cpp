@@ -6,8 +6,10 @@
 #include "audio/trel/Trel.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "host/os/OSReport.h"
 #include "gameplay/RaceParameters.h"
 #include "main/Startup.h"
+#include "sound/FileLoaderImp.h"
 #include "sound/ZylGameInterface.h"
 #include "sound/gen/ControlInterfaces.h"
 
@@ -106,8 +108,13 @@ void EventSystem::InitSFX()
     if (IsSoundEnabled != 1 || !mpManager) return;
     for (int i = 0; i < mNumEvtSys; ++i) {
         tAudioAssetInfo* asset = mpManager->GetAudioAsset(mNames[i], kBank_EventSys);
-        bAssertMsg(asset != nullptr && asset->pData != nullptr, "%s", "pData");
-        if (!asset) continue;
+        // A description the disc does not hold (or cannot give) leaves its
+        // system silent; the game goes on without its sounds.
+        if (asset == nullptr || asset->pData == nullptr) {
+            OSReport("%s%s: the sound system description is missing; its sounds are not played\n",
+                     GetDataPath(eAssetDataPath_EventSys), mNames[i].GetString() ? mNames[i].GetString() : "");
+            continue;
+        }
         mEvtSystems[i] = asset->pData;
         Trel::System::Subscribe(asset->pData, uint32_t(asset->dataSize), mNames[i].GetString());
     }

@@ -1,12 +1,15 @@
 // Damaged files that once crashed or stalled the race, each raced on its own
 // copy of the demo disc: the race's sound description with a client word set
 // (it crashed at the intro's end), the race's HUD emptied (the race waited at
-// the grid for ever: now the data error naming it), the intro's scene emptied
+// the grid for ever: now the data error naming it), the front end's sound
+// description missing (an assertion), the intro's scene emptied
 // (the intro loaded for ever: now it is skipped and the race is run), the
 // global bundle emptied (an assertion on the first package it lacked), the
 // car header image damaged (an assertion on its magic word; a moved copy
 // blamed on the pack it copies), the save library's English texts emptied
-// (every save dialog showed no words).
+// (every save dialog showed no words), the shared car textures emptied (an
+// assertion on the skin a car is painted on) and a car's own (one on its
+// gradient).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,7 +55,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
 
     struct Case {
         const char* file;
-        long at;  // -1: the file emptied
+        long at;  // -1: the file emptied, -2: removed
         unsigned char value;
         int status;               // 2: the data error; 0: the race run to its result
         const char* errorNames;   // what standard error must name, or null
@@ -60,6 +63,8 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
     const Case cases[] = {
         // The first class entry's client list, in the race's sound description.
         {"SOUND/evt_sys/MAIN_QUMS.sys", 66, 0x5A, 0, nullptr},
+        // The front end's sound description missing: an assertion on its data.
+        {"SOUND/evt_sys/FE_QUMS.sys", -2, 0, 0, "FE_QUMS.sys: the sound system description is missing"},
         {"GLOBAL/InGameHUD1P.bun", -1, 0, 2, "Global\\InGameHUD1P.bun"},
         {"GLOBAL/GLOBALB.BUN", -1, 0, 2, "GLOBAL\\GLOBALB.BUN"},
         {"NIS/NIS_INTRODEMO_ANIM.BUN", -1, 0, 0, nullptr},
@@ -71,12 +76,17 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The save library's English texts, which every language falls back
         // on: the save's questions would show no words.
         {"memcard/LOCALE_ENGLISH.loc", -1, 0, 2, "data error in memcard/LOCALE_ENGLISH.loc"},
+        // The shared car textures, which hold the skins the cars are painted on.
+        {"CARS/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\TEXTURES.BIN"},
+        // A car's own textures, which hold its gradient.
+        {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\mkestrel8\\TEXTURES.BIN"},
     };
     int n = 0;
     for (const Case& c : cases) {
         const fs::path disc = root / ("disc" + std::to_string(n));
         fs::copy(good, disc, fs::copy_options::recursive);
-        if (c.at < 0) std::ofstream(disc / c.file, std::ios::binary | std::ios::trunc);
+        if (c.at == -2) fs::remove(disc / c.file);
+        else if (c.at < 0) std::ofstream(disc / c.file, std::ios::binary | std::ios::trunc);
         else Patch(disc / c.file, c.at, c.value);
         const RaceRunResult run = RunDamageRace(command, disc.string(), (root / ("run" + std::to_string(n))).string());
         EXPECT_FALSE(run.hung) << c.file;

@@ -48,12 +48,15 @@ TEST(DamagedScreens, AMissingOrDamagedScreenStopsTheGameNamingItsMovie)
         std::string file;
         Harm harm;
         std::string movie;  // what the message names
+        std::string also;   // and beside it, when the pair was checked together
     };
     const Case cases[] = {
-        {screens + "example/introtest.fyt", Harm::Remove, screens + "example/introtest.fyt"},
-        {screens + "QuickRace/QuickRace.fyt", Harm::Cut, screens + "QuickRace/QuickRace.fyt"},
-        {screens + "QuickRace/QuickRace.const", Harm::Overwrite, screens + "QuickRace/QuickRace.fyt"},
-        {screens + "QuickRace/QuickRace.const", Harm::Remove, screens + "QuickRace/QuickRace.const"},
+        {screens + "example/introtest.fyt", Harm::Remove, screens + "example/introtest.fyt", ""},
+        {screens + "QuickRace/QuickRace.fyt", Harm::Cut, screens + "QuickRace/QuickRace.fyt", ""},
+        // Checked as a pair, either file may be the damaged one: both named.
+        {screens + "QuickRace/QuickRace.const", Harm::Overwrite, screens + "QuickRace/QuickRace.fyt",
+         "checked with " + screens + "QuickRace/QuickRace.const"},
+        {screens + "QuickRace/QuickRace.const", Harm::Remove, screens + "QuickRace/QuickRace.const", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -67,6 +70,7 @@ TEST(DamagedScreens, AMissingOrDamagedScreenStopsTheGameNamingItsMovie)
                                      run / "out.txt", run / "err.txt");
         EXPECT_EQ(result.status, 2) << c.file << "\n" << result.out << result.errors;
         EXPECT_NE(result.errors.find("data error in " + c.movie), std::string::npos) << c.file << "\n" << result.errors;
+        EXPECT_NE(result.errors.find(c.also), std::string::npos) << c.file << "\n" << result.errors;
     }
     fs::remove_all(root);
 }

@@ -74,10 +74,10 @@ TEST_F(LanguageFilesTest, ALanguageWithoutItsSaveTextsShowsTheEnglishOnes)
     EXPECT_EQ(std::u16string(text), u"not saved");
 }
 
-TEST_F(LanguageFilesTest, ALanguageWithoutItsGlobalFileIsAFatalError)
+TEST_F(LanguageFilesTest, ALanguageWithoutItsGlobalFileStopsTheGameNamingIt)
 {
     const std::string failure = FailureOf([] { SetCurrentLanguage(eLANGUAGE_GERMAN); });
-    EXPECT_NE(failure.find("info && bFileExists(info->GlobalResourceFilename)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("data error in LANGUAGES\\GERMAN_GLOBAL.BIN"), std::string::npos) << failure;
 }
 
 TEST_F(LanguageFilesTest, TheLocalFileIsTheFrontEndsOrTheRacesNeverBoth)

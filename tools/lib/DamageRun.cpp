@@ -85,6 +85,37 @@ bool IsDamageFailure(DamageVerdict verdict)
            verdict == DamageVerdict::Hung;
 }
 
+std::vector<RaceCommand> DamageRoads(const std::string& run32, const std::string& zyl, const std::string& inputDir)
+{
+    RaceCommand race;
+    race.run32 = run32;
+    race.zyl = zyl;
+    race.input = inputDir + "/demo-race.txt";
+    RaceCommand frontEnd = race;
+    frontEnd.road = "front end";
+    frontEnd.skipFE = false;
+    frontEnd.input = inputDir + "/fe-to-race.txt";
+    frontEnd.frames = 2700;  // power-on, the menus and the race's first seconds
+    RaceCommand japanese = frontEnd;
+    japanese.road = "japanese";
+    japanese.language = "japanese";
+    return {race, frontEnd, japanese};
+}
+
+bool DamageRoadReads(const RaceCommand& road, const std::string& file)
+{
+    const std::string name = Folded(file);
+    auto under = [&](std::initializer_list<const char*> folders) {
+        return std::any_of(folders.begin(), folders.end(), [&](const char* f) { return name.rfind(f, 0) == 0; });
+    };
+    // The race started directly reads no menu, movie or credit; the front
+    // end's road reaches the race's first seconds, whose files the race
+    // road tries whole; the sound check's files only the sound check reads.
+    if (road.skipFE) return !under({"frontend/", "movies/", "subtitles/", "credits/"});
+    if (under({"tracks/", "cars/", "nis/", "sound/check/"})) return false;
+    return road.language != "japanese" || name.find("japanese") != std::string::npos;
+}
+
 RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discDir, const std::string& workDir)
 {
     RaceRunResult run;
@@ -93,22 +124,22 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
     const std::string outPath = (fs::path(workDir) / "stdout.txt").string();
     const std::string errPath = (fs::path(workDir) / "stderr.txt").string();
     const std::string outDir = (fs::path(workDir) / "out").string();
+    const std::string saveDir = (fs::path(workDir) / "save").string();
     const std::string frames = std::to_string(command.frames);
-    const char* argv[] = {command.run32.c_str(),
-                          command.zyl.c_str(),
-                          "--disc",
-                          discDir.c_str(),
-                          "--out",
-                          outDir.c_str(),
-                          "--skip-fe",
-                          "--virtual-clock",
-                          "--no-draw",  // the race is judged by what it prints, never by a picture
-                          "--verbose",
-                          "--frames",
-                          frames.c_str(),
-                          "--input",
-                          command.input.c_str(),
-                          nullptr};
+    // The race is judged by what it prints, never by a picture.
+    std::vector<std::string> args = {command.run32, command.zyl, "--disc", discDir, "--out", outDir};
+    if (command.skipFE) {
+        args.push_back("--skip-fe");
+    } else {
+        fs::remove_all(saveDir, ec);
+        fs::create_directories(saveDir, ec);
+        args.insert(args.end(), {"--save", saveDir});
+    }
+    if (!command.language.empty()) args.insert(args.end(), {"--language", command.language});
+    args.insert(args.end(), {"--virtual-clock", "--no-draw", "--verbose", "--frames", frames, "--input", command.input});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -117,7 +148,7 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
         const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0) _exit(127);
         dup2(in, 0), dup2(out, 1), dup2(err, 2);
-        execv(argv[0], const_cast<char* const*>(argv));
+        execv(argv[0], const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     if (pid < 0) return run;
@@ -143,6 +174,10 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
     run.err = ReadText(errPath);
     const size_t from = run.out.find("race: ");
     if (from != std::string::npos) run.result = run.out.substr(from);
+    // The front end's road ends where its frames run out: the state reached.
+    const size_t reached = run.out.find("zyl: game flow reached");
+    if (from == std::string::npos && reached != std::string::npos && run.status == 0)
+        run.result = Lines(run.out.substr(reached))[0];
     return run;
 }
 
@@ -169,6 +204,24 @@ std::vector<DamageOutcome> RunDamageCampaign(const RaceCommand& command, const s
                                              const std::string& workRoot, int jobs,
                                              const std::function<void(const DamageOutcome&)>& done)
 {
+    return RunDamageCampaign({DamageRoadRun{command, good}}, goodDisc, variants, workRoot, jobs, done);
+}
+
+namespace {
+// How bad a verdict is, to keep the worst of a variant's roads.
+int Severity(DamageVerdict verdict)
+{
+    static const DamageVerdict kOrder[] = {DamageVerdict::Alike,  DamageVerdict::Warned,     DamageVerdict::Refused,
+                                           DamageVerdict::Differ, DamageVerdict::NamedAbort, DamageVerdict::Unnamed,
+                                           DamageVerdict::Abort,  DamageVerdict::Signal,     DamageVerdict::Hung};
+    return static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), verdict) - std::begin(kOrder));
+}
+}  // namespace
+
+std::vector<DamageOutcome> RunDamageCampaign(const std::vector<DamageRoadRun>& roads, const std::string& goodDisc,
+                                             const std::vector<DamageVariant>& variants, const std::string& workRoot,
+                                             int jobs, const std::function<void(const DamageOutcome&)>& done)
+{
     std::vector<DamageOutcome> outcomes(variants.size());
     std::atomic<size_t> next{0};
     std::mutex report;
@@ -186,12 +239,19 @@ std::vector<DamageOutcome> RunDamageCampaign(const RaceCommand& command, const s
                 o.verdict = DamageVerdict::Unnamed;
                 o.message = "the variant could not be written";
             } else {
-                const RaceRunResult run = RunDamageRace(command, disc.string(), (root / "run").string());
-                o.verdict = JudgeDamageRace(good, run, variants[i].file);
-                const std::vector<std::string> fresh = NewLines(good, run);
-                if (!fresh.empty()) o.message = fresh.back();
-                if (o.verdict == DamageVerdict::Differ)
-                    o.message = Lines(run.result).empty() ? "" : Lines(run.result)[0];
+                bool first = true;
+                for (const DamageRoadRun& road : roads) {
+                    if (!DamageRoadReads(road.command, variants[i].file)) continue;
+                    const RaceRunResult run = RunDamageRace(road.command, disc.string(), (root / "run").string());
+                    const DamageVerdict verdict = JudgeDamageRace(road.good, run, variants[i].file);
+                    if (!first && Severity(verdict) <= Severity(o.verdict)) continue;
+                    first = false;
+                    o.verdict = verdict;
+                    o.road = road.command.road;
+                    const std::vector<std::string> fresh = NewLines(road.good, run);
+                    o.message = fresh.empty() ? "" : fresh.back();
+                    if (verdict == DamageVerdict::Differ) o.message = Lines(run.result).empty() ? "" : Lines(run.result)[0];
+                }
             }
             fs::remove_all(root, ec);
             std::lock_guard<std::mutex> lock(report);

@@ -26,20 +26,33 @@ const char* DamageVerdictName(DamageVerdict verdict);
 // Aborts, hangs and stops that do not name the file.
 bool IsDamageFailure(DamageVerdict verdict);
 
+// One road through the game a damaged disc is tried on: the demo race
+// started directly, or the front end from power-on (on an empty save folder
+// of its own), in the console's language or another.
 struct RaceCommand {
     std::string run32;    // build/run32
     std::string zyl;      // build/zyl
     std::string input;    // the input script
     int timeLimit = 120;  // seconds
     long frames = 20000;  // a limit far past the race's end, unless cut short
+    bool skipFE = true;   // the race started directly; else the front end's road
+    std::string language; // --language, or the console's own when empty
+    std::string road = "race";  // the road's name in the campaign's lines
 };
+
+// The roads the campaign tries each file on: the demo race, the front end's
+// road to the race (fe-to-race.txt) and that road in Japanese.
+std::vector<RaceCommand> DamageRoads(const std::string& run32, const std::string& zyl, const std::string& inputDir);
+// Whether the road tries the file: the race no front-end file, the front
+// end no race file, the Japanese road only the Japanese files.
+bool DamageRoadReads(const RaceCommand& road, const std::string& file);
 
 struct RaceRunResult {
     int status = -1;  // exit status, or -1
     int signal = 0;   // the signal that ended it, or 0
     bool hung = false;
     std::string out, err;
-    std::string result;  // from the "race:" line through the digest
+    std::string result;  // from the "race:" line through the digest, or the front end's last state
 };
 
 // Runs the race on the disc (stdout and stderr in workDir) and waits at most
@@ -53,6 +66,13 @@ struct DamageOutcome {
     DamageVariant variant;
     DamageVerdict verdict = DamageVerdict::Unnamed;
     std::string message;  // the run's first line on standard error that tells why
+    std::string road;     // the road that gave the verdict (the worst of those tried)
+};
+
+// A road with its run on the good disc.
+struct DamageRoadRun {
+    RaceCommand command;
+    RaceRunResult good;
 };
 
 // Runs every variant on a copy of the good disc under workRoot, `jobs` at a
@@ -61,6 +81,11 @@ std::vector<DamageOutcome> RunDamageCampaign(const RaceCommand& command, const s
                                              const RaceRunResult& good, const std::vector<DamageVariant>& variants,
                                              const std::string& workRoot, int jobs,
                                              const std::function<void(const DamageOutcome&)>& done);
+// The same over several roads: each variant on every road that reads its
+// file, its verdict the worst of them.
+std::vector<DamageOutcome> RunDamageCampaign(const std::vector<DamageRoadRun>& roads, const std::string& goodDisc,
+                                             const std::vector<DamageVariant>& variants, const std::string& workRoot,
+                                             int jobs, const std::function<void(const DamageOutcome&)>& done);
 
 // The table of the outcomes: one line per file, a column per verdict.
 std::string DamageTable(const std::vector<DamageOutcome>& outcomes);

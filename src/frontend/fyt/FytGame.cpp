@@ -33,7 +33,7 @@ void FytGame::OnAssertFail(const char* expression, const char* file, unsigned lo
 
 void FytGame::OnMovieRefused(const char* movie, const char* reason)
 {
-    FytIntegration::FytCallbackMovieFailed(movie, ".fyt", reason);
+    FytIntegration::FytCallbackMovieFailed(movie, ".fyt", reason, ".const");
 }
 
 void FytGame::OnScriptTrace(const char* format, va_list* args)

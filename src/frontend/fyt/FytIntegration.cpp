@@ -148,7 +148,8 @@ void FytIntegration::FytCallbackMissingFile(const char* screen, const char* exte
     FytCallbackMovieFailed(screen, extension, "the UI screen's file is missing or cannot be read");
 }
 
-void FytIntegration::FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason)
+void FytIntegration::FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason,
+                                            const char* partner)
 {
     FytIntegration* self = mFytIntegrationInst;
     if (self == nullptr || movie == nullptr || self->mFailedMovieFile[0] != '\0') return;
@@ -159,13 +160,18 @@ void FytIntegration::FytCallbackMovieFailed(const char* movie, const char* exten
     std::snprintf(self->mFailedMovieFile, sizeof(self->mFailedMovieFile), "%s%.100s%s", kFytScreensPath,
                   movie, extension != nullptr ? extension : "");
     std::snprintf(self->mFailedMovieReason, sizeof(self->mFailedMovieReason), "%s", reason != nullptr ? reason : "");
+    self->mFailedMovieWhere[0] = '\0';
+    if (partner != nullptr)
+        std::snprintf(self->mFailedMovieWhere, sizeof(self->mFailedMovieWhere), "checked with %s%.100s%s",
+                      kFytScreensPath, movie, partner);
 }
 
 // The runtime leaves a failed file waiting for ever, and the screen that asked
 // for it with it: a menu that cannot come is a damaged disc.
 void FytIntegration::StopOnFailedMovie() const
 {
-    if (mFailedMovieFile[0] != '\0') bDataError(mFailedMovieFile, nullptr, "%s", mFailedMovieReason);
+    if (mFailedMovieFile[0] != '\0')
+        bDataError(mFailedMovieFile, mFailedMovieWhere[0] != '\0' ? mFailedMovieWhere : nullptr, "%s", mFailedMovieReason);
 }
 
 void FytIntegration::WaitForLoadAnimationComplete(const char* name)

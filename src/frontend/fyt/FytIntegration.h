@@ -59,7 +59,10 @@ public:
     // A screen's movie file the runtime could not use (missing, or refused
     // as damaged): the next update stops the game naming it. The root movie
     // and the shared components are left to go on without, as before.
-    static void FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason);
+    // `partner`, when given, is the extension of the file checked with it
+    // (a movie's constants), named beside it: either may be the damaged one.
+    static void FytCallbackMovieFailed(const char* movie, const char* extension, const char* reason,
+                                       const char* partner = nullptr);
 
     virtual ~FytIntegration() = default;
 
@@ -92,6 +95,7 @@ public:
     // The first movie file that failed since the menus started, and why.
     char mFailedMovieFile[160] = {};
     char mFailedMovieReason[200] = {};
+    char mFailedMovieWhere[180] = {};
 
 private:
     FytIntegration() = default;

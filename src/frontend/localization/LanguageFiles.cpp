@@ -1,6 +1,7 @@
 // The current language and the loading of its files and font textures.
 #include "frontend/localization/LanguageFiles.h"
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "database/memcard/MemcardManager.h"
@@ -95,7 +96,10 @@ void LanguageHasChanged(eLanguages)
 void LoadLanguageResources(bool global, bool frontend, bool ingame, bool wait)
 {
     LanguageInfo* info = GetLanguageInfo(CurrentLanguage);
-    bAssert(info && bFileExists(info->GlobalResourceFilename));
+    bAssert(info);
+    // The language's global texts are the disc's: a language cannot be shown without them.
+    if (!bFileExists(info->GlobalResourceFilename))
+        bDataError(info->GlobalResourceFilename, nullptr, "the language's global texts are missing or cannot be read");
     if (!global) UnloadLanguageGlobalResourceFile();
     if (pLanguageResourceFiles[LOCAL_LANGUAGE_RESOURCE] != nullptr &&
         ((FrontendRecordsLoaded && !frontend) || (!FrontendRecordsLoaded && !ingame)))

@@ -11,6 +11,7 @@
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/fonts/FEngFont.h"
+#include "host/os/OSReport.h"
 #include "frontend/localization/Localization.h"
 #include "sound/SoundPause.h"
 
@@ -186,7 +187,9 @@ void FEDialogScreen::Setup()
     FE::Object::SetVisibility(FE::Object::FindObject(package, FEHashUpper("TEXT_ENTRY")), false);
     if (mainString != nullptr) {
         const FEngFont* pFont = DialogFontOf(mainString);
-        bAssert(pFont);
+        // The font is the disc's: one its bundle did not give leaves the box
+        // at its first size and its text undrawn.
+        if (pFont == nullptr) OSReport("FEDialogScreen: the dialog's font 0x%08lX is not loaded\n", mainString->Handle);
         if (pFont != nullptr && cFEng::mInstance != nullptr) {
             // The package sizes its box by the number of lines.
             const int lines = pFont->GetNumLines(reinterpret_cast<const short*>(sConfig->mpMsg),
@@ -199,8 +202,6 @@ void FEDialogScreen::Setup()
 
     const FEString* pString = FE::String::FindString(package, kDialogFirstButtonText);
     bAssert(pString);
-    const FEngFont* pFont = DialogFontOf(pString);
-    bAssert(pFont);
 
     FE::Object::SetVisibility(FE::Object::FindObject(package, FEHashUpper("APPEAR_SMALL_BUTTON_MASTER")), false);
     FE::Object::SetVisibility(FE::Object::FindObject(package, kDialogLargeButtonMaster), true);
