@@ -522,7 +522,7 @@ void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], c
 
 }  // namespace
 
-void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
+GX_RASTER_PIXEL_PATH void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
     Sample(tex, m, s, t, out, ls, lt, mask, memo);
 }
@@ -538,7 +538,7 @@ bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, cons
            ma.maxAniso == mb.maxAniso;
 }
 
-void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
+GX_RASTER_PIXEL_PATH void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
                               const f32 s[4], const f32 t[4], GXColor* const out[], u32 mask, GXRasterLodMemo* memo) {
     // The first map's level of detail and footprints serve every map: their
     // levels differ in the texels alone.
