@@ -169,7 +169,7 @@ namespace {
 
 // A blend factor's weights (0 to 256) for two pixels' channels in 16-bit
 // lanes, as Weights gives them: `s` and `d` the source and stored colours.
-__m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
+GX_RASTER_PIXEL_PATH __m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
     const __m128i full = _mm_set1_epi16(255);
     __m128i v;
     switch (factor) {

@@ -284,7 +284,7 @@ void CompareStage(const GXRasterStagePlan& plan, const s16* values, __m128i* rg,
 
 // An indirect stage's offsets applied to a stage's coordinate (in texels),
 // and the bump alpha it leaves.
-void Offset(const GXRasterDraw& d, const u8* ind, const GXColor indTexel[][4], const f32 prevS[4], const f32 prevT[4],
+GX_RASTER_PIXEL_PATH void Offset(const GXRasterDraw& d, const u8* ind, const GXColor indTexel[][4], const f32 prevS[4], const f32 prevT[4],
             f32 s[4], f32 t[4], u8 bumpAlpha[4]) {
     for (u32 p = 0; p < 4; ++p) {
         const GXColor c = indTexel[ind[0] & 3][p];
