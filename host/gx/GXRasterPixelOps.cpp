@@ -169,7 +169,7 @@ namespace {
 
 // A blend factor's weights (0 to 256) for two pixels' channels in 16-bit
 // lanes, as Weights gives them: `s` and `d` the source and stored colours.
-GX_RASTER_PIXEL_PATH __m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
+[[gnu::always_inline]] inline __m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
     const __m128i full = _mm_set1_epi16(255);
     __m128i v;
     switch (factor) {
@@ -228,6 +228,9 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(
     switch (d.blend[0]) {
     case GX_BM_BLEND: {
         const u32 fs = d.blend[1], fd = d.blend[2];
+        // ONE and ONE (the bloom's add): (256 s + 256 d + 128) >> 8 is s + d,
+        // which the pack clamps to 255.
+        if (fs == GX_BL_ONE && fd == GX_BL_ONE) return Select(alpha, src, _mm_adds_epu8(src, old));
         const __m128i zero = _mm_setzero_si128();
         __m128i mixed[2];
         for (u32 k = 0; k < 2; ++k) {
