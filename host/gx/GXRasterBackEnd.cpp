@@ -28,6 +28,8 @@
 #include <mutex>
 #include <thread>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -261,9 +263,20 @@ void Fill(u32 tile, const GXRasterFill& f, s32 r0 = 0, s32 r1 = s32(GX_EFB_HEIGH
     const s32 x0 = std::max(tx, f.rect[0]), x1 = std::min(tx + s32(GX_RASTER_TILE), f.rect[2]);
     const s32 y0 = std::max({ty, f.rect[1], r0}), y1 = std::min({ty + s32(GX_RASTER_TILE), f.rect[3], r1});
     GXRasterEfb& frame = GXRasterFrame();
+    // Four pixels a store, the values held in registers (a colour stored
+    // one at a time is read again after each store, which might alias it).
+    u32 packed;
+    std::memcpy(&packed, &f.colour, sizeof packed);
+    const __m128i colour = _mm_set1_epi32(s32(packed)), depth = _mm_set1_epi32(s32(f.depth));
     for (s32 y = y0; y < y1; ++y) {
-        std::fill(frame.colour + y * GX_EFB_WIDTH + x0, frame.colour + y * GX_EFB_WIDTH + x1, f.colour);
-        std::fill(frame.depth + y * GX_EFB_WIDTH + x0, frame.depth + y * GX_EFB_WIDTH + x1, f.depth);
+        GXColor* c = frame.colour + y * GX_EFB_WIDTH;
+        u32* z = frame.depth + y * GX_EFB_WIDTH;
+        s32 x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + x), colour);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(z + x), depth);
+        }
+        for (; x < x1; ++x) _mm_storeu_si32(c + x, colour), _mm_storeu_si32(z + x, depth);
     }
 }
 

@@ -23,6 +23,12 @@ inline s32 GXRasterRoundSigned(f32 v) {
     return i + (fraction >= 0.5f) - (fraction <= -0.5f);
 }
 
+// The per-pixel paths are built twice, for any x86-64 processor and for one
+// with AVX2 (the same SSE arithmetic in three-operand forms, with fewer
+// moves), and the program takes the second where the processor has it.
+// Not FMA: a fused multiply-add rounds once and would change pixels.
+#define GX_RASTER_PIXEL_PATH __attribute__((target_clones("avx2", "default")))
+
 // --- frame buffer --------------------------------------------------------------
 constexpr u32 GX_RASTER_TILE = 64;  // tile side in pixels
 constexpr u32 GX_RASTER_TILES_X = (GX_EFB_WIDTH + GX_RASTER_TILE - 1) / GX_RASTER_TILE;

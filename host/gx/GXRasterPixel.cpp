@@ -23,7 +23,7 @@ __m128i MaskLanes(u32 mask) {
 // to the buffer's range and rounded, the largest where not finite, then
 // narrowed to the pixel format. The rounding adds the half in double, as
 // GXRasterRound does.
-__m128i QuadDepth(__m128 zf, u32 pixelFmt) {
+[[gnu::always_inline]] inline __m128i QuadDepth(__m128 zf, u32 pixelFmt) {
     const __m128 clamped = _mm_min_ps(_mm_max_ps(zf, _mm_setzero_ps()), _mm_set1_ps(f32(GX_DEPTH_MAX)));
     const __m128d half = _mm_set1_pd(0.5);
     const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(clamped), half));
@@ -170,8 +170,10 @@ namespace {
 
 // Within rows [r0, r1) of the frame buffer (r0 even, so that no quad lies
 // across two bands).
+// (Inlined into each entry, so that each entry's build for the processor
+// takes the whole loop.)
 template <bool DepthOnly>
-void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0 = 0, s32 r1 = s32(GX_EFB_HEIGHT)) {
+[[gnu::always_inline]] inline void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0 = 0, s32 r1 = s32(GX_EFB_HEIGHT)) {
     const s32 tx = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), ty = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     const s32 x0 = std::max(t.box[0], tx), x1 = std::min(t.box[2], tx + s32(GX_RASTER_TILE));
     const s32 y0 = std::max({t.box[1], ty, r0}), y1 = std::min({t.box[3], ty + s32(GX_RASTER_TILE), r1});
@@ -259,13 +261,15 @@ void DrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0
 
 }  // namespace
 
-void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) { DrawTile<false>(t, d, tile); }
-void GXRasterDrawTileRows(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
+GX_RASTER_PIXEL_PATH void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+    DrawTile<false>(t, d, tile);
+}
+GX_RASTER_PIXEL_PATH void GXRasterDrawTileRows(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
     DrawTile<false>(t, d, tile, r0, r1);
 }
 
 bool GXRasterDepthStandsAlone(const GXRasterDraw& d) { return !d.zCompare || !d.zUpdate || d.zEarly || !AlphaTested(d); }
 
-void GXRasterDrawTileDepth(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+GX_RASTER_PIXEL_PATH void GXRasterDrawTileDepth(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
     if (d.zCompare && d.zUpdate) DrawTile<true>(t, d, tile);
 }

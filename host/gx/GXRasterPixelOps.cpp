@@ -78,7 +78,7 @@ bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha) {
     }
 }
 
-void GXRasterFogQuad(const GXRasterDraw& d, GXColor c[4], const f32 depth[4]) {
+GX_RASTER_PIXEL_PATH void GXRasterFogQuad(const GXRasterDraw& d, GXColor c[4], const f32 depth[4]) {
     if (d.fogType != GX_FOG_LIN) return;
     // Four pixels side by side, each step the one-pixel arithmetic.
     // The eye distance recovered from the stored depth with the near and far given.
@@ -169,7 +169,7 @@ namespace {
 
 // A blend factor's weights (0 to 256) for two pixels' channels in 16-bit
 // lanes, as Weights gives them: `s` and `d` the source and stored colours.
-__m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
+[[gnu::always_inline]] inline __m128i FactorLanes(u32 factor, bool source, __m128i s, __m128i d) {
     const __m128i full = _mm_set1_epi16(255);
     __m128i v;
     switch (factor) {
@@ -223,11 +223,14 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(
 
 // The colours blended with the stored ones as GXRasterBlend does, before
 // destination alpha, the pixel format and the update masks.
-__m128i BlendLanes(const GXRasterDraw& d, __m128i src, __m128i old) {
+[[gnu::always_inline]] inline __m128i BlendLanes(const GXRasterDraw& d, __m128i src, __m128i old) {
     const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
     switch (d.blend[0]) {
     case GX_BM_BLEND: {
         const u32 fs = d.blend[1], fd = d.blend[2];
+        // ONE and ONE (the bloom's add): (256 s + 256 d + 128) >> 8 is s + d,
+        // which the pack clamps to 255.
+        if (fs == GX_BL_ONE && fd == GX_BL_ONE) return Select(alpha, src, _mm_adds_epu8(src, old));
         const __m128i zero = _mm_setzero_si128();
         __m128i mixed[2];
         for (u32 k = 0; k < 2; ++k) {
@@ -256,7 +259,7 @@ __m128i BlendLanes(const GXRasterDraw& d, __m128i src, __m128i old) {
 
 // Colours as the pixel format keeps them, as GXRasterNarrowColour does: six
 // bits a channel, or five-six-five; alpha 0xFF without an alpha channel.
-__m128i NarrowLanes(u32 pixelFmt, __m128i c) {
+[[gnu::always_inline]] inline __m128i NarrowLanes(u32 pixelFmt, __m128i c) {
     const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
     if (pixelFmt == GX_PF_RGBA6_Z24)
         return _mm_or_si128(_mm_and_si128(c, _mm_set1_epi8(s8(0xFC))), _mm_and_si128(_mm_srli_epi16(c, 6), _mm_set1_epi8(3)));
@@ -272,7 +275,7 @@ __m128i NarrowLanes(u32 pixelFmt, __m128i c) {
 
 }  // namespace
 
-void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
+GX_RASTER_PIXEL_PATH void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
     GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
     const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));

@@ -273,7 +273,7 @@ template <u32 PAIRS>
 }
 
 // The texel under each pixel of a quad.
-__m128i Nearest(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, const f32 s[4], const f32 t[4]) {
+GX_RASTER_PIXEL_PATH __m128i Nearest(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, const f32 s[4], const f32 t[4]) {
     const GXColor* texels = &tex.texels[tex.offset[level]];
     const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
     __m128i x, y, next;
@@ -352,7 +352,7 @@ template <u32 PAIRS = 3>
 
 // A quad's four pixels read as planned; bilinear reads keep their
 // footprints in `footprint`.
-__m128i Planned(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, const f32 s[4], const f32 t[4],
+GX_RASTER_PIXEL_PATH __m128i Planned(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, const f32 s[4], const f32 t[4],
                 GXRasterFootprint footprint[2]) {
     if (!plan.bilinear) {
         const __m128i a = Nearest(tex, m, plan.l0, s, t);
@@ -486,7 +486,7 @@ template <u32 PAIRS>
 }
 
 // Samples a quad as GXRasterSampleQuad does.
-void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
+GX_RASTER_PIXEL_PATH void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
             const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
     if (tex.unreadable) {
         std::fill(out, out + 4, GX_RASTER_UNREADABLE);
@@ -522,7 +522,7 @@ void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], c
 
 }  // namespace
 
-void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
+GX_RASTER_PIXEL_PATH void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
     Sample(tex, m, s, t, out, ls, lt, mask, memo);
 }
@@ -538,7 +538,7 @@ bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, cons
            ma.maxAniso == mb.maxAniso;
 }
 
-void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
+GX_RASTER_PIXEL_PATH void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
                               const f32 s[4], const f32 t[4], GXColor* const out[], u32 mask, GXRasterLodMemo* memo) {
     // The first map's level of detail and footprints serve every map: their
     // levels differ in the texels alone.

@@ -284,7 +284,7 @@ void CompareStage(const GXRasterStagePlan& plan, const s16* values, __m128i* rg,
 
 // An indirect stage's offsets applied to a stage's coordinate (in texels),
 // and the bump alpha it leaves.
-void Offset(const GXRasterDraw& d, const u8* ind, const GXColor indTexel[][4], const f32 prevS[4], const f32 prevT[4],
+GX_RASTER_PIXEL_PATH void Offset(const GXRasterDraw& d, const u8* ind, const GXColor indTexel[][4], const f32 prevS[4], const f32 prevT[4],
             f32 s[4], f32 t[4], u8 bumpAlpha[4]) {
     for (u32 p = 0; p < 4; ++p) {
         const GXColor c = indTexel[ind[0] & 3][p];
@@ -330,7 +330,7 @@ struct Quad {
 
 // A stage's steps before its arithmetic: its coordinate, moved by an
 // indirect offset, the texture read into its rows, and the bump alpha.
-void Fetch(const GXRasterDraw& d, u32 i, const GXRasterQuadInputs& in, u32 mask, Quad* q) {
+[[gnu::always_inline]] inline void Fetch(const GXRasterDraw& d, u32 i, const GXRasterQuadInputs& in, u32 mask, Quad* q) {
     const GXHostTevStage& st = d.stage[i];
     const GXRasterStagePlan& plan = d.plan[i];
     const u32 steps = plan.steps, map = st.map, coord = st.coord;
@@ -353,10 +353,10 @@ void Fetch(const GXRasterDraw& d, u32 i, const GXRasterQuadInputs& in, u32 mask,
             Row(own, &q->v[4 * ROW_TEX]);
         } else {
             // This map and the later ones that read alike here, in one go.
-            const GXRasterTexture* tex[GX_MAX_TEXMAP];
-            const GXHostTexMap* maps[GX_MAX_TEXMAP];
+            const GXRasterTexture* tex[GX_MAX_TEXMAP] = {};
+            const GXHostTexMap* maps[GX_MAX_TEXMAP] = {};
             GXColor texels[GX_MAX_TEXMAP][4];
-            GXColor* outs[GX_MAX_TEXMAP];
+            GXColor* outs[GX_MAX_TEXMAP] = {};
             const u32 n = plan.groupSize;
             for (u32 k = 0; k < n; ++k) {
                 const u32 m = plan.group[k];
@@ -573,7 +573,7 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     }
 }
 
-void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]) {
+GX_RASTER_PIXEL_PATH void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]) {
     Quad q;
     // The indirect stages' texels.
     for (u32 k = 0; k < d.numInd; ++k) {

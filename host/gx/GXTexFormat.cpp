@@ -127,7 +127,9 @@ void GXHostWriteTexel(void* image, u32 width, u32 format, u32 x, u32 y, u32 raw)
     WriteRaw(l, static_cast<u8*>(image) + tile, within, raw);
 }
 
-GXColor GXHostUnpack(u32 format, u32 raw) {
+namespace {
+// GXHostUnpack, inlined where the format is known.
+[[gnu::always_inline]] inline GXColor Unpack(u32 format, u32 raw) {
     switch (format) {
     case GX_TF_I4: { const u8 i = Widen(raw & 15, 4); return {i, i, i, i}; }
     case GX_TF_I8: case GX_CTF_R8: { const u8 i = u8(raw); return {i, i, i, i}; }
@@ -141,6 +143,9 @@ GXColor GXHostUnpack(u32 format, u32 raw) {
     default: return {0, 0, 0, 0};
     }
 }
+}  // namespace
+
+GXColor GXHostUnpack(u32 format, u32 raw) { return Unpack(format, raw); }
 
 u32 GXHostPack(u32 format, GXColor c) {
     switch (format) {
@@ -213,6 +218,29 @@ GXColor GXHostPaletteColour(const GXHostPalette& palette, u32 index) {
     return GXHostUnpack(GXHostTlutTexFormat(palette.format), palette.data[index]);
 }
 
+namespace {
+constexpr u32 ANY_FORMAT = ~0u;
+// A tiled image of a format other than CMPR decoded tile by tile, in the
+// order the tiles lie in memory; FORMAT is `format`, or ANY_FORMAT.
+template <u32 FORMAT>
+void DecodeTiles(const void* image, u32 width, u32 height, u32 format, const GXHostPalette& lookup, GXColor* out) {
+    const bool indexed = format == GX_TF_C4 || format == GX_TF_C8;
+    const GXHostTexLayout l = GXHostLayoutOf(format);
+    const u8* tile = static_cast<const u8*>(image);
+    for (u32 ty = 0; ty < height; ty += l.tileHeight)
+        for (u32 tx = 0; tx < width; tx += l.tileWidth, tile += l.tileBytes) {
+            const u32 rows = std::min<u32>(l.tileHeight, height - ty), cols = std::min<u32>(l.tileWidth, width - tx);
+            for (u32 yy = 0; yy < rows; ++yy)
+                for (u32 xx = 0; xx < cols; ++xx) {
+                    const u32 raw = ReadRawIn(l, tile, yy * l.tileWidth + xx);
+                    GXColor& texel = out[size_t(ty + yy) * width + tx + xx];
+                    if (FORMAT != ANY_FORMAT) texel = Unpack(FORMAT, raw);
+                    else texel = indexed ? GXHostPaletteColour(lookup, raw) : GXHostUnpack(format, raw);
+                }
+        }
+}
+}  // namespace
+
 void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, const GXHostPalette* palette,
                        GXColor* out) {
     if (format == GX_TF_CMPR) {
@@ -228,22 +256,19 @@ void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, con
             }
         return;
     }
-    const bool indexed = format == GX_TF_C4 || format == GX_TF_C8;
     const GXHostPalette none = {nullptr, 0, GX_TL_RGB5A3};
     const GXHostPalette& lookup = palette ? *palette : none;
-    const GXHostTexLayout l = GXHostLayoutOf(format);
-    // Tile by tile, in the order the tiles lie in memory.
-    const u8* tile = static_cast<const u8*>(image);
-    for (u32 ty = 0; ty < height; ty += l.tileHeight)
-        for (u32 tx = 0; tx < width; tx += l.tileWidth, tile += l.tileBytes) {
-            const u32 rows = std::min<u32>(l.tileHeight, height - ty), cols = std::min<u32>(l.tileWidth, width - tx);
-            for (u32 yy = 0; yy < rows; ++yy)
-                for (u32 xx = 0; xx < cols; ++xx) {
-                    const u32 raw = ReadRawIn(l, tile, yy * l.tileWidth + xx);
-                    out[size_t(ty + yy) * width + tx + xx] =
-                        indexed ? GXHostPaletteColour(lookup, raw) : GXHostUnpack(format, raw);
-                }
-        }
+    // The loop built for each direct format, its texels unpacked inline.
+    switch (format) {
+    case GX_TF_I4: return DecodeTiles<GX_TF_I4>(image, width, height, format, lookup, out);
+    case GX_TF_I8: return DecodeTiles<GX_TF_I8>(image, width, height, format, lookup, out);
+    case GX_TF_IA4: return DecodeTiles<GX_TF_IA4>(image, width, height, format, lookup, out);
+    case GX_TF_IA8: return DecodeTiles<GX_TF_IA8>(image, width, height, format, lookup, out);
+    case GX_TF_RGB565: return DecodeTiles<GX_TF_RGB565>(image, width, height, format, lookup, out);
+    case GX_TF_RGB5A3: return DecodeTiles<GX_TF_RGB5A3>(image, width, height, format, lookup, out);
+    case GX_TF_RGBA8: return DecodeTiles<GX_TF_RGBA8>(image, width, height, format, lookup, out);
+    default: return DecodeTiles<ANY_FORMAT>(image, width, height, format, lookup, out);
+    }
 }
 
 void GXHostEncodeImage(const GXColor* in, u32 width, u32 height, u32 format, void* out) {

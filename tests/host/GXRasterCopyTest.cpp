@@ -140,6 +140,20 @@ TEST_F(GXRasterCopyTest, FilteredBoxCopiesMatchTheirReference) {
     }
 }
 
+// A clear covers its rectangle to the pixel, where a tile's part of it is
+// not a whole number of four-pixel runs, or a run crosses a tile's edge.
+TEST_F(GXRasterCopyTest, ClearCoversOddRectanglesExactly) {
+    const u16 rects[][4] = {{2, 2, 6, 6}, {62, 10, 4, 8}, {6, 60, 10, 6}, {122, 0, 14, 2}};
+    const GXColor clear = {0, 40, 80, 255};
+    for (const auto& r : rects) {
+        Pattern([](u32, u32) { return kRed; });
+        GXSetCopyClear(clear, 0xFFFFFF);
+        CopyOut(r[0], r[1], r[2], r[3], r[2], r[3], GX_TF_RGBA8, false, true);
+        EXPECT_EQ(Count(clear, r[0], r[1], r[0] + r[2], r[1] + r[3]), u32(r[2]) * r[3]) << r[0] << "," << r[1];
+        EXPECT_EQ(Count(clear), u32(r[2]) * r[3]) << r[0] << "," << r[1];  // nothing outside
+    }
+}
+
 TEST_F(GXRasterCopyTest, CopyWithClearLeavesClearValues) {
     Pattern([](u32, u32) { return kRed; });
     GXSetCopyClear({0, 40, 80, 255}, 0xFFFFFF);
