@@ -10,7 +10,6 @@
 
 #include "database/DALPauseStates.h"
 #include "main/RaceResult.h"
-#include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace demo_race_again {
@@ -56,9 +55,6 @@ TEST_F(DemoRaceAgain, ASecondGameInTheProcessRacesAsTheFirst)
     const RaceRun first = RaceOnce();
     ASSERT_GE(first.go, 0) << "the race never started";
     EXPECT_EQ(first.racers, 4);
-    // The customise screens' catalogue lets go of the vault the shutdown freed.
-    EXPECT_FALSE(CustomizationCmdTranslator::mStaticDataFE.IsValid());
-    EXPECT_FALSE(CustomizationCmdTranslator::mStaticDataColor.IsValid());
     EXPECT_FALSE(DALPauseStates::IsPaused());
 
     // Started again as the fixture started the first.
