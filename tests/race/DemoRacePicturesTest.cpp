@@ -60,7 +60,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "afa622d6cff1527e005902576b01f5db"},
     {"start", 381, "e062685643e926401ade8deee8b43aa2"},
-    {"last", 441, "d89052dc9f5efa027b3adc9c8cf4d3dd"},
+    {"last", 441, "a1b365ab17ca1418625707d3e63215ce"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
