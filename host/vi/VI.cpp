@@ -74,10 +74,14 @@ double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
 // On the virtual clock in real-time mode: waits for the next retrace time
 // by advancing the clock; a late caller gets the retrace at once
 // and the pacing restarts from now (missed retraces are not made up).
+// A clock started again from an earlier time (the next game started in the
+// same process) restarts the pacing too, or the first wait would run the
+// clock on to where the last game's retraces had got to.
 void WaitForRetraceTime() {
     const OSTime period = VIHostRetracePeriod();
     OSTime now = OSGetTime();
-    if (sNextRetrace == 0 || now >= sNextRetrace + period) sNextRetrace = now + period;
+    if (sNextRetrace == 0 || now >= sNextRetrace + period || sNextRetrace > now + period)
+        sNextRetrace = now + period;
     if (now < sNextRetrace) OSHostAdvanceClock(sNextRetrace - now);
     sNextRetrace += period;
 }
@@ -86,6 +90,11 @@ void WaitForRetraceTime() {
 void VIInit() {
     GXHostRecord("VIInit");
     sInitialised = true;
+    // A picture flushed by a game that has since shut down is never shown
+    // by the next: its first flip is its own.
+    const BOOL level = OSDisableInterrupts();
+    sFlushPending = false;
+    OSRestoreInterrupts(level);
 }
 
 void VIConfigure(const GXRenderModeObj* mode) {

@@ -25,13 +25,10 @@ constexpr float kNosRamPriority = 0.3f;
 // Only a target faster than this (m/s) is worth a charge.
 constexpr float kLeastTargetSpeed = 15.0f;
 constexpr float kNosRamDriveSpeed = 200.0f;
-// Each second instance brakes on the other side.
-int sNosRamInstances = 0;
-
 }  // namespace
 
 AIActionNosRam::AIActionNosRam(AIActionParams* params)
-    : AIAction(params, kNosRamPriority), mBrakeLeft(sNosRamInstances++ % 2 == 0)
+    : AIAction(params, kNosRamPriority), mBrakeLeft(sInstances++ % 2 == 0)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;

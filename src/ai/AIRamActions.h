@@ -108,6 +108,8 @@ public:
     static constexpr float kLeastClosing = 15.0f;   // m/s
     static constexpr float kAheadCos = 0.7f;
     static constexpr float kLeastCapacity = 0.35f;
+    // Each second instance of a run brakes on the other side.
+    static inline int sInstances = 0;
 
     bool CanBeAttempted(float dt) override;
     bool IsFinished() override { return mTmpTargetVehicle == nullptr || !ShouldDoIt(); }

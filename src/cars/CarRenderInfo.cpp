@@ -34,7 +34,8 @@ TypeName TypeNameOf(const CarTypeInfo* info)
 eModel* ModelOf(CarPartModel word) { return word < 4 ? nullptr : reinterpret_cast<eModel*>(word & ~CarPartModel(3)); }
 // The cars' flicker offsets come from a seed of their own: building a car's
 // drawing never moves the numbers the race draws.
-unsigned int sCarTimebaseSeed = 0x12345678;
+constexpr unsigned int kCarTimebaseSeedStart = 0x12345678;
+unsigned int sCarTimebaseSeed = kCarTimebaseSeedStart;
 
 // A custom paint with its shading data made (once) and brought up to date.
 eLightMaterial* PreparedCustomPaint(RideInfo* ride, unsigned char index)
@@ -66,6 +67,8 @@ const int kBoundingSlots[] = {CARSLOTID_BASE,
                               CARSLOTID_ROOF_SCOOP,
                               CARSLOTID_HOOD};
 }  // namespace
+
+void CarRenderInfo::ForgetRun() { sCarTimebaseSeed = kCarTimebaseSeedStart; }
 
 CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
 {

@@ -119,6 +119,8 @@ public:
     static constexpr int kNumDecalHashes = 26;
 
     explicit CarRenderInfo(RideInfo* ride);
+    // The flicker offsets' seed as at power-on (the game's shutdown).
+    static void ForgetRun();
     ~CarRenderInfo();
     CarRenderInfo(const CarRenderInfo&) = delete;
     CarRenderInfo& operator=(const CarRenderInfo&) = delete;

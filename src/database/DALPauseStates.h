@@ -27,6 +27,13 @@ public:
     // request pending.
     static bool IsPausePossible();
     static bool IsPhotoModePaused() { return mPauseState == kPauseStatePhotoMode; }
+    // The game's shutdown: a game left paused does not start the next one paused.
+    static void ForgetRun()
+    {
+        mPauseRequest = 0;
+        mDisablePause = false;
+        mPauseState = kPauseStateNormal;
+    }
 
     bool GetFloat(int, float&, int = -1, int = -1, int = -1) override { return false; }
     bool SetFloat(int, float, int = -1, int = -1, int = -1) override { return false; }

@@ -1,6 +1,8 @@
 // The whole game's shutdown, in the reverse order of MainStartup.
 #include "main/Shutdown.h"
 
+#include "ai/AIRunState.h"
+#include "database/DALPauseStates.h"
 #include "database/memcard/MemcardManager.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
@@ -28,6 +30,7 @@
 #include "main/ResourceFile.h"
 #include "main/RaceResult.h"
 #include "main/Startup.h"
+#include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "platform/gamefile/QueuedFile.h"
 #include "platform/gamefile/bFile.h"
 #include "platform/startup/PlatformShutdown.h"
@@ -60,6 +63,7 @@ void LeaveGameFlow()
 // first), then the database's vault.
 void UnloadGlobalChunks()
 {
+    CustomizationCmdTranslator::ForgetRun();  // it holds the front end's collections
     UnloadAttributeVault(sFrontEndVault, "frontend", false);
     sFrontEndVault = nullptr;
     ePreGlobalChunkUnloadPlat();
@@ -94,6 +98,8 @@ void ShutdownEverything()
     delete GCareer::Get();
     GRaceDatabase::Shutdown();
     GRacerInfo::ForgetRun();
+    AIForgetRun();
+    DALPauseStates::ForgetRun();
     delete GManagerBase::mObj;
     CloseScreenPrintf();
     WWorld::Shutdown();

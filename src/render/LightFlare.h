@@ -110,6 +110,8 @@ TextureInfo* eLightFlareTexture(int i);
 
 void eInitLightFlarePool();
 void eResetLightFlarePool();
+// The blinking lamps start again as at power-on (the game's shutdown).
+void eForgetLightFlareBlinks();
 void eRenderLightFlarePool(View* view);
 void eRenderWorldLightFlares(View* view, int flareType);
 void eRenderLensFlare(View* view);

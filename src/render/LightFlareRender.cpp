@@ -281,16 +281,27 @@ void eRenderLightFlarePool(View* view)
     }
 }
 
+namespace {
+float sBlinkTimers[4] = {};
+}  // namespace
+
+void eForgetLightFlareBlinks()
+{
+    for (int k = 0; k < 4; ++k) {
+        sBlinkTimers[k] = 0.0f;
+        blink[k] = false;
+    }
+}
+
 void eResetLightFlarePool()
 {
-    static float timers[4] = {};
     static const float kPeriods[4] = {0.5f, 0.4f, 0.45f, 0.33f};
     const float dt = TimeManager::GetWorldTimeElapsedInSeconds();
     for (int k = 0; k < 4; ++k) {
-        timers[k] += dt;
-        if (timers[k] > kPeriods[k]) {
+        sBlinkTimers[k] += dt;
+        if (sBlinkTimers[k] > kPeriods[k]) {
             blink[k] = !blink[k];
-            timers[k] = 0.0f;
+            sBlinkTimers[k] = 0.0f;
         }
     }
     ActivePoolIndex = 0;

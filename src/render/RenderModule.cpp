@@ -2,16 +2,19 @@
 #include "render/RenderModule.h"
 
 #include "anim/AnimEngine.h"
+#include "cars/CarRenderInfo.h"
 #include "cars/VehicleRenderConn.h"
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
+#include "render/DisplayFrame.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"
 #include "render/LightFlare.h"
 #include "render/RenderEngine.h"
 #include "render/TextureMemory.h"
+#include "render/particles/AcidEffect.h"
 #include "render/VideoOutput.h"
 #include "render/VtxAttrMan.h"
 #include "host/gx/GX.h"
@@ -68,6 +71,12 @@ void Shutdown()
     VtxAttrMan::shutdown();
     VideoOutput::shutdown();
     _GxInitialized = 0;
+    // What counts frames and draws numbers starts again as at power-on, so
+    // that a game started after this one draws as the first did.
+    eFrameCounter = 0;
+    eForgetLightFlareBlinks();
+    ForgetEmitterRandomSeed();
+    CarRenderInfo::ForgetRun();
 }
 
 void PreDisplay()

@@ -21,6 +21,7 @@
 #include "main/GameFlowManager.h"
 #include "main/RoadLog.h"
 #include "main/Shutdown.h"
+#include "main/SkipFEOverride.h"
 #include "main/Startup.h"
 #include "support/GameStartUp.h"
 #include "support/TestGameplayManager.h"
@@ -42,6 +43,10 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bo
     options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/" + script;
     options.headless = true;
     options.noDraw = !draw;
+    // As zyl --virtual-clock: the clock starts again before the host sets
+    // its timings, so a race after another in this process starts from the
+    // same time (and the sound from the same origin) as the first.
+    options.virtualClock = true;
     std::string error;
     EXPECT_TRUE(HostApplyOptions(options, &error)) << error;
     return root;
@@ -98,6 +103,7 @@ protected:
     void SetUp() override
     {
         MakeWayForGameStartUp();  // start-up makes the game's own
+        mRaceId = SkipFERaceID.c_str();  // a test may race another event
         root = PrepareHeadlessDemoRace(mName, mDraw, mScript);
         ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
@@ -106,6 +112,7 @@ protected:
     {
         MainShutdown();
         SkipFE = 0;
+        SkipFERaceID = mRaceId.c_str();
         std::filesystem::remove_all(root);
     }
 
@@ -113,6 +120,7 @@ protected:
 
 private:
     std::string mName;
+    std::string mRaceId;
     bool mDraw;
     std::string mScript;
 };

@@ -84,6 +84,14 @@ CustomizationCmdTranslator::CustomizationCmdTranslator() : FytBaseCmdTranslator(
 
 CustomizationCmdTranslator::~CustomizationCmdTranslator() = default;
 
+void CustomizationCmdTranslator::ForgetRun()
+{
+    mStaticDataColor.Change(static_cast<Attrib::Collection*>(nullptr));
+    mStaticDataFE.Change(static_cast<Attrib::Collection*>(nullptr));
+    delete mCommandExecutor;
+    mCommandExecutor = nullptr;
+}
+
 void CustomizationCmdTranslator::Initialize()
 {
 #define CUSTOMIZATION_REGISTER_METHOD(name) AddScriptMethod<&sMethod_##name>(psMethod_##name, #name);

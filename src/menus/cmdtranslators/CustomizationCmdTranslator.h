@@ -104,6 +104,11 @@ public:
     // Step `step` of the 16-step gradient black, secondary, primary, white.
     static unsigned int GradientColor(int step, unsigned int primary, unsigned int secondary);
 
+    // The game's shutdown: the catalogue and palette let go of the front
+    // end's vault before it goes, and the undo history goes with the session,
+    // so that the next start binds its own.
+    static void ForgetRun();
+
     static Attrib::Instance mStaticDataColor;
     static Attrib::Instance mStaticDataFE;
     static CommandExecutor* mCommandExecutor;

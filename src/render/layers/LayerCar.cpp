@@ -168,6 +168,9 @@ void LayerCar::enterView(unsigned int view)
 
 void LayerCar::leaveLayer()
 {
+    // The layer outlives the game: held past its last draw, the look would
+    // keep a collection of a database the shutdown frees.
+    mVisualLook = Attrib::Gen::visuallook();
     eSetCulling(GX_CULL_NONE);
     LayerSection("Car", Profiler::eCategory_Cars);
 }

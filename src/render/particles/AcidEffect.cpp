@@ -13,7 +13,13 @@
 
 unsigned int bGetTicker();
 
-unsigned int EmitterRandomSeed = 0x23985727u;
+namespace {
+constexpr unsigned int kEmitterRandomSeedStart = 0x23985727u;
+}  // namespace
+
+unsigned int EmitterRandomSeed = kEmitterRandomSeedStart;
+
+void ForgetEmitterRandomSeed() { EmitterRandomSeed = kEmitterRandomSeedStart; }
 
 namespace {
 bool sAcidEmitterAllocFailed = false;

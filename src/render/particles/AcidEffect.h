@@ -47,6 +47,8 @@ struct AcidCarParams {
 
 // The shared seed from which each new emitter draws its own.
 extern unsigned int EmitterRandomSeed;
+// The seed as at power-on (the game's shutdown): the next start's emitters draw the first's numbers.
+void ForgetEmitterRandomSeed();
 
 class AcidEmitter : public bTNode<AcidEmitter> {
 public:
