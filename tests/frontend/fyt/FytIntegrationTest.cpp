@@ -295,7 +295,8 @@ TEST(FytIntegrationScreens, AWaitedScreenLoadsOrAMissingOrDamagedOneStopsNamingI
     const Case cases[] = {
         {"screens/demo/Missing", "data error in FRONTEND/FytScreens/screens/demo/Missing.fyt: "},
         {"screens/demo/NoConstants", "data error in FRONTEND/FytScreens/screens/demo/NoConstants.const: "},
-        {"screens/demo/Damaged", "data error in FRONTEND/FytScreens/screens/demo/Damaged.fyt: UI movie "},
+        {"screens/demo/Damaged", "data error in FRONTEND/FytScreens/screens/demo/Damaged.fyt, checked with "
+                                 "FRONTEND/FytScreens/screens/demo/Damaged.const: UI movie "},
     };
     for (const Case& c : cases) {
         ui.fyt->mFailedMovieFile[0] = '\0';  // each stop is the first
