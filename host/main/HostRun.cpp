@@ -112,6 +112,12 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     // The call log serves tests; a long run must not grow it.
     GXHostSetRecording(false);
     GXHostSetOneFrameLog(true);
+    // A folder there that cannot be read is told apart from no folder at all.
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.discDir, ec) && access(options.discDir.c_str(), R_OK | X_OK) != 0) {
+        *error = "cannot read the disc folder '" + options.discDir + "': " + std::strerror(errno);
+        return false;
+    }
     if (!DVDHostSetRoot(options.discDir.c_str())) {
         *error = "cannot read the disc folder '" + options.discDir + "' (make run builds the demo disc)";
         return false;

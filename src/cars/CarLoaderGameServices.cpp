@@ -93,8 +93,10 @@ void CarLoader::LoadStreamingHeaders()
 
     // The wheel header is read from the header image while it is registered.
     int size = 0;
-    mHeaderImage = bGetFile("Global\\CarHeadersMemoryFile.bin", &size, 0, _kCategoryIndex_Car, 64, 0);
-    const bool registered = mHeaderImage != nullptr && AddMemoryFile(static_cast<MemoryFile*>(mHeaderImage), size);
+    static const char* const kHeaderImage = "Global\\CarHeadersMemoryFile.bin";
+    mHeaderImage = bGetFile(kHeaderImage, &size, 0, _kCategoryIndex_Car, 64, 0);
+    const bool registered =
+        mHeaderImage != nullptr && AddMemoryFile(static_cast<MemoryFile*>(mHeaderImage), size, kHeaderImage);
     if (bFileSize("CARS\\WHEELS\\GEOMETRY.BIN") >= 0)
         eLoadStreamingSolidPack("CARS\\WHEELS\\GEOMETRY.BIN", nullptr, nullptr, _kCategoryIndex_Car, 0);
     eWaitForStreamingSolidPackLoading("CARS\\WHEELS\\GEOMETRY.BIN");

@@ -1,12 +1,29 @@
 // Solid streaming packs: the header of a pack is a solid list header whose
 // stream entries each hold one solid chunk, loaded when asked for.
+#include <cstdio>
+
 #include "core/DataError.h"
 #include "core/Korb.hpp"
+#include "platform/gamefile/bFile.h"
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "render/StreamPackLoader.h"
 #include "render/eSolid.h"
 #include "render/eSolidLoading.h"
+
+namespace {
+// A pack that a header image holds whole is read from the image, which
+// answers for what is wrong in it.
+[[noreturn]] void PackHeaderError(const char* pack, const char* what)
+{
+    if (const char* image = MemoryFileImageName(pack)) {
+        char where[160];
+        std::snprintf(where, sizeof where, "its copy of the header of %s", pack);
+        bDataError(image, where, "%s", what);
+    }
+    bDataError(pack, nullptr, "%s", what);
+}
+}  // namespace
 
 void SolidLoadingStreamingPackPhase1(eStreamingPackHeaderLoadingInfoPhase1* info)
 {
@@ -14,18 +31,15 @@ void SolidLoadingStreamingPackPhase1(eStreamingPackHeaderLoadingInfoPhase1* info
     const int size = info->TempHeaderChunksSize;
     bChunk* list = reinterpret_cast<bChunk*>(buffer);
     if (size < 8 || list->GetID() != BCHUNK_VELD_ESOLID_LIST_CHUNKS)
-        bDataError(info->Filename, nullptr,
-                   "[StreamPack] ERROR: BCHUNK_VELD_ESOLID_LIST_CHUNKS must be the first chunk in a solid stream pack!");
+        PackHeaderError(info->Filename, "[StreamPack] ERROR: BCHUNK_VELD_ESOLID_LIST_CHUNKS must be the first chunk in a solid stream pack!");
     bChunk* filler = reinterpret_cast<bChunk*>(buffer + 8);
     if (size < 16 || filler->GetID() != 0 || filler->GetSize() < 0 || filler->GetSize() > size - 16)
-        bDataError(info->Filename, nullptr,
-                   "[StreamPack] ERROR: BCHUNK_NULL must be the second chunk in a solid stream pack!");
+        PackHeaderError(info->Filename, "[StreamPack] ERROR: BCHUNK_NULL must be the second chunk in a solid stream pack!");
     const int headerOffset = 16 + filler->GetSize();
     bChunk* header = reinterpret_cast<bChunk*>(buffer + headerOffset);
     if (headerOffset + 8 > size || header->GetID() != BCHUNK_VELD_ESOLID_HEADER_CHUNKS || header->GetSize() < 0 ||
         header->GetSize() > 0x7FFFFFFF - 16)
-        bDataError(info->Filename, nullptr,
-                   "[StreamPack] ERROR: BCHUNK_VELD_ESOLID_HEADER_CHUNKS must be the thrid chunk in a solid stream "
+        PackHeaderError(info->Filename, "[StreamPack] ERROR: BCHUNK_VELD_ESOLID_HEADER_CHUNKS must be the thrid chunk in a solid stream "
                    "pack!");
     info->NextLoadPosition = headerOffset;
     info->NextLoadAmount = header->GetSize() + 16;
@@ -36,16 +50,16 @@ void SolidLoadingStreamingPackPhase2(eStreamingPackHeaderLoadingInfoPhase2* info
     // Chunk headers are stored in this platform's order: nothing to convert.
     bChunk* chunk = reinterpret_cast<bChunk*>(info->HeaderChunks);
     if (info->HeaderChunksSize < 8 || chunk->GetSize() < 0 || chunk->GetSize() + 8 > info->HeaderChunksSize)
-        bDataError(info->Filename, nullptr, "the solid list header chunks reach past the stream pack's header");
+        PackHeaderError(info->Filename, "the solid list header chunks reach past the stream pack's header");
     eSolidListHeader* header = nullptr;
     {
         bDataFileScope scope(info->Filename);
         if (chunk->GetID() == BCHUNK_VELD_ESOLID_HEADER_CHUNKS) header = InternalLoaderSolidHeaderChunks(chunk);
     }
-    if (header == nullptr) bDataError(info->Filename, nullptr, "[StreamPack] ERROR: Unable to load SolidHeaderChunks!");
+    if (header == nullptr) PackHeaderError(info->Filename, "[StreamPack] ERROR: Unable to load SolidHeaderChunks!");
     if (header->SolidStreamEntryTable == nullptr) {
         InternalUnloaderSolidHeaderChunks(chunk);
-        bDataError(info->Filename, nullptr, "[StreamPack] ERROR: A SolidStreamPack MUST have a StreamEntry chunk!");
+        PackHeaderError(info->Filename, "[StreamPack] ERROR: A SolidStreamPack MUST have a StreamEntry chunk!");
     }
     info->StreamingEntryTable = header->SolidStreamEntryTable;
     info->StreamingEntryNumEntries = header->NumSolids;

@@ -20,6 +20,7 @@
 #include "lib/GameplayPackWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/MemcardDiscWriter.h"
 #include "lib/SoundControlDiscWriter.h"
 #include "lib/SpliceDiscWriter.h"
 #include "lib/VaultWriter.h"
@@ -89,6 +90,7 @@ protected:
         ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
         ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFiles(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(LanguageWriter::BuildLanguageFiles(ZYL_DEMO_DATA_DIR, disc.string()));  // start-up loads the language
+        ASSERT_TRUE(MemcardDiscWriter::BuildMemcardDiscFiles(ZYL_DEMO_DATA_DIR, disc.string()));  // and its save texts
         // The sound system starts with the audio core's patches and its event-system images.
         ASSERT_TRUE(SoundControlDiscWriter::Build(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(MixMapWriter::BuildMixMapFiles(ZYL_DEMO_DATA_DIR, disc.string()));

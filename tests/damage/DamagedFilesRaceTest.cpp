@@ -3,7 +3,10 @@
 // (it crashed at the intro's end), the race's HUD emptied (the race waited at
 // the grid for ever: now the data error naming it), the intro's scene emptied
 // (the intro loaded for ever: now it is skipped and the race is run), the
-// global bundle emptied (an assertion on the first package it lacked).
+// global bundle emptied (an assertion on the first package it lacked), the
+// car header image damaged (an assertion on its magic word; a moved copy
+// blamed on the pack it copies), the save library's English texts emptied
+// (every save dialog showed no words).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -60,6 +63,14 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         {"GLOBAL/InGameHUD1P.bun", -1, 0, 2, "Global\\InGameHUD1P.bun"},
         {"GLOBAL/GLOBALB.BUN", -1, 0, 2, "GLOBAL\\GLOBALB.BUN"},
         {"NIS/NIS_INTRODEMO_ANIM.BUN", -1, 0, 0, nullptr},
+        // The car header image's copy of the wheels' pack, moved by its
+        // offset word: the image is named, not the pack it copies.
+        {"GLOBAL/CarHeadersMemoryFile.bin", 20, 0x1A, 2, "data error in Global\\CarHeadersMemoryFile.bin"},
+        // Its magic word damaged: the image is refused and the pack read itself.
+        {"GLOBAL/CarHeadersMemoryFile.bin", 9, 0x00, 0, "is no memory image"},
+        // The save library's English texts, which every language falls back
+        // on: the save's questions would show no words.
+        {"memcard/LOCALE_ENGLISH.loc", -1, 0, 2, "data error in memcard/LOCALE_ENGLISH.loc"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -83,9 +83,11 @@ TEST_F(SaveGuidelineTasksTest, SaveWalksThePlayerThroughItsMessages)
         {"saving message hidden", [this] { impl->SetMessage(MESSAGE_HIDE, 0x200); }, {43}, {"M26"},
          {"SaveDone GPR_ZYLP"}},
         // A block that cannot be written fails the save with the write's
-        // status, not with the close's.
-        {"a write fails", [] { NANDHostForceResult(NAND_CALL_WRITE, NAND_RESULT_CORRUPT); }, {43},
-         {"M26", "M27"}, {"Failed 1 5"}},
+        // status, not with the close's, and the player is told.
+        {"a write fails, storage damaged", [] { NANDHostForceResult(NAND_CALL_WRITE, NAND_RESULT_CORRUPT); },
+         {43, 50}, {"M26", "M27", "M49"}, {"Failed 2 5"}},
+        {"a write fails, storage full", [] { NANDHostForceResult(NAND_CALL_WRITE, NAND_RESULT_UNKNOWN); },
+         {43, 50}, {"M26", "M27", "M28"}, {"Failed 2 7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -63,6 +63,18 @@ TEST_F(HostRun, AnUnreadableDiscOrInputScriptIsRefusedWithTheReason)
     EXPECT_FALSE(HostApplyOptions(mOptions, &error));
     EXPECT_EQ(error, "cannot read the disc folder '" + mOptions.discDir + "' (make run builds the demo disc)");
 
+    // A folder that is there but cannot be read is no missing disc (the
+    // superuser reads every folder, so only others can be refused so).
+    if (geteuid() != 0) {
+        const fs::path locked = mRoot / "locked";
+        fs::create_directories(locked);
+        fs::permissions(locked, fs::perms::none);
+        mOptions.discDir = locked.string();
+        EXPECT_FALSE(HostApplyOptions(mOptions, &error));
+        EXPECT_EQ(error, "cannot read the disc folder '" + mOptions.discDir + "': Permission denied");
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+
     mOptions.discDir = (mRoot / "disc").string();
     mOptions.inputScript = (mRoot / "none.txt").string();
     EXPECT_FALSE(HostApplyOptions(mOptions, &error));

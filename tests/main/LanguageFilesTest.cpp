@@ -6,7 +6,9 @@
 #include "core/Korb.hpp"
 #include "frontend/localization/LanguageFiles.h"
 #include "frontend/localization/Localization.h"
+#include "database/memcard/MemcardManager.h"
 #include "lib/LanguageWriter.h"
+#include "lib/MemcardDiscWriter.h"
 #include "main/ResourceFile.h"
 #include "support/ThrowingAsserts.h"
 
@@ -19,6 +21,9 @@ protected:
         GameFlowTest::SetUp();
         LocalizationHostReset();
         mDrv.files.erase("tst:/LANGUAGES\\ENGLISH_GLOBAL.BIN");
+        // The save library's texts, which every language falls back on.
+        const std::vector<unsigned char> table = MemcardDiscWriter::BuildLocaleTable({{28, "not saved"}});
+        mDrv.files["tst:/memcard/LOCALE_ENGLISH.loc"] = table;
     }
     void TearDown() override
     {
@@ -55,6 +60,18 @@ TEST_F(LanguageFilesTest, TheEuropeanVariantsLoadTheirLanguagesFilesAndTheSameLa
     int units = -1;
     DALManager::Get().GetInt(DALManager::kMetricUnits, units);
     EXPECT_EQ(units, 1) << "metric outside English";
+}
+
+// A language without its own save library texts shows the English ones.
+TEST_F(LanguageFilesTest, ALanguageWithoutItsSaveTextsShowsTheEnglishOnes)
+{
+    AddLanguageFile("ENGLISH_GLOBAL.BIN", "Global", u"english");
+    AddLanguageFile("FRENCH_GLOBAL.BIN", "Global", u"french");
+    ASSERT_NE(MemcardManager::spInstance, nullptr);
+    SetCurrentLanguage(eLANGUAGE_FRENCH_EUROPE);
+    const char16_t* text = MemcardManager::spInstance->GetPlenkmcMsg(28);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), u"not saved");
 }
 
 TEST_F(LanguageFilesTest, ALanguageWithoutItsGlobalFileIsAFatalError)

@@ -221,14 +221,37 @@ TEST_F(bFileTest, MemoryImagesAreCheckedAgainstTheirSize)
         m.Image()->GetEntries()[0].FileSize = 500;
         EXPECT_FALSE(AddMemoryFile(m.Image(), sizeof(m.bytes))) << "more in memory than in the file";
     }
+    {
+        // The image is outside data: a damaged magic word refuses it.
+        MemoryImage m;
+        m.Image()->Magic = 0x12345678;
+        EXPECT_FALSE(AddMemoryFile(m.Image(), sizeof(m.bytes), "GLOBAL/IMAGE.BIN"));
+    }
     EXPECT_EQ(FindMemoryFileEntry("mem/a.bin"), nullptr) << "nothing rejected was registered";
 
     ThrowingAsserts asserts;
     MemoryImage m;
-    m.Image()->Magic = 0x12345678;
-    EXPECT_THROW(AddMemoryFile(m.Image(), sizeof(m.bytes)), AssertionThrown);
-    m.Image()->Magic = MEMORY_FILE_MAGIC;
     EXPECT_THROW(RemoveMemoryFile(m.Image()), AssertionThrown) << "not registered";
+}
+
+// What is wrong in a file an image holds whole is the image's to answer for;
+// of a file it holds in part, the file's own.
+TEST_F(bFileTest, AnImageHoldingAFileWholeIsNamedForIt)
+{
+    MemoryImage m;
+    ASSERT_TRUE(AddMemoryFile(m.Image(), sizeof(m.bytes), "GLOBAL/IMAGE.BIN"));
+    EXPECT_EQ(MemoryFileImageName("mem/a.bin"), nullptr) << "held in part";
+    m.Image()->GetEntries()[0].FileSize = m.Image()->GetEntries()[0].MemorySize;
+    EXPECT_STREQ(MemoryFileImageName("mem/a.bin"), "GLOBAL/IMAGE.BIN");
+    EXPECT_EQ(MemoryFileImageName("mem/b.bin"), nullptr);
+    RemoveMemoryFile(m.Image());
+    EXPECT_EQ(MemoryFileImageName("mem/a.bin"), nullptr);
+
+    MemoryImage unnamed;
+    unnamed.Image()->GetEntries()[0].FileSize = unnamed.Image()->GetEntries()[0].MemorySize;
+    ASSERT_TRUE(AddMemoryFile(unnamed.Image(), sizeof(unnamed.bytes)));
+    EXPECT_EQ(MemoryFileImageName("mem/a.bin"), nullptr);
+    RemoveMemoryFile(unnamed.Image());
 }
 
 struct DeferredCloseProbe {

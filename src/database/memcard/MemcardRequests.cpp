@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
@@ -104,6 +105,24 @@ const char* MemcardManager::GetPlenkmcMsgFilename(int language)
     return GetLanguageName(static_cast<eLanguages>(language));
 }
 
+namespace {
+// The table at path when it is there and sound; null otherwise, with why.
+char* LoadPlenkmcTable(const char* path, int* size, int bufferSize, const char** why)
+{
+    char* file = static_cast<char*>(bGetFile(path, size, kMB_ALLOW_FAIL, _kCategoryIndex_System, 32, 0));
+    *why = "missing";
+    if (file == nullptr) return nullptr;
+    // The table is disc data: a file too big for the buffer, or one whose
+    // offsets leave it, is refused.
+    if (*size > bufferSize || !IsPlenkmcMessageTableSound(file, *size)) {
+        *why = "damaged";
+        delete[] file;
+        return nullptr;
+    }
+    return file;
+}
+}  // namespace
+
 void MemcardManager::LoadPlenkmcMessages(int language)
 {
     InitPlenkmemcard();
@@ -115,18 +134,18 @@ void MemcardManager::LoadPlenkmcMessages(int language)
     char path[64];
     std::snprintf(path, sizeof path, "memcard/LOCALE_%s.loc", GetPlenkmcMsgFilename(language));
     int size = 0;
-    char* file = static_cast<char*>(bGetFile(path, &size, kMB_ALLOW_FAIL, _kCategoryIndex_System, 32, 0));
-    if (file == nullptr) {
-        bReleasePrintf("The library's messages \"%s\" are missing\n", path);
-        return;
+    const char* why = nullptr;
+    char* file = LoadPlenkmcTable(path, &size, GetPlenkmcMsgBufferSize(), &why);
+    // A language without a sound table of its own says the library's
+    // messages in English; without the English ones the save's questions
+    // and warnings would show no words, and the game cannot go on.
+    static const char* const kEnglish = "memcard/LOCALE_ENGLISH.loc";
+    if (file == nullptr && std::strcmp(path, kEnglish) != 0) {
+        OSReport("The library's messages \"%s\" are %s: the English ones are shown\n", path, why);
+        file = LoadPlenkmcTable(kEnglish, &size, GetPlenkmcMsgBufferSize(), &why);
+        std::snprintf(path, sizeof path, "%s", kEnglish);
     }
-    // The table is disc data: a file too big for the buffer, or one whose
-    // offsets leave it, is refused and the library shows no texts.
-    if (size > GetPlenkmcMsgBufferSize() || !IsPlenkmcMessageTableSound(file, size)) {
-        bReleasePrintf("The library's messages \"%s\" are damaged (%d bytes) and are not used\n", path, size);
-        delete[] file;
-        return;
-    }
+    if (file == nullptr) bDataError(path, nullptr, "the save library's messages are %s", why);
     mpPlenkmcMsgFile = new char[static_cast<size_t>(GetPlenkmcMsgBufferSize())]();
     std::memcpy(mpPlenkmcMsgFile, file, static_cast<size_t>(size));
     mPlenkmcMsgFileSize = size;

@@ -138,13 +138,14 @@ void TaskTrcSaveFile::StepWrite()
     }
     const TaskWrite& write = REVInterface::mTaskWrite;
     if (write.mTaskResult == RESULT_FAILED) {
-        // The entry was not written whole: the close drops it, and the game
-        // is told of the write's failure, whatever the close answers.
+        // The entry was not written whole (a full or failing storage): the
+        // close drops it, and the player is told the game was not saved, as
+        // for a failed open or close, before the game hears of the write's
+        // failure, whatever the close answers.
         CloseFile();
-        mTaskResult = RESULT_FAILED;
-        mCardStatus = write.mCardStatus;
+        mCardStatus = write.mCardStatus != STATUS_OK ? write.mCardStatus : STATUS_FAILED;
         mSubstate = TS_START;
-        mState = TS_DONE;
+        mState = TS_FAILED;
         return;
     }
     if (REVInterface::mUserMsg != UMSG_WRITE_COMPLETE) return;

@@ -41,6 +41,12 @@ struct bFileState {
     bFileList<CachedPlenkFileHandle> CachedHandleList;
     int NumCachedHandles = 0;
     bFileList<MemoryFile> MemoryFileList;
+    // The file each registered image came from, where it was named.
+    struct ImageName {
+        const MemoryFile* image = nullptr;
+        const char* name = nullptr;
+    };
+    ImageName MemoryFileNames[8];
     bool MutexCreated = false;
 };
 
@@ -554,19 +560,23 @@ void bServiceFileSystem()
 
 // ---- Memory files ----
 
-bool AddMemoryFile(MemoryFile* memory_file, int imageSize)
+bool AddMemoryFile(MemoryFile* memory_file, int imageSize, const char* imageName)
 {
     // The image is in the platform's byte order (little-endian on this host
     // and in our data), so its fields need no swapping.
     if (imageSize < int(sizeof(MemoryFile))) {
-        bReleasePrintf("AddMemoryFile: image of %d bytes has no header\n", imageSize);
+        OSReport("AddMemoryFile: image of %d bytes has no header\n", imageSize);
         return false;
     }
-    bAssert(memory_file->Magic == MEMORY_FILE_MAGIC);
+    if (memory_file->Magic != MEMORY_FILE_MAGIC) {
+        OSReport("AddMemoryFile: %s is no memory image (magic word 0x%08X)\n", imageName ? imageName : "the image",
+                       static_cast<unsigned>(memory_file->Magic));
+        return false;
+    }
     const int n = memory_file->NumFileEntries;
     if (n < 0 || n > MEMORY_FILE_MAX_ENTRIES ||
         s64(sizeof(MemoryFile)) + s64(n) * s64(sizeof(MemoryFileEntry)) > s64(imageSize)) {
-        bReleasePrintf("AddMemoryFile: %d entries do not fit an image of %d bytes\n", n, imageSize);
+        OSReport("AddMemoryFile: %d entries do not fit an image of %d bytes\n", n, imageSize);
         return false;
     }
     MemoryFileEntry* entries = memory_file->GetEntries();
@@ -574,13 +584,18 @@ bool AddMemoryFile(MemoryFile* memory_file, int imageSize)
         const MemoryFileEntry& e = entries[i];
         if (e.Offset < 0 || e.FileSize < 0 || e.MemorySize < 0 || e.MemorySize > e.FileSize ||
             s64(e.Offset) + s64(e.MemorySize) > s64(imageSize)) {
-            bReleasePrintf("AddMemoryFile: entry %d (offset %d, %d bytes) lies outside the image of %d bytes\n", i,
+            OSReport("AddMemoryFile: entry %d (offset %d, %d bytes) lies outside the image of %d bytes\n", i,
                            e.Offset, e.MemorySize, imageSize);
             return false;
         }
     }
     for (int i = 0; i < n; ++i) entries[i].Data = reinterpret_cast<u8*>(memory_file) + entries[i].Offset;
     State().MemoryFileList.AddTail(memory_file);
+    for (bFileState::ImageName& slot : State().MemoryFileNames)
+        if (slot.image == nullptr) {
+            slot = {memory_file, imageName};
+            break;
+        }
     return true;
 }
 
@@ -589,20 +604,46 @@ void RemoveMemoryFile(MemoryFile* memory_file)
     bFileList<MemoryFile>& MemoryFileList = State().MemoryFileList;
     bAssert(MemoryFileList.IsInList(memory_file));
     MemoryFileList.Remove(memory_file);
+    for (bFileState::ImageName& slot : State().MemoryFileNames)
+        if (slot.image == memory_file) slot = {};
 }
 
-MemoryFileEntry* FindMemoryFileEntry(const char* filename)
+namespace {
+// The first registered image holding filename, with its entry; the image is
+// null when none does.
+MemoryFile* FindImageOf(const char* filename, MemoryFileEntry** found)
 {
+    *found = nullptr;
     bFileList<MemoryFile>& list = State().MemoryFileList;
     if (list.IsEmpty()) return nullptr;
     const u32 hash = bFileGetFilenameHash(filename);
     for (MemoryFile* image = list.GetHead(); image != list.EndOfList(); image = image->GetNext()) {
         MemoryFileEntry* entries = image->GetEntries();
         for (int i = 0; i < image->NumFileEntries; ++i) {
-            if (entries[i].Hash == hash) return &entries[i];
+            if (entries[i].Hash != hash) continue;
+            *found = &entries[i];
+            return image;
         }
     }
     return nullptr;
+}
+}  // namespace
+
+const char* MemoryFileImageName(const char* filename)
+{
+    MemoryFileEntry* entry = nullptr;
+    const MemoryFile* image = FindImageOf(filename, &entry);
+    if (image == nullptr || entry->MemorySize < entry->FileSize) return nullptr;
+    for (const bFileState::ImageName& slot : State().MemoryFileNames)
+        if (slot.image == image) return slot.name;
+    return nullptr;
+}
+
+MemoryFileEntry* FindMemoryFileEntry(const char* filename)
+{
+    MemoryFileEntry* entry = nullptr;
+    FindImageOf(filename, &entry);
+    return entry;
 }
 
 // ---- Cache control ----

@@ -129,9 +129,15 @@ void bServiceFileSystem();
 
 // Registers an image of imageSize bytes; false (with a report) when its
 // entry table or an entry's data lies outside the image.
-bool AddMemoryFile(MemoryFile* image, int imageSize);
+// A damaged image (wrong magic word) is refused the same way. imageName is
+// the image's own file, named when what it holds of a file is found bad.
+bool AddMemoryFile(MemoryFile* image, int imageSize, const char* imageName = nullptr);
 void RemoveMemoryFile(MemoryFile* image);
 MemoryFileEntry* FindMemoryFileEntry(const char* filename);
+// The file of the registered image that holds all of filename, whose reads
+// it serves, or null (no image holds it whole, or it was registered without
+// a name).
+const char* MemoryFileImageName(const char* filename);
 
 void bFileFlushCachedFiles();
 void bFileFlushCacheFile(const char* filename);
