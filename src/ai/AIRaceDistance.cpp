@@ -4,7 +4,12 @@ namespace AI {
 
 float RaceDistanceAlongSegment(float dA, float dB, float t, float lapLength)
 {
-    if (dA > dB) {
+    // Distances wrapped at the lap length are never negative: a node behind
+    // the start line of a sprint's grid reads below 0, and a segment from
+    // ahead of the line back to it (the navigator facing the grid) is
+    // measured straight, not as a crossing, which put a car standing on the
+    // line hundreds of metres up the road.
+    if (dA > dB && dB >= 0.0f) {
         const float a = lapLength - dA;
         const float whole = a + dB;
         // A crossing segment of no length has nowhere to be but its start.

@@ -6,8 +6,9 @@
 namespace AI {
 
 // The race distance at parameter t (0..1) from node A (distance dA) to node
-// B (dB). A segment that crosses the start line (dA > dB) runs from dA up to
-// the lap length and continues from 0 up to dB.
+// B (dB). A segment that crosses the start line (dA > dB, dB not negative)
+// runs from dA up to the lap length and continues from 0 up to dB; one that
+// reaches back behind the line (dB negative) runs straight from dA to dB.
 float RaceDistanceAlongSegment(float dA, float dB, float t, float lapLength);
 
 // Racer i's distance navigator is refreshed i steps after its interval

@@ -173,13 +173,17 @@ void GRaceStatus::SetupTeamRace()
 
 void GRaceStatus::InitEliminationRace(float time)
 {
-    if (mEliminationRace == nullptr)
+    // A new round length takes before the reset, so that the round the reset
+    // starts runs that long: the race makes its holder with no length before
+    // the event's script gives one.
+    if (mEliminationRace == nullptr) {
         mEliminationRace = new (kMemCategory_Gameplay, "GEliminationRace", 0) GEliminationRace(time);
-    else
+    } else {
+        if (time > 0.0f && time != mEliminationRace->mRoundDuration) mEliminationRace->mRoundDuration = time;
         mEliminationRace->Reset();
+    }
     bAssertMsg(mEliminationRace != nullptr, "mEliminationRace");
     if (mEliminationRace == nullptr) return;
-    if (time > 0.0f && time != mEliminationRace->mRoundDuration) mEliminationRace->mRoundDuration = time;
     // An entry's index is its racer's index.
     if (mEliminationRace->mNumTotalPlayers == 0)
         for (int i = 0; i < mRacerCount; ++i)

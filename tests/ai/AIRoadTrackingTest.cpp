@@ -157,7 +157,7 @@ TEST_F(RoadTrackingTest, DriveToNavigatorIsKeptSeventyMetresOfRoadAheadEitherWay
     }
 }
 
-TEST(RaceDistanceAlongSegment, CrossingTheStartLineWrapsAtTheLapLength)
+TEST(RaceDistanceAlongSegment, CrossingTheStartLineWrapsAtTheLapLengthAndASegmentBackBehindItDoesNot)
 {
     struct Case {
         float dA, dB, t, lap, expected;
@@ -168,6 +168,11 @@ TEST(RaceDistanceAlongSegment, CrossingTheStartLineWrapsAtTheLapLength)
         {90.0f, 10.0f, 0.75f, 100.0f, 5.0f},   // after it: on from 0
         {80.0f, 0.0f, 1.0f, 100.0f, 0.0f},     // node B on the line
         {100.0f, 0.0f, 0.5f, 100.0f, 100.0f},  // a crossing of no length stays at its start
+        // A sprint's start segment, from 100 m up the road back to a node
+        // 100 m behind the line: no crossing, the car on it where it stands.
+        {100.0f, -100.0f, 0.5f, 650.0f, 0.0f},
+        {100.0f, -100.0f, 0.25f, 650.0f, 50.0f},
+        {100.0f, -100.0f, 1.0f, 650.0f, -100.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AI::RaceDistanceAlongSegment(c.dA, c.dB, c.t, c.lap), c.expected, 1e-3f)

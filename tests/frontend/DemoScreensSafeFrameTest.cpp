@@ -74,8 +74,6 @@ TEST(DemoScreensSafeFrame, EveryMenuTextLiesInsideTheSafeFrame)
     const fs::path ui = fs::path(ZYL_DEMO_DATA_DIR) / "frontend" / "ui";
     for (const auto& entry : fs::recursive_directory_iterator(ui)) {
         if (entry.path().extension() != ".json") continue;
-        // The career screen is being laid out anew with its garage row.
-        if (entry.path().filename() == "CareerMode.json") continue;
         std::ifstream in(entry.path());
         const json movie = json::parse(in);
         const double width = movie.value("width", 640.0), height = movie.value("height", 480.0);

@@ -80,7 +80,25 @@ TEST_F(RaceStatusTest, EliminationHolderTakesTheRacersAndStartsAfreshOnARestart)
     EXPECT_EQ(holder->mRoundDuration, 30.0f);
     Race().InitEliminationRace(20.0f);
     EXPECT_EQ(holder->mRoundDuration, 20.0f);
+    EXPECT_EQ(holder->mTimer, 20.0f) << "the round the set-up starts runs the new length";
     EXPECT_EQ(holder->mNumTotalPlayers, 3);
+}
+
+// The race makes its holder with no round length before the event's script
+// gives one: the first round then runs the script's length, not none.
+TEST_F(RaceStatusTest, EliminationRoundsTakeTheLengthGivenAfterTheHolderWasMade)
+{
+    mParms.mRaceTypeName = "eliminationrace";
+    StartRacing(1000.0f, 1000.0f, 3000.0f);
+    for (int i = 0; i < 3; ++i) AddCar();
+    Race().InitEliminationRace(0.0f);
+    Race().InitEliminationRace(8.0f);
+    GEliminationRace& holder = *Race().mEliminationRace;
+    EXPECT_EQ(holder.mTimer, 8.0f);
+    EXPECT_EQ(holder.mNumTotalPlayers, 3);
+    Race().StartEliminationRaceCounter();
+    holder.Update(5.0f);
+    EXPECT_EQ(holder.mNumPlayersStillInRace, 3) << "no racer out before the round is over";
 }
 
 class PlayerIndicatorTest : public RaceStatusTest {

@@ -312,10 +312,11 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
     // states, the race, its three opponents, its start, two checkpoints, the
     // finish and its whoosh trigger: each counted once by the estimate,
     // which also counts the five challenge-series races of the core vault,
-    // the quick race's three other events (their activities are made only
-    // for the race being run) and the speed trap's two traps.
+    // the quick race's seven other events (their activities are made only
+    // for the race being run), the speed trap's two traps and the team
+    // race's pick-up.
     EXPECT_EQ(objects, 22u);
-    EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 3 + 2);
+    EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 7 + 2 + 1);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);
     EXPECT_NE(GRuntimeInstance::FindObject<GMarker>(Key("demo_start")), nullptr);

@@ -23,6 +23,7 @@
 #include "host/nand/NAND.h"
 #include "lib/CarOnGroundSeen.h"
 #include "sim/interfaces/IEngine.h"
+#include "tests/play/DemoLoopPath.h"
 #include "tests/play/QuickRaceDriver.h"
 
 namespace fs = std::filesystem;
@@ -37,13 +38,10 @@ constexpr long kMaxFrames = 26000;
 constexpr long kMenusUntil = 2432;
 constexpr const char* kCareerScreen = "screens/CareerMode/CareerMode";
 constexpr const char* kNewProfileScreen = "screens/Profile/NewProfile";
-// The demo circuit: a loop run counter-clockwise seen from above, its long
-// straights 1,500 m along x at z 0 and z 300, its short ones at x 0 and
-// 1,600, joined by corners of 50 m radius about (50, 50), (1550, 50),
-// (1550, 250) and (50, 250). The driver keeps 5 m inside the road's middle,
-// asks for more than the car has on the straights and for 16 m/s through
-// the corners, braking down to that over the 320 m before each.
-constexpr float kRadius = 50.0f, kInside = 5.0f, kStraightSpeed = 100.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f;
+// The demo circuit (tests/play/DemoLoopPath.h): the driver keeps 5 m inside
+// the road's middle, asks for more than the car has on the straights and for
+// 16 m/s through the corners, braking down to that over the 320 m before each.
+constexpr float kInside = 5.0f, kStraightSpeed = 100.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f;
 constexpr float kBrakeOver = 3.0f;  // m/s too fast before the brake goes on
 // A car this far off the path and slower than the reset's 10 mph is put back.
 constexpr float kLost = 20.0f, kResetSpeed = 4.0f;
@@ -140,34 +138,8 @@ void Frame()
 
 bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
 
-// The loop 5 m inside the road's middle, a metre a sample, from the start of
-// its first long straight, with the speeds asked for.
-std::vector<PathSample> LoopPath()
-{
-    struct Piece {
-        float x0, z0, dx, dz, length;  // a straight
-        float cx, cz, from;            // then a corner about (cx, cz), starting at angle `from`
-    };
-    const float r = kRadius - kInside, l = 1500.0f, s = 200.0f, half = 1.5707963f;
-    const Piece pieces[4] = {{50, kInside, 1, 0, l, 1550, 50, -half},
-                             {1600 - kInside, 50, 0, 1, s, 1550, 250, 0},
-                             {1550, 300 - kInside, -1, 0, l, 50, 250, half},
-                             {kInside, 250, 0, -1, s, 50, 50, 2 * half}};
-    std::vector<PathSample> path;
-    for (int lap = 0; lap < kLaps; ++lap)
-        for (const Piece& p : pieces) {
-            for (float d = 0; d < p.length; d += 1.0f) {
-                const bool fast = p.length > s && p.length - d > kBrakeRun;
-                path.push_back({p.x0 + p.dx * d, p.z0 + p.dz * d, fast ? kStraightSpeed : kCornerSpeed});
-            }
-            const int steps = static_cast<int>(half * r);
-            for (int k = 0; k < steps; ++k) {
-                const float a = p.from + half * static_cast<float>(k) / static_cast<float>(steps);
-                path.push_back({p.cx + r * std::cos(a), p.cz + r * std::sin(a), kCornerSpeed});
-            }
-        }
-    return path;
-}
+// The loop 5 m inside the road's middle, with the speeds asked for.
+std::vector<PathSample> LoopPath() { return demo_loop::LoopPath(kLaps, kInside, kStraightSpeed, kCornerSpeed, kBrakeRun); }
 
 class CareerRaceDriven : public HeadlessGameSuite<CareerRaceDriven> {
 protected:

@@ -10,7 +10,11 @@
 // low spoiler. A third start, on a save folder of its own: a new career
 // (the driver ACE), the career screen's Garage, the garage, a paint bought
 // there, and B back to the career screen, whose cash is as it was: every
-// part is free.
+// part is free. A fourth start, on a save folder of its own: in the garage
+// the remote points at a wheel and A on the Part row takes the rims, RIGHT
+// fits the deep-dish ones; it points at the body, A takes the body kit and
+// RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
+// carries them.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/SaveFolder.h"
@@ -97,6 +102,31 @@ const std::string kCareerScript =
     "2500 remote0 buttons=RIGHT\n2503 remote0\n2520 remote0 buttons=DOWN\n2522 remote0\n"
     "2540 remote0 buttons=DOWN\n2542 remote0\n2560 remote0 buttons=A\n2562 remote0\n"
     "2600 remote0 buttons=B\n2602 remote0\n";
+// Power-on to the garage as in the first run; DOWN to the Part row; the
+// pointer on a wheel of the turning car and A, RIGHT; the pointer on its
+// body and A, RIGHT; DOWN to Buy and A, B; then the quick race.
+std::string PartsScript()
+{
+    std::string script =
+        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+        "150 remote0 buttons=A\n152 remote0\n"
+        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+        "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
+    const std::string wheel = " pointer=-0.5,0.4\n", body = " pointer=0,0.5\n";
+    const std::tuple<int, const char*, std::string> presses[] = {
+        {2430, "buttons=A", wheel}, {2460, "buttons=RIGHT", wheel}, {2600, "buttons=A", body},
+        {2630, "buttons=RIGHT", body}, {2700, "buttons=DOWN", body}, {2720, "buttons=A", body}};
+    for (const auto& [frame, press, at] : presses)
+        script += std::to_string(frame) + " remote0 " + press + at + std::to_string(frame + 2) + " remote0" + at;
+    return script + "2780 remote0 buttons=B\n2782 remote0\n" + QuickRaceFrom(2840);
+}
+constexpr long kPartsFrames = 3640;
+// The Part row before the first pick, after it (the rims), after the second
+// (the body kit); the race at the first run's moment.
+constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
+// The Part row's value, right of its label.
+constexpr unsigned kPartX = 200, kPartY = 336, kPartW = 120, kPartH = 30;
+
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
 // The career screen's cash and stars line.
@@ -131,6 +161,11 @@ protected:
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
                                       std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
             picture->ReadFrame(sRoot / "career" / "dump", frame);
+        std::vector<long> partsDumps(std::begin(kPartsRow), std::end(kPartsRow));
+        partsDumps.push_back(kPartsRace);
+        sParts = Play("parts", PartsScript(), kPartsFrames, partsDumps, "parts-save");
+        for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
+        sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -163,8 +198,9 @@ protected:
     }
 
     static inline fs::path sRoot;
-    static inline GarageRun sFirst, sAgain, sCareer;
+    static inline GarageRun sFirst, sAgain, sCareer, sParts;
     static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3], sCareerGarage, sCareerScreen[2];
+    static inline Picture sPartsRow[3], sPartsRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -239,6 +275,30 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
     ASSERT_EQ(sAgainRace[1].width, 640u);
     const std::vector<double> m = sAgainRace[1].Mean(kCarX, kCarY, kCarW, kCarH);
     EXPECT_TRUE(Flame(sAgainRace[1])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+}
+
+// golden/race_car_parts.png: the player's car in the fourth run's race, lime
+// green on its deep-dish rims, the deep rear bumper across its tail.
+TEST_F(GaragePlay, PartsPickedOnTheCarWithThePointerAreBoughtAndRaced)
+{
+    EXPECT_EQ(sParts.zyl.status, 0) << sParts.zyl.out << sParts.zyl.errors;
+    EXPECT_EQ(MissingInOrder(sParts.road, {std::string("screen ") + kGarageScreen,
+                                           std::string("screen ") + quick_race::kMainMenu,
+                                           "game flow GAMEFLOW_STATE_RACING"}),
+              "");
+    for (const Picture& p : sPartsRow) ASSERT_EQ(p.width, 640u);
+    // Each pick names another part on the row: the spoiler, the rims, the body kit.
+    std::vector<u8> names[3];
+    for (int i = 0; i < 3; ++i) names[i] = sPartsRow[i].Crop(kPartX, kPartY, kPartW, kPartH);
+    EXPECT_NE(names[0], names[1]) << "pointing at a wheel took no part";
+    EXPECT_NE(names[1], names[2]) << "pointing at the body took no part";
+    EXPECT_NE(names[0], names[2]);
+    ASSERT_EQ(sPartsRace.width, 640u);
+    // The car is the stable's lime green, whatever parts it carries.
+    const std::vector<double> m = sPartsRace.Mean(kCarX, kCarY, kCarW, kCarH);
+    EXPECT_GT(m[1], m[0] + 40.0) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+    ExpectGolden(sPartsRace.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_parts.png",
+                 kPartsRace);
 }
 
 }  // namespace garage_play

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "lib/CarOnGroundSeen.h"
+#include "menus/hud/HudHelpers.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IRigidBody.h"
 #include "tests/play/QuickRaceDriver.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +33,7 @@ constexpr long kMaxFrames = 12000;
 // about 8 m either side. The car goes off until it is this far out, brakes
 // to the reset's 10 mph (a little under), waits as a player looks, resets,
 // and takes a second to be back.
-constexpr float kOnRoad = 6.0f, kInTheGrass = 14.0f, kResetSpeed = 4.0f;
+constexpr float kOnRoad = 6.0f, kGrass = 8.0f, kInTheGrass = 14.0f, kResetSpeed = 4.0f;
 constexpr long kLookFrames = 30, kBackFrames = 60;
 constexpr float kFullLock = 1.0f;
 constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
@@ -53,6 +56,10 @@ struct Run {
     quick_race::RaceEnd end;
     int presses = 0;
     float farthestOut = 0.0f;
+    // Frames before the car drives on (those in the grass), those where the
+    // HUD's position read better than the rivals clearly ahead allow, and the first.
+    long behindFrames = 0, grassFrames = 0, misreads = 0;
+    std::string firstMisread;
     PathFollower* follower = nullptr;
     std::string reports;
 };
@@ -112,11 +119,46 @@ void Drive(const CarOnGround& car)
     }
 }
 
+// A rival this much further up the road is ahead whatever the refreshes' lag
+// (the grid's rows are 8 m apart).
+constexpr float kClearlyAhead = 5.0f;
+
+// From GO until the car drives on after its resets, the player is behind: the
+// position the HUD reads for the player (the readout's, the minimap's) must
+// count every rival clearly ahead up the road, in the grass above all.
+void LookAtThePosition(const CarOnGround& car, ISimable* player)
+{
+    Run& r = gRun;
+    if (r.goFrame < 0 || r.step == Step::Driving || r.step == Step::Home) return;
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const IPlayer* local = player->GetPlayer();
+    if (local == nullptr || player->GetRigidBody() == nullptr) return;
+    const int position = HudUtil::ReadInt(HudUtil::kIdPosition, 0, local->GetSettingsIndex());
+    const float x = player->GetRigidBody()->GetPosition().x;
+    int ahead = 0;
+    for (int i = 0; i < race->GetNumRacers(); ++i) {
+        ISimable* rival = race->mRacerInfo[i].GetSimable();
+        if (rival != nullptr && rival != player && rival->GetRigidBody() != nullptr &&
+            rival->GetRigidBody()->GetPosition().x > x + kClearlyAhead)
+            ++ahead;
+    }
+    const bool inTheGrass = std::fabs(car.y) > kGrass;
+    r.grassFrames += inTheGrass ? 1 : 0;
+    ++r.behindFrames;
+    if (position < 1 + ahead && r.misreads++ == 0)
+        r.firstMisread = std::to_string(r.frame - r.goFrame) + " frames after GO" +
+                         (inTheGrass ? " in the grass" : "") + ": position " + std::to_string(position) + " with " +
+                         std::to_string(ahead) + " rivals clearly ahead";
+}
+
 void Frame()
 {
     Run& r = gRun;
-    if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && GRaceStatus::fObj != nullptr)
-        Drive(SeeCarOnGround(*car));
+    if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && GRaceStatus::fObj != nullptr) {
+        const CarOnGround seen = SeeCarOnGround(*car);
+        LookAtThePosition(seen, car);
+        Drive(seen);
+    }
     if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < 2 && r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
         gRemote.Press("A");
         ++r.presses;
@@ -159,6 +201,15 @@ TEST_F(QuickRaceDrivenBadly, EachResetPutsTheCarStoppedInTheGrassBackOnTheRoad)
         EXPECT_LT(reset.speed, kResetSpeed);
         EXPECT_LT(reset.after, kOnRoad) << "reset from " << reset.before << " m out";
     }
+}
+
+// From GO, off the road and in the grass, the car turned about, the HUD's
+// position keeps the player behind the rivals up the road (it once read 1st
+// for the first refreshes after GO, the car on the line read far up the road).
+TEST_F(QuickRaceDrivenBadly, FromGoAndInTheGrassTheHudsPositionKeepsThePlayerBehindTheRivalsAhead)
+{
+    ASSERT_GT(gRun.grassFrames, 0) << "the HUD's position was never read in the grass";
+    EXPECT_EQ(gRun.misreads, 0) << gRun.firstMisread << " (of " << gRun.behindFrames << " frames)";
 }
 
 TEST_F(QuickRaceDrivenBadly, TheCarGetsHomeAndTheResultsLeadBackToTheMainMenu)

@@ -7,20 +7,37 @@
 // event's own rule is looked at while it runs: a speed trap takes the
 // crossing speeds, a time attack is timed against its targets and ends on
 // its clock when the car is left standing, an elimination race puts its
-// last racer out each round.
+// last racer out each round, a drag racer shifts up by hand (A when the
+// engine nears its redline), a drift challenge scores the slides of a
+// slalom down the straight (the brake tapped as the car turns), and a team
+// race scores each team by its members' places, a timed circuit ends on its
+// clock with every racer placed by the distance he drove, and the circuit is
+// driven round the demo loop (tests/play/DemoLoopPath.h), braking before
+// its corners, to its lap's end. The team race has a pick-up
+// on the road: its driver keeps to the box's line, gathers it and fires it
+// (A twice quickly), and it runs its warp speed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GPickUp.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "lib/CarOnGroundSeen.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/ITransmission.h"
+#include "sim/interfaces/IVehicle.h"
+#include "tests/play/DemoLoopPath.h"
 #include "tests/play/QuickRaceDriver.h"
 
 namespace fs = std::filesystem;
@@ -32,22 +49,65 @@ namespace quick_race_types {
 // its first item: DOWN a second apart from there, then A.
 constexpr long kListFrame = 2280, kListStep = 30;
 constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
-constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 90 * 60 + 1200;
+constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 150 * 60 + 1200;
+
+// How the driver takes the road after GO.
+enum class Drive {
+    kAlone,     // the remote is left alone
+    kStraight,  // along the straight, the gears left to the car
+    kShifting,  // along the straight, A shifting up near the redline
+    kSlalom,    // side to side down the straight, the brake tapped in each turn
+    kLoop,      // round the loop, braking down to the corners' speed
+};
 
 struct Case {
     const char* name;
     int downs;  // the event's place below the first in the track screen's list
     GRace::Type type;
     int racers;
-    bool drives = true;  // or the remote is left alone after GO
+    Drive drive = Drive::kStraight;
+    int pages = 2;  // the results' pages, each pressed on
+    bool pickUp = false;  // drives through the pick-up on the road and fires it
 };
 
 const Case kCases[] = {
     {"SpeedTrap", 1, GRace::kRaceType_SpeedTrap, 4},
     {"TimeAttack", 2, GRace::kRaceType_TimeAttack, 1},
     {"Elimination", 3, GRace::kRaceType_EliminationRace, 4},
-    {"TimeAttackLeftAlone", 2, GRace::kRaceType_TimeAttack, 1, false},
+    {"TimeAttackLeftAlone", 2, GRace::kRaceType_TimeAttack, 1, Drive::kAlone},
+    {"Drag", 4, GRace::kRaceType_Drag, 2, Drive::kShifting, 1},
+    {"DriftChallenge", 5, GRace::kRaceType_DriftChallenge, 1, Drive::kSlalom},
+    {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
+    {"TimedCircuit", 7, GRace::kRaceType_TimedCircuit, 4},
+    {"Circuit", 8, GRace::kRaceType_Circuit, 4, Drive::kLoop},
 };
+
+// The slalom: 4 m either side of the drive line, a turn every 60 m; the
+// brake is tapped for a tenth of a second once a turn asks for this much roll.
+constexpr float kSlalomSide = 4.0f, kSlalomHalfWave = 60.0f, kSlideRoll = 0.35f, kSlideSpeed = 22.0f;
+constexpr long kBrakeTap = 6, kBrakeGap = 60;
+// Round the loop: 5 m inside the road's middle, all the car has on the
+// straights, 16 m/s through the corners and the brake over the 320 m before
+// each once the car is 3 m/s too fast.
+constexpr float kLoopInside = 5.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f, kBrakeOver = 3.0f;
+
+// The pick-up is fired this long after it was gathered, by A twice 6 frames apart.
+constexpr long kFireAfter = 60, kTapGap = 6;
+
+// A drag racer's shift: A pressed at this share of the redline, once a gear,
+// up to fourth; from there the car is left at its redline, which an
+// automatic gearbox would not keep.
+constexpr float kShiftAt = 0.92f, kAtRedline = 0.98f;
+constexpr int kLastGear = G_FOURTH;
+constexpr long kShiftSeen = 60;  // frames from the press within which the gear must rise
+
+std::vector<PathSample> SlalomPath()
+{
+    std::vector<PathSample> path;
+    for (float x = kGridX; x <= kPastFinishX; x += 1.0f)
+        path.push_back({x, kDriveZ + kSlalomSide * std::sin(3.1415927f * (x - kGridX) / kSlalomHalfWave), kAskedSpeed});
+    return path;
+}
 
 // What a run saw of its race.
 struct RaceSeen {
@@ -55,6 +115,8 @@ struct RaceSeen {
     long goFrame = -1, homeFrame = -1;
     quick_race::RaceEnd end;
     PathFollower* follower = nullptr;  // none: the remote is left alone
+    Drive drive = Drive::kStraight;
+    int pages = 2;
     int presses = 0;
     bool home = false;  // over the finish line
     int type = GRace::kRaceType_None, racers = -1;
@@ -69,6 +131,34 @@ struct RaceSeen {
     long firstOutFrame = -1;
     int out = 0;
     bool playerOut = false;
+    // A drag race's gears: the highest the player reached, the up-shifts
+    // after an A and those without one.
+    int gear = -1, topGear = -1;
+    long shiftPress = -1000, brakeFrom = -1000;
+    int pressedShifts = 0, unpressedShifts = 0;
+    long redlineFrames = 0;  // in the last gear, at the redline
+    // A drift challenge's points at the end, and the frames sliding.
+    float driftPoints = 0.0f;
+    long slidingFrames = 0;
+    // A team race: each team's score, its members, the player's team.
+    float teamScore[2] = {};
+    int teamMembers[2] = {};
+    int playerTeam = -1;
+    // At the results: every racer finished, and the places in the order of
+    // the distances driven.
+    bool allFinished = false, placedByDistance = false;
+    int playerPlace = 0;
+    // A circuit's laps: the event's and the player's, and the frames braked.
+    int laps = 0, lapsDone = 0;
+    long brakeFrames = 0;
+    const std::vector<PathSample>* path = nullptr;
+    // The pick-up: the frames it was lying on the road, gathered and fired,
+    // its kind, and the warp speed it ran.
+    bool pickUp = false;
+    long boxFrame = -1, gatheredFrame = -1, firedFrame = -1;
+    int pickUpType = -1;
+    bool stillHeld = false;
+    float warpSpeed = 0.0f;
     std::string reports;
 };
 RaceSeen gRun;
@@ -86,6 +176,19 @@ int Eliminated()
     int out = 0;
     for (int i = 0; i < race.mRacerCount; ++i) out += race.mRacerInfo[i].IsEliminated() ? 1 : 0;
     return out;
+}
+
+void NoteTeams()
+{
+    GRaceStatus& race = *GRaceStatus::fObj;
+    const GTeamRace* teams = race.GetTeamRace();
+    if (teams == nullptr) return;
+    for (int t = 0; t < 2; ++t) {
+        const auto team = static_cast<GTeamRace::Team>(t);
+        gRun.teamScore[t] = teams->ComputeScore(team);
+        gRun.teamMembers[t] = teams->GetNumRacersOnTeam(team);
+    }
+    gRun.playerTeam = teams->GetWhichTeam(PlayerInfo()->GetIndex());
 }
 
 void NoteHome()
@@ -106,9 +209,101 @@ void NoteHome()
     gRun.trapSpeed[1] = player.mSpeedTrapSpeed[1];
     gRun.out = Eliminated();
     gRun.playerOut = player.IsEliminated();
+    gRun.driftPoints = player.GetPointTotal();
+    if (GRaceStatus::IsTeamRace()) NoteTeams();
+    gRun.playerPlace = player.mRanking;
+    gRun.lapsDone = player.mLapsCompleted;
+    if (const GRaceParameters* parms = race.GetRaceParameters()) gRun.laps = parms->GetNumLaps();
+    gRun.allFinished = gRun.placedByDistance = true;
+    for (int i = 0; i < race.mRacerCount; ++i) {
+        const GRacerInfo& a = race.mRacerInfo[i];
+        const bool finished = a.IsFinishReason(kFinishReason_Completed) && !a.IsFinishReason(kFinishReason_DidNotFinish);
+        gRun.allFinished = gRun.allFinished && finished;
+        for (int j = 0; j < race.mRacerCount; ++j) {
+            const GRacerInfo& b = race.mRacerInfo[j];
+            if (a.mRanking < b.mRanking && a.mPctRaceComplete < b.mPctRaceComplete) gRun.placedByDistance = false;
+        }
+    }
     for (int i = 0; i < race.mRacerCount; ++i)
         if (&race.mRacerInfo[i] != &player)
             gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, race.mRacerInfo[i].mSpeedTrapSpeed[0]);
+}
+
+// The gear the car is in; a rise is counted against the last A.
+void NoteGear(ISimable& car)
+{
+    RaceSeen& r = gRun;
+    const ITransmission* gearbox = UCOM::QueryInterface<ITransmission>(&car);
+    if (gearbox == nullptr) return;
+    const int gear = gearbox->GetGear();
+    if (r.gear >= G_FIRST && gear > r.gear && r.goFrame >= 0) {
+        if (r.frame - r.shiftPress <= kShiftSeen)
+            ++r.pressedShifts;
+        else
+            ++r.unpressedShifts;
+    }
+    r.gear = gear;
+    r.topGear = std::max(r.topGear, gear);
+    const IEngine* engine = UCOM::QueryInterface<IEngine>(&car);
+    if (gear == kLastGear && engine != nullptr && engine->GetRPM() >= kAtRedline * engine->GetRedline()) ++r.redlineFrames;
+}
+
+// The pick-up's driver: once the box is on the road, along its line; once
+// it is his, A twice quickly a second later. Answers the buttons to hold.
+std::string PickUpDriving(ISimable& car, PathFollower& follower)
+{
+    RaceSeen& r = gRun;
+    if (r.boxFrame < 0 && GManagerBase::mObj != nullptr && GManager::Get().mPickUpMan.GetCount() > 0) {
+        const UMath::Vector3& box = GManager::Get().mPickUpMan.Get(0)->GetPosition();
+        r.boxFrame = r.frame;
+        follower = PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, box.z, kAskedSpeed));
+    }
+    const GRacerInfo* racer = PlayerInfo();
+    const GPickUp* held = racer != nullptr ? racer->GetPickUp() : nullptr;
+    if (held != nullptr && r.gatheredFrame < 0) {
+        r.gatheredFrame = r.frame;
+        r.pickUpType = held->mType;
+    }
+    if (r.gatheredFrame >= 0 && r.firedFrame < 0 && r.frame == r.gatheredFrame + kFireAfter) r.firedFrame = r.frame;
+    if (r.firedFrame >= 0) {
+        const long t = r.frame - r.firedFrame;
+        if (t == kTapGap * 3) r.stillHeld = held != nullptr;
+        if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(&car))
+            r.warpSpeed = std::max(r.warpSpeed, vehicle->GetArcadeStatus().mWarpSpeedTimer);
+        if (t < quick_race::Remote::kPressFrames || (t >= kTapGap && t < kTapGap + quick_race::Remote::kPressFrames))
+            return "A";
+    }
+    return "";
+}
+
+void DriveOn(ISimable& car)
+{
+    RaceSeen& r = gRun;
+    std::string more = r.pickUp ? PickUpDriving(car, *r.follower) : "";
+    const CarOnGround seen = SeeCarOnGround(car);
+    DriverCommand command = r.follower->Steer(seen);
+    if (r.drive == Drive::kShifting) {
+        const IEngine* engine = UCOM::QueryInterface<IEngine>(&car);
+        const ITransmission* gearbox = UCOM::QueryInterface<ITransmission>(&car);
+        const bool nearRedline = engine != nullptr && engine->GetRPM() >= kShiftAt * engine->GetRedline();
+        if (gearbox != nullptr && nearRedline && gearbox->GetGear() < kLastGear &&
+            r.frame - r.shiftPress > kShiftSeen)
+            r.shiftPress = r.frame;
+        if (r.frame - r.shiftPress < quick_race::Remote::kPressFrames) more = "A";
+    } else if (r.drive == Drive::kLoop) {
+        if (seen.speed > (*r.path)[r.follower->Nearest()].speed + kBrakeOver) {
+            command.throttle = false;
+            more = "1";
+            ++r.brakeFrames;
+        } else {
+            command.throttle = true;
+        }
+    } else if (r.drive == Drive::kSlalom) {
+        if (std::fabs(command.roll) >= kSlideRoll && seen.speed > kSlideSpeed && r.frame - r.brakeFrom > kBrakeGap)
+            r.brakeFrom = r.frame;
+        if (r.frame - r.brakeFrom < kBrakeTap) more = "1";
+    }
+    gRemote.Hold(quick_race::RemoteState(command, more));
 }
 
 void Frame()
@@ -124,16 +319,22 @@ void Frame()
             NoteHome();
             gRemote.Hold("remote0");
         } else if (ISimable* car = PlayerCar(); car != nullptr && r.follower != nullptr) {
-            gRemote.Hold(quick_race::RemoteState(r.follower->Steer(SeeCarOnGround(*car))));
+            DriveOn(*car);
         }
     }
-    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < 2 &&
+    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < gRun.pages &&
         r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
         gRemote.Press("A");
         ++r.presses;
     }
     MainRunFrame();
     RoadLogAfterFrame();
+    // Up to the finish line, after which the car is no longer the player's to drive.
+    if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && !PlayerHome()) {
+        NoteGear(*car);
+        const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(car);
+        if (r.goFrame >= 0 && suspension != nullptr && suspension->IsPowersliding()) ++r.slidingFrames;
+    }
     r.end.Note(r.frame);
     ++r.frame;
 }
@@ -162,7 +363,15 @@ protected:
         gRun = RaceSeen();
         gRemote = quick_race::Remote(&gRun.frame);
         mRoot = fs::path(testing::TempDir()) / ("quick_race_types_" + std::to_string(getpid()));
-        gRun.follower = kCases[kCase].drives ? &mFollower : nullptr;
+        gRun.drive = kCases[kCase].drive;
+        gRun.pages = kCases[kCase].pages;
+        gRun.pickUp = kCases[kCase].pickUp;
+        if (gRun.drive == Drive::kSlalom) mFollower = PathFollower(SlalomPath());
+        if (gRun.drive == Drive::kLoop) {
+            mFollower = PathFollower(mLoop);
+            gRun.path = &mLoop;
+        }
+        gRun.follower = gRun.drive != Drive::kAlone ? &mFollower : nullptr;
         // The road to the event, beside the folder the run starts afresh.
         const fs::path menus = mRoot.string() + "_menus.txt";
         std::ofstream(menus) << MenusTo(kCases[kCase].downs);
@@ -183,6 +392,8 @@ protected:
     fs::path mRoot;
     std::vector<RoadEvent> mRoad;
     PathFollower mFollower{quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed)};
+    // A lap and a half of the loop: the lap, and the road past its line.
+    std::vector<PathSample> mLoop = demo_loop::LoopPath(2, kLoopInside, kAskedSpeed, kCornerSpeed, kBrakeRun);
 };
 
 // Every event runs from the track screen through its race and results back
@@ -194,11 +405,11 @@ template <int kCase> void EventRun<kCase>::Check() const
     EXPECT_EQ(gRun.racers, c.racers);
     ASSERT_GE(gRun.goFrame, 0) << "no GO";
     ASSERT_GE(gRun.homeFrame, 0) << "the car never got home, nor did the results come";
-    if (c.drives && gRun.timeLimit > 0.0f) {
+    if (c.drive != Drive::kAlone && c.type != GRace::kRaceType_TimedCircuit && gRun.timeLimit > 0.0f) {
         EXPECT_GT(gRun.remaining, 0.0f) << "home within the clock";
     }
     ASSERT_GE(gRun.end.results, 0) << "no results";
-    EXPECT_EQ(gRun.presses, 2) << "a press for each page";
+    EXPECT_EQ(gRun.presses, c.pages) << "a press for each page";
     quick_race::ExpectRaceAndBackToTheMainMenu(mRoad, gRun.frame);
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
     EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
@@ -216,7 +427,7 @@ template <int kCase> void EventRun<kCase>::Check() const
         // Alone on the road, timed for the targets' medal, home within the
         // gold target; left alone, it ends on its clock, not home.
         EXPECT_GT(gRun.targetGold, 0.0f);
-        if (c.drives) {
+        if ((c.drive != Drive::kAlone)) {
             EXPECT_TRUE(gRun.home);
             EXPECT_GT(gRun.raceTime, 0.0f);
             EXPECT_LT(gRun.raceTime, gRun.targetGold);
@@ -233,7 +444,56 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_EQ(gRun.out, 2);
         EXPECT_FALSE(gRun.playerOut);
         break;
+    case GRace::kRaceType_Drag:
+        // The gears go up only as the driver shifts them: three presses
+        // from first to fourth, and there the car runs at its redline.
+        EXPECT_TRUE(gRun.home);
+        EXPECT_EQ(gRun.pressedShifts, 3);
+        EXPECT_EQ(gRun.unpressedShifts, 0) << "a gear the car took by itself";
+        EXPECT_EQ(gRun.topGear, kLastGear);
+        EXPECT_GT(gRun.redlineFrames, 60) << "held at the redline in fourth";
+        break;
+    case GRace::kRaceType_DriftChallenge:
+        // The slides scored: the challenge's points are the drift's.
+        EXPECT_TRUE(gRun.home);
+        EXPECT_GT(gRun.slidingFrames, 60);
+        EXPECT_GT(gRun.driftPoints, 0.0f);
+        break;
+    case GRace::kRaceType_TeamRace:
+        // Two against two, the player's team first; with all four home the
+        // two teams share the table's 10, 6, 3 and 1 points.
+        EXPECT_EQ(gRun.playerTeam, GTeamRace::TEAM_ONE);
+        EXPECT_EQ(gRun.teamMembers[0], 2);
+        EXPECT_EQ(gRun.teamMembers[1], 2);
+        EXPECT_FLOAT_EQ(gRun.teamScore[0] + gRun.teamScore[1], 20.0f);
+        EXPECT_GE(gRun.teamScore[0], 10.0f) << "the winner's team has the winner's 10";
+        break;
+    case GRace::kRaceType_TimedCircuit:
+        // No line to cross: the clock ends it, every racer finished where
+        // he is, the player, furthest, first.
+        EXPECT_NEAR(gRun.end.results - gRun.goFrame, gRun.timeLimit * 60, 90) << "the results at the clock's end";
+        EXPECT_TRUE(gRun.allFinished);
+        EXPECT_TRUE(gRun.placedByDistance);
+        EXPECT_EQ(gRun.playerPlace, 1);
+        break;
+    case GRace::kRaceType_Circuit:
+        // Round the loop to the line, the lap counted, the corners braked for.
+        EXPECT_TRUE(gRun.home);
+        EXPECT_EQ(gRun.laps, 1);
+        EXPECT_EQ(gRun.lapsDone, gRun.laps);
+        EXPECT_GT(gRun.brakeFrames, 0);
+        break;
     default: break;
+    }
+    if (c.pickUp) {
+        // The box lay on the road from GO, the player gathered it on its
+        // line and fired it: a warp speed, gone from his hands.
+        EXPECT_GE(gRun.boxFrame, gRun.goFrame);
+        ASSERT_GE(gRun.gatheredFrame, 0) << "the box never gathered";
+        EXPECT_EQ(gRun.pickUpType, ePickUpType_WarpSpeed);
+        ASSERT_GE(gRun.firedFrame, 0);
+        EXPECT_FALSE(gRun.stillHeld) << "A twice quickly fires it";
+        EXPECT_GT(gRun.warpSpeed, 0.0f) << "its warp speed ran";
     }
 }
 
@@ -241,10 +501,20 @@ using QuickRaceSpeedTrap = EventRun<0>;
 using QuickRaceTimeAttack = EventRun<1>;
 using QuickRaceElimination = EventRun<2>;
 using QuickRaceTimeAttackLeftAlone = EventRun<3>;
+using QuickRaceDrag = EventRun<4>;
+using QuickRaceDriftChallenge = EventRun<5>;
+using QuickRaceTeamRace = EventRun<6>;
+using QuickRaceTimedCircuit = EventRun<7>;
+using QuickRaceCircuit = EventRun<8>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceElimination, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttackLeftAlone, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceDrag, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceDriftChallenge, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTeamRace, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimedCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types

@@ -1,7 +1,7 @@
 // The demo race's hits shake the camera: raced by demo-bump.txt, the
-// player's car runs into racer3's tail 5.4 s into the race, the race's one
-// hit, and the touch shakes the camera visibly (measured: 0.198 of the full
-// 0.3 from the 707th frame).
+// player's car runs into racer3's tail 5.4 s into the race, the race's
+// first hit, and the touch shakes the camera visibly (measured: 0.231 of the
+// full 0.3 from the 705th frame).
 #include <gtest/gtest.h>
 
 #include <cmath>

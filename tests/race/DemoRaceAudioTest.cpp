@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "430fe493a701b0cddf72801356a7079ac60641881f7fa6bd5a2b2beaafb07208";
+constexpr const char* kDemoRaceWavSha256 = "f52964ce7747284d5909f2ab16c4eabb1a94d348405d5e3417ceac89ebedca8b";
 
 struct HeardRun {
     ZylRun zyl;
@@ -114,7 +114,7 @@ std::string Figures(const std::vector<double>& v)
 
 // --- the runs -----------------------------------------------------------------
 
-enum RunId { kRaceA, kRaceB, kRaceSilent, kIdle, kIdleSilent, kBump, kBumpSilent, kNoMixMap, kRuns };
+enum RunId { kRaceA, kRaceB, kRaceSilent, kIdle, kIdleSilent, kBump, kBumpSilent, kNoMixMap, kLateStart, kRuns };
 
 class DemoRaceAudio : public testing::Test {
 protected:
@@ -135,7 +135,8 @@ protected:
         const Plan plans[kRuns] = {{"demo-race.txt", "disc", true},     {"demo-race.txt", "disc", true},
                                    {"demo-race.txt", "disc", false},    {"no-throttle.txt", "disc", true},
                                    {"no-throttle.txt", "disc", false},  {"demo-bump.txt", "disc", true},
-                                   {"demo-bump.txt", "disc", false},    {"demo-race.txt", "no-map-disc", true}};
+                                   {"demo-bump.txt", "disc", false},    {"demo-race.txt", "no-map-disc", true},
+                                   {"late-start.txt", "disc", true}};
         std::vector<std::thread> runs;
         for (int i = 0; i < kRuns; ++i)
             runs.emplace_back([&, i] {
@@ -286,35 +287,58 @@ int UpShifts(const std::vector<double>& hz, double* foot)
     return shifts;
 }
 
-// The player's car, slow off the line, passes the racers six to eight
-// seconds into the race, and their engines, near behind it, beat against its own
-// in the engine band (measured: its shift to fourth gear at 9.0 s, the revs
-// from 6250 down to 4970, is lost in them, and a fall from 577 Hz to 484 at
-// 11 s comes with no shift). Twelve seconds in the nearest is 75 m behind and
-// the band follows the player's engine to its finish (measured against its
-// revs: 1.38 to 1.53 times its firing frequency, 1.53 once the racers are
-// out of earshot, 150 m, from 17.7 s). There the car climbs through fourth
-// gear and shifts to fifth: the pitch climbs, falls at the up-shift and
-// climbs again (measured: from 520 Hz to 626, down to 510 by 15.7 s after
-// the shift at 14.9 s, 592 at the finish, with the revs from 5650 to 6240,
-// down to 5360 and up to 5800). Standing still, once the racers are gone,
-// the band holds none.
+// The windows of `hz` (pitch windows of `x` from `from`) in which no noise
+// burst is heard: a whoosh's or an impact's noise drowns the engine band for
+// its tenths of a second, while the impact band, silent otherwise, stands
+// 12 dB or more over its median.
+std::vector<double> PastTheBursts(const std::vector<double>& hz, const std::vector<float>& x, size_t from)
+{
+    std::vector<double> noise = Levels(ImpactBand(x), from, from + hz.size() * kPitchWindow, kPitchWindow);
+    if (noise.size() != hz.size()) return {};
+    std::vector<double> sorted = noise;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    std::vector<double> out;
+    for (size_t i = 0; i < hz.size(); ++i)
+        if (noise[i] < sorted[sorted.size() / 2] + 12.0) out.push_back(hz[i]);
+    return out;
+}
+
+// The demo race's racers are heard as loud as the player's car until they
+// are out of earshot (150 m): the mix map gives the AI racers' engines no
+// fall with distance. With the demo input they are all within it until the
+// player's last 1.2 s, and the zero crossings of the engine band read a
+// blend of their pitch and the player's that moves with which is the
+// louder (measured, the band's loudest partial: the player's for stretches,
+// a racer's 0.78 to 0.91 times it for others, as the racers' places and
+// gears go); an up-shift is lost in them. So the car is heard alone:
+// late-start.txt waits on the grid until the racers are out of earshot and
+// then holds the throttle to the finish, 37.7 s into the race. The pitch
+// climbs through each gear and falls at each of its four up-shifts
+// (measured: the band 1.42 times the firing frequency of the revs; up to
+// 635 Hz and down to 458 at the shift into second, 632 and 488 into third,
+// 607 and 503 into fourth, 640 and 547 into fifth, 629 at the finish). The
+// whoosh trigger's noise, 150 m into the road, drowns the band for two
+// tenths of a second twice as the car shifts into fourth; the windows in
+// which it is heard are passed over. Standing still, the band holds none.
 TEST_F(DemoRaceAudio, DrivingTheEngineBandClimbsThroughTheGearsAndFallsAtEachShift)
 {
-    const HeardRun& r = sRuns[kRaceA];
-    const std::vector<double> hz = ZeroCrossingHz(EngineBand(r.mono), r.raceStart + size_t(12.0 * kRate),
-                                                  r.raceStart + size_t(r.playerSeconds * kRate), kPitchWindow);
-    ASSERT_GT(hz.size(), 60u);
+    const HeardRun& r = sRuns[kLateStart];
+    const size_t from = r.raceStart + size_t(20.0 * kRate);
+    const std::vector<double> hz = PastTheBursts(
+        ZeroCrossingHz(EngineBand(r.mono), from, r.raceStart + size_t(r.playerSeconds * kRate), kPitchWindow), r.mono,
+        from);
+    ASSERT_GT(hz.size(), 150u);
     double foot = 0.0;
-    EXPECT_EQ(UpShifts(hz, &foot), 1) << Figures(hz);
-    EXPECT_GE(hz.back(), 1.12 * foot) << "the climb after the up-shift" << Figures(hz);
+    EXPECT_EQ(UpShifts(hz, &foot), 4) << Figures(hz);
+    EXPECT_GE(hz.back(), 1.12 * foot) << "the climb after the last up-shift" << Figures(hz);
     EXPECT_GE(hz.back(), 7.0 * kIdleHz) << "at the finish";
 
     const HeardRun& idle = sRuns[kIdle];
-    const std::vector<double> still =
-        ZeroCrossingHz(EngineBand(idle.mono), idle.raceStart + size_t(20.0 * kRate), idle.mono.size(), kPitchWindow);
-    ASSERT_GT(still.size(), 100u);
-    EXPECT_EQ(UpShifts(still, &foot), 0) << Figures(still);
+    const size_t still = idle.raceStart + size_t(20.0 * kRate);
+    const std::vector<double> standing =
+        PastTheBursts(ZeroCrossingHz(EngineBand(idle.mono), still, idle.mono.size(), kPitchWindow), idle.mono, still);
+    ASSERT_GT(standing.size(), 100u);
+    EXPECT_EQ(UpShifts(standing, &foot), 0) << Figures(standing);
 }
 
 // --- music -------------------------------------------------------------------------
@@ -365,14 +389,14 @@ double BurstDb(const HeardRun& r, long frame, double seconds = 1.0)
 }
 
 // demo-bump.txt turns the car out from behind racer2 as the demo input does,
-// then back to the right onto racer3's tail: the cars touch at frame 706,
+// then back to the right onto racer3's tail: the cars touch at frame 704,
 // 5.4 s into the race. Heard over the half second from just before the
-// touch (measured: a burst 39 dB over the floor; the demo input's file 8 dB
-// there, 1 dB with the tyres silent; with the impact sounds cut the bump
-// run's was 2 dB, measured through the band's earlier four stages, so the
-// burst is the impact's). A second would take in the music's note onsets, which leak
-// 13 dB into the band from frame 745 on, and the demo input's whoosh as it
-// passes racer2, from frame 763, 28 dB.
+// touch (measured: a burst 37 dB over the floor, the demo input's file 2 dB
+// there; in an earlier race, with the impact sounds cut, the bump run's was
+// 2 dB and the demo input's 1 dB with the tyres silent, measured through
+// the band's earlier four stages, so the burst is the impact's). A second
+// would take in the music's note onsets, which leak 13 dB into the band
+// from frame 745 on, and the demo input's whoosh as it passes racer2.
 TEST_F(DemoRaceAudio, TheBumpIsHeardAsANoiseBurst)
 {
     constexpr long kJustBeforeTheTouch = 696;

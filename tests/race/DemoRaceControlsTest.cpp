@@ -37,7 +37,7 @@ constexpr int kBrakeFrames = 15;
 constexpr int kHandbrakeFrames = 20;
 constexpr int kNitrousFrames = 30;
 constexpr int kPressFrames = 3;
-constexpr int kOffRoadFrames = 60;
+constexpr int kOffRoadFrames = 60, kStraightenFrames = 20;
 constexpr int kSettleFrames = 60;
 
 HostRunStats sStats;
@@ -156,11 +156,14 @@ void PlayEveryControl(Seen& s)
     s.cameraChanged = gCameraChangedAfterDefaultCameraOverride;
     s.cameraAfter = Player()->GetSettings()->CurCam;
 
-    // Off the road to the left, braked to a stop (the brake held on would
+    // Off the road to the left, the wheel straightened (the brake in a turn
+    // at speed starts a drift), braked to a stop (the brake held on would
     // reverse), then the reset.
     s.onRoad = Position();
     Hold(WPAD_BUTTON_2, -0.6f);
     RunFrames(kOffRoadFrames);
+    Hold(0);
+    RunFrames(kStraightenFrames);
     Hold(WPAD_BUTTON_1);
     for (int i = 0; i < kStartFrames && std::fabs(Speed()) > 0.3f; ++i) RunFrames(1);
     Hold(0);

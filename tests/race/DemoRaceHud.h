@@ -42,7 +42,7 @@ struct HudLook {
     std::string header, body;      // the primary message's two lines
     bool messageShown = false;     // the primary message's group draws
     int shownObjects = 0;          // the package's objects drawn (no group above them hidden)
-    bool raceInformationShown = false;  // any object of "RACE_INFO_GROUP" drawn
+    bool raceInformationShown = false;  // any object of the race block ("RACE_INFO_GROUP", the position) drawn
 };
 
 // The printed race result in `out`: the lines from "race: " through the digest.
@@ -192,7 +192,8 @@ inline HudLook LookAtHud()
         look.messageShown = ShownHudObjects(package, "GENERICMESSAGEPRIMARY1") > 0;
     }
     look.shownObjects = ShownHudObjects(package);
-    look.raceInformationShown = ShownHudObjects(package, "RACE_INFO_GROUP") > 0;
+    look.raceInformationShown =
+        ShownHudObjects(package, "RACE_INFO_GROUP") > 0 || ShownHudObjects(package, "ZYL09_POSITION_GROUP") > 0;
     return look;
 }
 

@@ -327,7 +327,6 @@ TEST_F(DemoRaceHud, FromGoToTheFinishTheSprintsElementsShowTheSpeedInTheChosenUn
         minimapFrames += f.minimapLoaded;
         if (f.hud.mask != want && wrongMask++ == 0)
             firstWrong = "frame " + std::to_string(i) + " mask " + std::to_string(f.hud.mask);
-        raceInformation += f.hud.raceInformationShown;
         const int digits = static_cast<int>(std::fabs(f.speed * (f.metric ? kKmh : kMph)));
         if (f.hud.speed != std::to_string(digits) && wrongSpeed++ == 0)
             firstWrong += " frame " + std::to_string(i) + " shows " + f.hud.speed + " for " + std::to_string(f.speed) + " m/s";
@@ -340,7 +339,10 @@ TEST_F(DemoRaceHud, FromGoToTheFinishTheSprintsElementsShowTheSpeedInTheChosenUn
     }
     EXPECT_EQ(wrongMask, 0) << firstWrong;
     EXPECT_EQ(wrongSpeed, 0) << firstWrong;
-    EXPECT_EQ(raceInformation, 0) << "frames with the race information drawn";
+    // A sprint has no race block: its package's "1"s (the position, the lap) are never drawn, from the
+    // loads to the results.
+    for (long i = 1; i <= static_cast<long>(sRun.frames.size()); ++i) raceInformation += SeenAfter(i).hud.raceInformationShown;
+    EXPECT_EQ(raceInformation, 0) << "frames with the race block drawn";
     EXPECT_GT(minimapFrames, 0) << "the minimap's texture loads before the finish";
     EXPECT_EQ(metricFrames, kMetricTo - kMetricFrom);
     EXPECT_GT(std::stoi(SeenAfter(finish - 1).hud.speed), 20) << "the player drives at speed to the line";

@@ -60,7 +60,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "56cd70e7ac02c95d414acc98e1005d71"},
     {"start", 381, "037076e4c543d487977535edb03def04"},
-    {"last", 441, "aa9cfad18b0f63b11d48e83ff22edcf7"},
+    {"last", 441, "583cc0fdf42a0b5817b4df195c287e33"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -70,18 +70,19 @@ std::vector<float> BoxStrip(const PartShape& box, float lift)
     return xyz;
 }
 
-// The slot's shape from the car's own `shapes`, else from the shared ones
+// The part's own `shape`, else the slot's from the car's own `shapes`, else from the shared ones
 // ("half", and "centre" when off the car's origin), else the car's box about
 // the origin: a car of another shape names only the slots it changes.
-bool ShapeOf(const json& files, const json& car, const std::string& slot, PartShape& out)
+bool ShapeOf(const json& files, const json& car, const json& part, const std::string& slot, PartShape& out)
 {
     out = {};
     const json box = files.at("box");
     for (int a = 0; a < 3; ++a) out.half[a] = box.at(a).get<float>();
     const json own = car.value("shapes", json::object());
     const json shapes = own.contains(slot) ? own : files.value("shapes", json::object());
-    if (!shapes.contains(slot)) return true;
-    const json& shape = shapes[slot];
+    if (!part.contains("shape") && !shapes.contains(slot)) return true;
+    // A part of its own shape (a body kit's bumper, a larger rim) differs from its slot's.
+    const json& shape = part.contains("shape") ? part["shape"] : shapes[slot];
     const json half = shape.value("half", json()), centre = shape.value("centre", json::array({0, 0, 0}));
     if (!half.is_array() || half.size() != 3 || !centre.is_array() || centre.size() != 3)
         return Refuse("the shape of " + slot + " needs a \"half\" (and a \"centre\") of three numbers");
@@ -126,8 +127,27 @@ std::vector<GXColor> ShadowBlob()
     return rgba;
 }
 
+// The garage picks a body region by the mask's green under the pointer: a
+// region's code c (1 to 13) is green 16 c. The 8 x 8 mask holds the sixteen
+// codes in cells of 2 x 2 texels, code c at column c % 4 and row c / 4.
+constexpr int kPickingCell = 2, kPickingCells = 4;
+
+u8 PickingGreen(int x, int y) { return u8(16 * ((y / kPickingCell) * kPickingCells + x / kPickingCell)); }
+
+// The texture coordinates (in 1/2048) of the centre of the slot's cell: its
+// code from `picking` in FILES.json ("regions" by slot, else "default").
+std::pair<s16, s16> PickingCell(const json& files, const std::string& slot)
+{
+    const json picking = files.value("picking", json::object());
+    const json regions = picking.value("regions", json::object());
+    const int code = regions.contains(slot) ? regions[slot].get<int>() : picking.value("default", 0);
+    const int size = kPickingCell * kPickingCells;
+    const auto centre = [&](int cell) { return s16((cell * kPickingCell + kPickingCell / 2) * 2048 / size); };
+    return {centre(code % kPickingCells), centre(code / kPickingCells)};
+}
+
 // A flat 8 x 8 texture named by `name`, of the colour `rgb` gives it, else
-// of one made from its name.
+// of one made from its name; a picking mask holds the region codes.
 TextureSource FlatTexture(const std::string& name, const json& rgb)
 {
     TextureSource t;
@@ -153,6 +173,12 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
         t.Width = t.Height = kShadowSize;
         rgba = ShadowBlob();
     }
+    if (picking)
+        for (int y = 0; y < t.Height; ++y)
+            for (int x = 0; x < t.Width; ++x) {
+                const u8 g = PickingGreen(x, y);
+                rgba[size_t(y) * t.Width + x] = {g, g, g, 0xFF};
+            }
     const GXTextureData data = GXTextureWrite(rgba.data(), t.Width, t.Height, t.Format, 1);
     t.Image = data.image;
     for (u16 entry : data.palette) {
@@ -234,7 +260,8 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
             return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
         const std::string slot = part.value("slot", "");
         PartShape shape;
-        if (!ShapeOf(files, car, slot, shape)) return false;
+        if (!ShapeOf(files, car, part, slot, shape)) return false;
+        const std::pair<s16, s16> pick = PickingCell(files, slot);
         // A part of the shared type lies in the shared pack, named for that type.
         const std::string partType = part.value("type", carType);
         if (partType != carType && partType != sharedType)
@@ -252,6 +279,8 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
                 const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : lift);
                 // The strip is drawn with the skin, the texture table's one row.
                 SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, model + "_SKIN1");
+                // The whole part reads one cell of the skin, its region's in the picking mask.
+                for (size_t i = 0; i + 1 < s.Plat.UVs.size(); i += 2) s.Plat.UVs[i] = pick.first, s.Plat.UVs[i + 1] = pick.second;
                 if (m == 0) {
                     s.MorphTargets = targets;
                     for (auto [it, end] = markers.equal_range(slot); it != end; ++it) s.Markers.push_back(it->second);

@@ -260,17 +260,49 @@ namespace {
 constexpr const char* kMinimapPrefix = "MINI_MAP";
 constexpr int kMinimapTexels = 128;
 
+void ScalePair(Json& pair, float k)
+{
+    for (int axis = 0; axis < 2; ++axis) pair[axis] = pair[axis].get<float>() * k;
+}
+
+// An object shrunk by `k` about its own place: its size (a text's too, which
+// is drawn at its size), its moves, and its children's places and sizes.
+void ShrinkAboutItsPlace(Json& object, float k)
+{
+    if (object.contains("size"))
+        ScalePair(object.at("size"), k);
+    else if (object.contains("string"))
+        object["size"] = Json::array({k, k});
+    if (object.contains("scripts"))
+        for (Json& script : object.at("scripts")) {
+            if (!script.contains("offset")) continue;
+            Json& offset = script.at("offset");
+            if (!offset.empty() && offset.at(0).is_array())
+                for (Json& key : offset) ScalePair(key, k);
+            else
+                ScalePair(offset, k);
+        }
+    if (object.contains("children"))
+        for (Json& child : object.at("children")) {
+            if (child.contains("at")) ScalePair(child.at("at"), k);
+            ShrinkAboutItsPlace(child, k);
+        }
+}
+
 // A split-screen layout's source names the package it is drawn from
 // ("from") and where its view lies ("view": "offset" of the view's centre
 // from the screen's, "scale" of the view to the screen): each outermost
-// placed object keeps its place in the view; what lies inside it keeps its
-// place relative to it.
+// placed object keeps its place in the view and shrinks as the view's
+// shorter side does, so that the HUD of a view stays inside it; what lies
+// inside it keeps its place relative to it.
 void PlaceInView(Json& object, const Json& view)
 {
     if (object.contains("at")) {
         Json& at = object.at("at");
+        const Json& scale = view.at("scale");
         for (int axis = 0; axis < 2; ++axis)
-            at[axis] = at[axis].get<float>() * view.at("scale")[axis].get<float>() + view.at("offset")[axis].get<float>();
+            at[axis] = at[axis].get<float>() * scale[axis].get<float>() + view.at("offset")[axis].get<float>();
+        ShrinkAboutItsPlace(object, std::min(scale[0].get<float>(), scale[1].get<float>()));
         return;
     }
     if (object.contains("children"))

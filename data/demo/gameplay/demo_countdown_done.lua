@@ -6,11 +6,7 @@ function h_EDDAC8B6(activity, msg, vars)
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
     if activity.RaceType == "eliminationrace" then
-        -- Rounds of eight seconds from GO, every racer in: the race made its
-        -- holder before this script could give it the rounds' length, so the
-        -- holder is given it, reset to a full round and filled again.
-        RaceStatus:InitEliminationRace(8.0)
-        RaceStatus:ResetEliminationRace()
+        -- Rounds of eight seconds from GO, every racer in.
         RaceStatus:InitEliminationRace(8.0)
         RaceStatus:StartEliminationRaceCounter()
     end

@@ -5,8 +5,14 @@ function h_E40BF4FF(activity, msg, vars)
     Game.HideLoadingScreen(0)
     Game.SetRaceActivity(activity)
     RaceStatus:InitRacers(activity.racestart)
+    -- A team race splits its racers into two teams, which share the grid.
+    if activity.RaceType == "teamrace" then RaceStatus:SetupTeamRace() end
     Game.SetPlayersStartPosition(activity.racestart)
     Game.SaveStartPositions()
+    -- The pick-ups lying on the road, each trigger a spawner of its kind.
+    RaceStatus:InitPickUps()
+    local pickups = activity.PickUps
+    for i = 1, (pickups and pickups.Count or 0) do RaceStatus:AddFixedPickUpSpawner(pickups[i]) end
     -- The roadside spots where a passing car whooshes.
     RaceStatus:InitWooshMarkers()
     local whooshes = activity.woosh_markers

@@ -1,6 +1,6 @@
 -- A car (msg.Element) entered a trigger (msg.Sender): a speed trap, a
--- checkpoint, or the finish. A speed trap takes the car's speed as it
--- crosses. Once every racer is home the race hands over to its results, the
+-- pick-up (which gathers itself), a checkpoint, or the finish. A speed trap
+-- takes the car's speed as it crosses. Once every racer is home the race hands over to its results, the
 -- losing ones too: a lost race opens no results by itself.
 function h_972E1274(activity, msg, vars)
     local car = msg.Element
@@ -10,6 +10,10 @@ function h_972E1274(activity, msg, vars)
             Game.NotifySpeedTrapTriggered(msg.Sender, msg.Sender, car, Game.GetSimableSpeedKmh(car))
             return
         end
+    end
+    local pickups = activity.PickUps
+    for i = 1, (pickups and pickups.Count or 0) do
+        if msg.Sender == pickups[i] then return end
     end
     if msg.Sender ~= activity.racefinish then
         Game.NotifyCheckpointReached(car, msg.Sender)

@@ -1,0 +1,103 @@
+// The demo disc's in-race packages (the pause menu, the results and their
+// statistics page, the one-player HUD) keep every text inside the TV's safe
+// frame, the middle 90 % of the 640 x 480 they are laid out in: each String
+// measured with the demo font as the game lays it out (its English label's
+// text, or its own), placed under its groups. A String the game fills in
+// later keeps its anchor inside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frontend/FEngTextMeasure.h"
+#include "frontend/feng/FEGroup.h"
+#include "frontend/feng/FEPackage.h"
+#include "frontend/fonts/FontMetrics.h"
+#include "lib/GlyphFontWriter.h"
+#include "lib/HudPackageWriter.h"
+#include "menus/ingame/InGameScreenFixture.h"
+
+namespace {
+
+constexpr float kHalfWidth = 288.0f, kHalfHeight = 216.0f;
+
+struct Outside {
+    std::string where;
+    float x0, y0, x1, y1;
+};
+
+using Names = std::map<unsigned long, std::string>;
+
+void Walk(const FEObject* first, float x, float y, const Names& names, std::vector<Outside>& out, int& strings)
+{
+    for (const FEObject* o = first; o != nullptr; o = o->GetNextObject()) {
+        if (o->DataSize < sizeof(FEObjData)) continue;
+        const FEObjData* data = o->GetObjData();
+        const float ox = x + data->Pos.x, oy = y + data->Pos.y;
+        const auto known = names.find(o->NameHash);
+        const std::string name = known != names.end() ? known->second : std::to_string(o->NameHash);
+        if (o->Type == FE_Group) {
+            Walk(static_cast<const FEGroup*>(o)->GetFirstChild(), ox, oy, names, out, strings);
+            continue;
+        }
+        if (o->Type != FE_String) continue;
+        const FEString* string = static_cast<const FEString*>(o);
+        FETextExtent e;
+        if (!FEngMeasureText(string, true, kMeasureLayout, true, e)) {
+            out.push_back({name + " (its font is not loaded)", ox, oy, ox, oy});
+            continue;
+        }
+        ++strings;
+        if ((string->Format & kFormatWordWrap) != 0 && string->MaxWidth > 0)
+            e.width = std::min(e.width, static_cast<float>(string->MaxWidth));
+        const float x0 = ox + e.xOffset, y0 = oy + e.yOffset;
+        const float x1 = x0 + e.width, y1 = y0 + e.height;
+        if (std::min(x0, ox) < -kHalfWidth || std::max(x1, ox) > kHalfWidth || std::min(y0, oy) < -kHalfHeight ||
+            std::max(y1, oy) > kHalfHeight)
+            out.push_back({name, x0, y0, x1, y1});
+    }
+}
+
+struct InGameScreensSafeFrame : ingametest::ScreenTest {
+    // The texts of the package pushed, outside the safe frame. It is pushed
+    // under a name of its own: no screen of the game's takes it.
+    std::vector<Outside> OutsideOf(fng::Package package, int& strings)
+    {
+        const std::string named = package.name;
+        package.name = "Measured_" + named;
+        mPackage = package.name + ".fng";
+        ScopedFEng::AddPackage(fng::WritePackage(package));
+        feng->QueuePackagePush(mPackage.c_str(), 0);
+        feng.Frame();
+        std::vector<Outside> out;
+        const FEPackage* p = feng->FindPackage(mPackage.c_str());
+        EXPECT_NE(p, nullptr) << mPackage;
+        Names names;
+        for (const fng::Object& o : package.objects)
+            names[o.nameHash != 0 ? o.nameHash : FEHashUpper(o.name.c_str())] = named + ": " + o.name;
+        if (p != nullptr) Walk(static_cast<const FEObject*>(p->Objects.GetHead()), 0.0f, 0.0f, names, out, strings);
+        return out;
+    }
+    const TestFont font{GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR)};
+};
+
+TEST_F(InGameScreensSafeFrame, EveryTextOfThePauseResultsAndHudPackagesLiesInsideIt)
+{
+    std::vector<fng::Package> packages;
+    for (const char* name : {"FePauseMain", "FePostRaceResults", "FePostStages"})
+        packages.push_back(ingametest::DemoPackage(name));
+    fng::Package hud;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackage(ingametest::ReadDemo("hud/HUD_SingleRace.json"), hud, error)) << error;
+    packages.push_back(hud);
+    for (const fng::Package& package : packages) {
+        int strings = 0;
+        for (const Outside& o : OutsideOf(package, strings))
+            ADD_FAILURE() << o.where << " at (" << o.x0 << ", " << o.y0 << ")-(" << o.x1 << ", " << o.y1 << ")";
+        EXPECT_GT(strings, 3) << package.name << ": its texts were measured";
+    }
+}
+
+}  // namespace
