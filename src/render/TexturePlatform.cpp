@@ -7,6 +7,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "host/gx/GX.h"
 #include "host/os/OSReport.h"
+#include "render/RenderState.h"
 #include "render/TextureInfo.h"
 #include "render/DebugTool.h"
 
@@ -212,6 +213,7 @@ void eResetChannelSwaps(bool force)
         gTevStageSwapMode[stage] = 0;
     }
     for (u8& mode : gTexMapSwapMode) mode = 0;
-    for (int table = 0; table < 4; ++table)
-        GXSetTevSwapModeTable(static_cast<GXTevSwapSel>(table), GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
+    // The standard tables, not four identities: a texture stored in another
+    // channel order is read through tables 1 to 3 after any reset.
+    eLoadTevSwapTable();
 }

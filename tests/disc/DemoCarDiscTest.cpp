@@ -13,6 +13,7 @@
 #include "cars/RideInfo.h"
 #include "cars/UsedCarTextureInfo.h"
 #include "frontend/feng/FEHash.h"
+#include "host/gx/GXTexFormat.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
@@ -77,7 +78,7 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     ResourceFile* global =
         LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
     Pump([&] { return global->LoadingFinishedFlag != 0; });
-    const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    const CarType kestrel = CarPartDB.GetCarType(bStringHash("MKESTREL8"));
     ASSERT_NE(kestrel, CARTYPE_NONE);
     EXPECT_STREQ(CarTypeInfoArray[kestrel].GeometryFilename, "CARS\\mkestrel8\\GEOMETRY.BIN");
 
@@ -110,6 +111,20 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
 
     // Models for every part the preset fits, at every level of detail it names.
     CarRenderInfo info(&ride);
+    // The patch under the car is soft: dark in the middle, clear at the rim.
+    ASSERT_NE(info.ShadowTexture, nullptr);
+    ASSERT_NE(info.ShadowTexture->ImageData, nullptr);
+    {
+        const TextureInfo* shadow = info.ShadowTexture;
+        const u32 w = u32(shadow->Width), h = u32(shadow->Height);
+        auto alpha = [&](u32 x, u32 y) {
+            return GXHostReadTexel(shadow->ImageData, w, shadow->PlatInfo->GraphicsFormat(), x, y) >> 24;
+        };
+        EXPECT_GT(alpha(w / 2, h / 2), 100u);
+        EXPECT_GT(alpha(w / 2 + w / 5, h / 2), 100u) << "dark well out from the middle";
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_LE(alpha(w - 1, h / 2), 4u) << "clear at the rim";
+    }
     int shown = 0;
     for (int slot = 0; slot < CarRenderInfo::kNumSlots; ++slot) {
         const DBCarPart* part = ride.GetPart(slot);

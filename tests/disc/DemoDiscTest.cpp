@@ -388,7 +388,7 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     ResourceFile* global =
         LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
     Wait(global);
-    const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    const CarType kestrel = CarPartDB.GetCarType(bStringHash("MKESTREL8"));
     ASSERT_NE(kestrel, CARTYPE_NONE);
     EXPECT_STREQ(GetCarTypeName(kestrel), "mkestrel8");
     // The paint shop's logo safe zone and default brush come with the bundle.
@@ -461,7 +461,7 @@ TEST_F(DemoDiscTest, TheStableOfTheDiscHoldsThePresetTheSkinAndTheDefaultCar)
     {
         ScopedFEProfiles fe;
         FEPlayerCarDB& stable = *fe.Global().GetCarStable();
-        const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+        const CarType kestrel = CarPartDB.GetCarType(bStringHash("MKESTREL8"));
         const FECarRecord* preset = stable.GetCarRecordByHandle(FEHashUpper("KESTREL_CUSTOM"));
         ASSERT_NE(preset, nullptr);
         EXPECT_EQ(preset->FilterBits, 0x000F0008u);

@@ -45,7 +45,7 @@ protected:
         mSavedTable = CarTypeInfoArray;
         std::memset(static_cast<void*>(mTypes), 0, sizeof(mTypes));
         for (int i = 0; i < NUM_CARTYPES; ++i) mTypes[i].Type = static_cast<CarType>(i);
-        std::strcpy(mTypes[0].BaseModelName, "mkestrel8");
+        std::strcpy(mTypes[0].BaseModelName, "MKESTREL8");
         std::strcpy(mTypes[1].BaseModelName, "testvan");
         // Kestrels are priced as racers; vans as traffic, whose price a test may raise.
         std::strcpy(mTypes[0].CarTypeName, "mkestrel8");

@@ -231,7 +231,7 @@ inline VaultWriter::CollectionBuilder* AddCar(VaultWriter::VaultBuilder& db, con
 {
     VaultWriter::CollectionBuilder* car = db.AddCollection("pvehicle", name);
     car->SetStringKey("VehicleName", name);
-    car->SetStringKey("MODEL", "mkestrel8");
+    car->SetStringKey("MODEL", "MKESTREL8");
     car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
     car->SetFloat("Mass", 1500.0f);
     car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));

@@ -57,7 +57,7 @@ constexpr const char* kEventId = "demo02";
 constexpr int kLaps = 2;
 constexpr long kFramesAtMost = 40000;
 
-// Frames drawn before each pinned picture: the rest of the run draws nothing.
+// Frames drawn whole before each pinned picture: the rest of the run is headless.
 constexpr long kDrawnBefore = 4;
 // The pinned moments: into the first lap, the final-lap banner faded in, the
 // results' positions page and their objective page played in.
@@ -190,11 +190,10 @@ void LookAtPositions()
     if (const GRacerInfo* player = PlayerRacerInfo()) r.place = player->mRanking;
 }
 
-void SetDrawing(bool on)
-{
-    GXHostSetDrawing(on);
-    GXHostSetHeadless(!on);
-}
+// Between the pictures the run is headless, not undrawn: what the game reads
+// back is still drawn, so the skins composited while the cars load are there
+// (undrawn, they stay black).
+void SetDrawing(bool on) { GXHostSetHeadless(!on); }
 
 // The results' pages, walked with accept as the player would.
 void ResultsStep(long frame)
@@ -301,7 +300,7 @@ protected:
         SkipFERaceID = kEventId;
         SkipFENumLaps = kLaps;
         SkipFEAIControlPlayerCar = true;
-        sRoot = PrepareHeadlessDemoRace("demo_circuit_hud", false);
+        sRoot = PrepareHeadlessDemoRace("demo_circuit_hud", true);
         OSHostUseVirtualClock(true);
         SkipFE = 1;
         MainStartup(0, nullptr);

@@ -79,8 +79,10 @@ constexpr long kWholeFramesBefore = 4;
 // degrees of its turn) while the cars wait on the grid.
 constexpr int kSignBoardNode = 1;
 constexpr long kSignLookApart = 30;
-// The demo car's flat base skin: the writer's colour from the name's hash.
-constexpr const char* kBaseSkin = "mkestrel8_SKIN1";
+// The demo car's flat base skin, light grey, which the paint tints.
+constexpr const char* kBaseSkin = "MKESTREL8_SKIN1";
+// A pixel whose every channel reaches this is near white: sky or highlight.
+constexpr int kPale = 170;
 
 struct LooksRgb {
     int r = 0, g = 0, b = 0;
@@ -114,12 +116,14 @@ LooksRgb TexelOf(const TextureInfo* t)
     return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
 }
 
-// The colour the disc writer gives a flat texture of that name.
+// The colour of a flat resident texture of that name.
 LooksRgb FlatColourOf(const char* name)
 {
-    const unsigned int h = bStringHash(name);
-    return {int(h & 0xFF), int((h >> 8) & 0xFF), int((h >> 16) & 0xFF)};
+    const TextureInfo* t = GetTextureInfo(bStringHash(name), 0, 0);
+    return t != nullptr && t->ImageData != nullptr ? TexelOf(t) : LooksRgb{};
 }
+
+int Distance(const LooksRgb& a, const LooksRgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 // One racer's car as a look saw it.
 struct CarLook {
@@ -138,6 +142,7 @@ struct CarLook {
     LooksRgb skinTexel;
     LooksRgb bodyPixel;              // the colour most of its rear shows
     int bodyPixels = 0;         // pixels of that colour sampled
+    int palePixels = 0;         // near-white pixels among those sampled
     // The road under its contact shadow and around it: mean brightness and pixels.
     double shadowMean = 0, besideMean = 0;
     int shadowPixels = 0, besidePixels = 0;
@@ -264,13 +269,14 @@ void NoteBodyPixels(CarLook& car, const bMatrix4& m, const CarRenderInfo& info, 
         if (hidden != nullptr && s.x >= hidden[0] - 2 && s.x < hidden[2] + 2 && s.y >= hidden[1] - 2 &&
             s.y < hidden[3] + 2)
             continue;
-        int counts[3] = {};
+        int counts[3] = {}, pale = 0;
         LooksRgb sums[3];
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int x = int(s.x) + dx, y = int(s.y) + dy;
                 if (!p.Inside(x, y)) continue;
                 const LooksRgb c = p.At(x, y);
+                pale += c.Min() >= kPale;
                 if (c.Max() - c.Min() < 24) continue;  // grey: road, sky, glass
                 const int d = c.Dominant();
                 ++counts[d];
@@ -279,6 +285,7 @@ void NoteBodyPixels(CarLook& car, const bMatrix4& m, const CarRenderInfo& info, 
         const int d = int(std::max_element(counts, counts + 3) - counts);
         if (counts[d] < 4) continue;
         car.bodyPixels = counts[d];
+        car.palePixels = pale;
         car.bodyPixel = {sums[d].r / counts[d], sums[d].g / counts[d], sums[d].b / counts[d]};
         return;
     }
@@ -667,15 +674,25 @@ TEST_F(DemoRaceCarLooks, ThePlayersCarShowsItsPresetsKitSpoilerAndPaint)
         if (car.onScreen) {
             EXPECT_TRUE(car.diffuseHashes.count(car.skinHash));
         }
-        const int off = std::abs(car.skinTexel.r - base.r) + std::abs(car.skinTexel.g - base.g) +
-                        std::abs(car.skinTexel.b - base.b);
-        EXPECT_GT(off, 48) << "the base skin's colour stays";
+        EXPECT_GT(Distance(car.skinTexel, base), 48) << "the base skin's colour stays";
     }
     EXPECT_EQ(skins.size(), 4u) << "a skin slot each";
+    // Each car its own paint: the player's palette, each rival its skin's.
+    for (size_t i = 0; i < sLooks.grid.size(); ++i)
+        for (size_t j = i + 1; j < sLooks.grid.size(); ++j)
+            EXPECT_GT(Distance(sLooks.grid[i].skinTexel, sLooks.grid[j].skinTexel), 60)
+                << "cars " << sLooks.grid[i].worldId << " and " << sLooks.grid[j].worldId << " look alike";
 
     // On screen the player's body carries its paint, and a rival's its own.
     ASSERT_GE(player->bodyPixels, 10);
     EXPECT_EQ(player->bodyPixel.Dominant(), player->skinTexel.Dominant());
+    // The paint leads over the sky and the highlight: where a body is
+    // sampled it shows its colour, hardly a near-white pixel (a body that
+    // reflects nearly all the sky shows most of them white).
+    for (const CarLook& car : sLooks.grid)
+        if (car.bodyPixels >= 4) {
+            EXPECT_LE(car.palePixels, 2) << "car " << car.worldId << " washed out";
+        }
     int rivals = 0;
     for (const CarLook& car : sLooks.grid) {
         if (car.player || car.bodyPixels < 4) continue;
@@ -764,15 +781,15 @@ TEST_F(DemoRaceCarLooks, EveryCarHasAShadowAndItsLightsFollowTheirBits)
 {
     int looked = 0;
     // On the grid the chase camera sees little road about the shadows
-    // (measured: no car shows 20 road pixels both inside its shadow and around
-    // it); racing, a rival ahead shows its shadow on the road (measured: 37
-    // pixels inside, 23 around).
+    // (measured: no car shows 10 road pixels both inside its shadow and around
+    // it); racing, a rival ahead shows its shadow on the road beside its body
+    // (measured: 12 pixels inside, 23 around).
     for (const std::vector<CarLook>* look : {&sLooks.grid, &sLooks.race}) {
         for (const CarLook& car : *look) {
             SCOPED_TRACE("car " + std::to_string(car.worldId) + (look == &sLooks.grid ? " on the grid" : " racing"));
             if (!car.onScreen) continue;
             EXPECT_TRUE(car.hasShadowPacket);
-            if (car.shadowPixels < 20 || car.besidePixels < 20) continue;
+            if (car.shadowPixels < 10 || car.besidePixels < 20) continue;
             ++looked;
             EXPECT_LT(car.shadowMean, car.besideMean - 15.0) << car.shadowPixels << " and " << car.besidePixels << " pixels";
         }

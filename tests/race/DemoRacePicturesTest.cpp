@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "afa622d6cff1527e005902576b01f5db"},
-    {"start", 381, "e062685643e926401ade8deee8b43aa2"},
-    {"last", 441, "a1b365ab17ca1418625707d3e63215ce"},
+    {"countdown", 319, "56cd70e7ac02c95d414acc98e1005d71"},
+    {"start", 381, "037076e4c543d487977535edb03def04"},
+    {"last", 441, "583cc0fdf42a0b5817b4df195c287e33"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -401,7 +401,8 @@ TEST_F(DemoRacePictures, TheCountdownIconsClearCornersShowTheWorldBehind)
     for (const u32 y : {cy - reach, cy + reach})
         for (const u32 x : {cx - reach, cx + reach}) {
             const u8* c = &p.rgb[(size_t(y) * p.width + x) * 3];
-            EXPECT_FALSE(c[0] > c[1] + 60 && c[0] > c[2] + 60)
+            // Dark and red: the orange car on the grid behind the icon is bright.
+            EXPECT_FALSE(c[0] > c[1] + 60 && c[0] > c[2] + 60 && c[0] + c[1] + c[2] < 300)
                 << "(" << x << ", " << y << ") is the icon's rim: " << int(c[0]) << ", " << int(c[1]) << ", " << int(c[2]);
         }
     const u8* centre = &p.rgb[(size_t(cy) * p.width + cx) * 3];

@@ -62,7 +62,7 @@ TEST_F(DemoRacePolice, APatrolCarCalledToTheRaceLoadsWithItsStockSkinAndTakesThe
     ASSERT_NE(conn->mRenderInfo, nullptr);
     EXPECT_EQ(conn->GetUsage(), CarRenderUsage_AICop);
     const RideInfo* ride = conn->mRideInfo;
-    EXPECT_EQ(ride->Type, CarPartDB.GetCarType(bStringHash("copmidsize")));
+    EXPECT_EQ(ride->Type, CarPartDB.GetCarType(bStringHash("COPMIDSIZE")));
     EXPECT_EQ(ride->mCompositeSkinHash, 0u);
     EXPECT_TRUE(TheCarLoader.IsLoaded(ride->mMyCarLoaderHandle));
     const CarRenderInfo* info = conn->mRenderInfo;

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/gx/GX.h"
+#include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostState.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePlatform.h"
@@ -200,6 +202,21 @@ TEST_F(TexturePlatform, LightmapsReadOneHalfOfTheirPaletteOnEachOfMaps6And7)
         const std::string failure = FailureOf([&] { eSetTextureLightmap(&t.texture, c.map1, c.map2); });
         EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
     }
+}
+
+// After a reset the four swap tables are the standard ones, so a texture
+// stored in another channel order reads its channels through its table.
+TEST_F(TexturePlatform, AResetLeavesTheStandardSwapTables)
+{
+    GXHostClearLog();
+    eResetChannelSwaps(true);
+    const double R = GX_CH_RED, G = GX_CH_GREEN, B = GX_CH_BLUE, A = GX_CH_ALPHA;
+    const std::vector<double> expected[4] = {{R, G, B, A}, {R, G, B, G}, {G, B, G, R}, {G, G, B, R}};
+    std::vector<double> last[4];
+    for (const GXHostCall& call : GXHostCalls())
+        if (call.name == "GXSetTevSwapModeTable" && call.args.size() == 5 && call.args[0] >= 0 && call.args[0] < 4)
+            last[int(call.args[0])].assign(call.args.begin() + 1, call.args.end());
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(last[t], expected[t]) << "table " << t;
 }
 
 TEST_F(TexturePlatform, StageSwapsAreEmittedOnlyOnChange)

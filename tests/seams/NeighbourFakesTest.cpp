@@ -107,7 +107,7 @@ TEST(SeamsSound, BankLoadsCallTheirCallback)
 
 TEST(SeamsCars, KnownCarTypeAndResourceCosts)
 {
-    const CarType type = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    const CarType type = CarPartDB.GetCarType(bStringHash("MKESTREL8"));
     EXPECT_LT(static_cast<int>(type), 86);
     EXPECT_EQ(CarPartDB.GetCarType(bStringHash("no such car")), CARTYPE_NONE);
     for (bool player : {false, true}) {

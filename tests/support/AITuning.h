@@ -235,7 +235,7 @@ inline std::vector<uint8_t> CarPack(const char* vaultName, const char* name)
     Add(vault, name, false);
     VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
     car->SetStringKey("VehicleName", name);
-    car->SetStringKey("MODEL", "mkestrel8");
+    car->SetStringKey("MODEL", "MKESTREL8");
     car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
     car->SetFloat("Mass", 1400.0f);
     // The solid box's moments of inertia as they stand: without a scale the

@@ -176,7 +176,7 @@ inline VaultWriter::CollectionBuilder* AddBoxCar(VaultWriter::VaultBuilder& vaul
 {
     VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
     car->SetStringKey("VehicleName", name);
-    car->SetStringKey("MODEL", "mkestrel8");
+    car->SetStringKey("MODEL", "MKESTREL8");
     car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
     car->SetFloat("Mass", 1400.0f);
     car->Set("TENSOR_SCALE", 0, Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));

@@ -307,7 +307,7 @@ TEST_F(DrawCarTest, ACarWithoutSuspensionOpensNoConnection)
     DrawCar* racer = DrawOf(*car);
     EXPECT_TRUE(racer->IsRenderable());
     EXPECT_EQ(RecordingRenderConn::sCarOpen.mUsage, CarRenderUsage_Player);
-    EXPECT_EQ(RecordingRenderConn::sCarOpen.mModelHash, bStringHash("mkestrel8"));
+    EXPECT_EQ(RecordingRenderConn::sCarOpen.mModelHash, bStringHash("MKESTREL8"));
     EXPECT_EQ(RecordingRenderConn::sCarOpen.mWorldID, car->GetWorldID());
     racer->ReleaseModel();
     EXPECT_EQ(racer->GetRenderService(), nullptr);

@@ -187,7 +187,7 @@ bool ReadPreset(const std::string& file, const json& j, Sources& s)
     return true;
 }
 
-// A preset skin: a body paint over a car's own parts.
+// A preset skin: a body paint and a precomposited vinyl over a car's own parts.
 bool ReadSkin(const std::string& file, const json& j, Sources& s)
 {
     PresetSkin skin;
@@ -195,12 +195,21 @@ bool ReadSkin(const std::string& file, const json& j, Sources& s)
     const std::string name = j.value("name", "");
     if (name.empty() || name.size() >= sizeof(skin.PresetName)) return Refuse(file, "a skin needs a name");
     std::strcpy(skin.PresetName, name.c_str());
-    const json paint = j.value("paint", json::object());
-    unsigned int group = 0, hue = 0;
-    if (!PartHash(file, s, paint.value("group", ""), group) || !PartHash(file, s, paint.value("swatch", ""), hue))
-        return false;
-    skin.BodyPaint = CarPaintPartRecordPacked{static_cast<int>(group), static_cast<int>(hue),
-                                              paint.value("saturation", 1.0f), paint.value("variance", 1.0f)};
+    // Without a paint the skin leaves the body's paint unset (hue 0).
+    if (j.contains("paint")) {
+        const json paint = j["paint"];
+        unsigned int group = 0, hue = 0;
+        if (!PartHash(file, s, paint.value("group", ""), group) || !PartHash(file, s, paint.value("swatch", ""), hue))
+            return false;
+        skin.BodyPaint = CarPaintPartRecordPacked{static_cast<int>(group), static_cast<int>(hue),
+                                                  paint.value("saturation", 1.0f), paint.value("variance", 1.0f)};
+    }
+    // A generic precomposited vinyl part colours the composited skin.
+    if (j.contains("precompVinyl")) {
+        unsigned int vinyl = 0;
+        if (!PartHash(file, s, j["precompVinyl"].get<std::string>(), vinyl)) return false;
+        skin.PrecompVinyl = static_cast<int>(vinyl);
+    }
     s.skins.push_back(skin);
     return true;
 }

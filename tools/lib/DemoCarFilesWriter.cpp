@@ -2,6 +2,8 @@
 // written with the solid and texture pack writers.
 #include "lib/DemoCarFilesWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -102,6 +104,29 @@ ePositionMarker MarkerAt(const std::string& name, const json& at)
     return m;
 }
 
+constexpr u8 kGloss = 64;
+constexpr int kShadowSize = 32;
+constexpr float kShadowOpacity = 150.0f;
+
+// A car's own shadow patch ("%s_SHADOW").
+bool IsShadow(const std::string& name) { return name.size() > 7 && name.compare(name.size() - 7, 7, "_SHADOW") == 0; }
+
+// The patch under a car: black, darkest in the middle and clear from the
+// rim of the inscribed circle out, by the square of the distance left, so
+// the shadow has no hard edge.
+std::vector<GXColor> ShadowBlob()
+{
+    std::vector<GXColor> rgba(size_t(kShadowSize) * kShadowSize);
+    const float half = 0.5f * float(kShadowSize);
+    for (int y = 0; y < kShadowSize; ++y)
+        for (int x = 0; x < kShadowSize; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float left = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            rgba[size_t(y) * kShadowSize + x] = {0, 0, 0, u8(std::lround(kShadowOpacity * left * left))};
+        }
+    return rgba;
+}
+
 // The garage picks a body region by the mask's green under the pointer: a
 // region's code c (1 to 13) is green 16 c. The 8 x 8 mask holds the sixteen
 // codes in cells of 2 x 2 texels, code c at column c % 4 and row c / 4.
@@ -139,7 +164,15 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
     if (rgb.is_array() && rgb.size() == 3)
         colour = {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
     if (logo) colour = {0xFF, 0xFF, 0xFF, 0xFF};
+    // A gloss mask's green is how much of the sky and the highlight a
+    // painted panel shows over its paint: a quarter, so the paint leads.
+    const bool gloss = name.size() > 6 && name.compare(name.size() - 6, 6, "_AMASK") == 0;
+    if (gloss) colour = {kGloss, kGloss, kGloss, 0xFF};
     std::vector<GXColor> rgba(size_t(t.Width) * t.Height, colour);
+    if (IsShadow(name)) {
+        t.Width = t.Height = kShadowSize;
+        rgba = ShadowBlob();
+    }
     if (picking)
         for (int y = 0; y < t.Height; ++y)
             for (int x = 0; x < t.Width; ++x) {
@@ -207,6 +240,10 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
     const std::string sharedType = files.value("sharedType", "WHEELS");
     const std::string levels = files.value("levels", "BCDE");
     const float lift = files.value("morphLift", 0.1f);
+    // The strips sample the skin by the car's model name, as its textures are named.
+    std::string model = type;
+    for (const json& entry : files.value("cars", json::array()))
+        if (entry.is_object() && entry.value("car", "") == type) model = entry.value("model", type);
 
     // Markers by slot name.
     std::multimap<std::string, ePositionMarker> markers;
@@ -241,7 +278,7 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
                 // A sculpt target is the base shape with its top raised.
                 const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : lift);
                 // The strip is drawn with the skin, the texture table's one row.
-                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, type + "_SKIN1");
+                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, model + "_SKIN1");
                 // The whole part reads one cell of the skin, its region's in the picking mask.
                 for (size_t i = 0; i + 1 < s.Plat.UVs.size(); i += 2) s.Plat.UVs[i] = pick.first, s.Plat.UVs[i + 1] = pick.second;
                 if (m == 0) {
@@ -300,7 +337,7 @@ bool Build(const std::string& srcDir, const std::string& discDir)
         if (!CarSolids(srcDir, type, carSolids.Solids, wheels.Solids)) return false;
         std::vector<TextureSource> textures =
             FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
-        for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own))
+        for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own, entry.value("colours", json::object())))
             textures.push_back(std::move(t));
         if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids)) ||
             !WriteFile(cars / type / "TEXTURES.BIN", WriteStreamingTexturePack(type, textures)))

@@ -27,15 +27,17 @@ GXColor ColourOf(const nlohmann::json& c)
 
 u8 Mix(u8 a, u8 b, int i, int n) { return u8(a + (int(b) - int(a)) * i / (n > 1 ? n - 1 : 1)); }
 
-// A glow: the first colour at the centre falling off to the second at the
-// edge of the inscribed circle (and beyond), by the square of the distance
-// left, so the middle stays bright and the rim fades out softly.
-GXColor RadialTexel(const nlohmann::json& colours, int x, int y, int width, int height)
+// A glow: the first colour at the centre (out to `inner` of the radius)
+// falling off to the second at the edge of the inscribed circle (and
+// beyond), by the square of the distance left, so the middle stays bright
+// and the rim fades out softly.
+GXColor RadialTexel(const nlohmann::json& colours, float inner, int x, int y, int width, int height)
 {
     const GXColor centre = ColourOf(colours.at(0)), edge = ColourOf(colours.at(1));
     const float dx = (float(x) + 0.5f - 0.5f * float(width)) / (0.5f * float(width));
     const float dy = (float(y) + 0.5f - 0.5f * float(height)) / (0.5f * float(height));
-    const float left = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    const float fade = std::max(1.0f - std::clamp(inner, 0.0f, 0.99f), 0.01f);
+    const float left = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) / fade, 0.0f, 1.0f);
     const float w = left * left;
     const auto mix = [w](u8 a, u8 b) { return u8(std::lround(float(b) + (float(a) - float(b)) * w)); };
     return {mix(centre.r, edge.r), mix(centre.g, edge.g), mix(centre.b, edge.b), mix(centre.a, edge.a)};
@@ -126,7 +128,7 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
                 const int cell = std::max(1, fill.value("cell", 8));
                 c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
             } else if (fill.contains("radial")) {
-                c = RadialTexel(fill["radial"], x, y, t.Width, t.Height);
+                c = RadialTexel(fill["radial"], fill.value("inner", 0.0f), x, y, t.Width, t.Height);
             } else if (fill.contains("arrow")) {
                 c = ArrowTexel(fill["arrow"], x, y, t.Width, t.Height);
             } else if (fill.contains("streaks")) {
