@@ -79,7 +79,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The shared car textures, which hold the skins the cars are painted on.
         {"CARS/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\TEXTURES.BIN"},
         // A car's own textures, which hold its gradient.
-        {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\mkestrel8\\TEXTURES.BIN"},
+        {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\MKESTREL8\\TEXTURES.BIN"},
     };
     int n = 0;
     for (const Case& c : cases) {
