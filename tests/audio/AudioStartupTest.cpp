@@ -242,7 +242,8 @@ TEST_F(QvPatchManagerTest, MissingPatchFileStopsStartUp)
         Load({new TestRegistry("engine.ptc", "EnginePatch"), new TestRegistry("missing.ptc", "Missing")});
         FAIL() << "loaded a missing file";
     } catch (const AssertionThrown& e) {
-        EXPECT_NE(std::string(e.what()).find("pPatchDefinition"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("data error in Sound\\VoiceBuilder\\missing.ptc"), std::string::npos)
+            << e.what();
     }
     EXPECT_NE(patches.registries[0]->mPatchData, nullptr) << "files before it were loaded";
     EXPECT_FALSE(manager.mPatchDataLoaded);

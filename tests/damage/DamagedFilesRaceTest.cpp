@@ -9,7 +9,7 @@
 // blamed on the pack it copies), the save library's English texts emptied
 // (every save dialog showed no words), the shared car textures emptied (an
 // assertion on the skin a car is painted on) and a car's own (one on its
-// gradient).
+// gradient), a sound patch removed (an assertion).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,6 +80,8 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         {"CARS/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\TEXTURES.BIN"},
         // A car's own textures, which hold its gradient.
         {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\MKESTREL8\\TEXTURES.BIN"},
+        // A sound patch, without which no voice plays: an assertion, named or not.
+        {"SOUND/VoiceBuilder/Global.ptc", -2, 0, 2, "data error in Sound\\VoiceBuilder\\Global.ptc"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "audio/controller/QvAudioCoreVoice.h"
 #include "audio/controller/Snapshot.h"
 #include "audio/product/AudioAssert.h"
+#include "core/DataError.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "platform/gamefile/bFile.h"
@@ -51,10 +52,11 @@ void QvPatchManager::LoadPatchData(Qx::Allocator::ICoreAllocator*)
         std::snprintf(path, sizeof path, "Sound\\VoiceBuilder\\%s", r->getPatchBinaryFileName());
         int size = 0;
         void* pPatchDefinition = bGetFile(path, &size, 1, _kCategoryIndex_Audio, 128, 0);
-        ZYL_AUDIO_ASSERT(pPatchDefinition != nullptr, "pPatchDefinition", "QvPatchManager");
-        // The file comes from the disc: a damaged one is refused by name.
-        const bool good = mQvAudioControllerSystem->RegisterPatch(pPatchDefinition, uint32_t(size), path);
-        ZYL_AUDIO_ASSERT(good, "pPatchDefinition", "QvPatchManager");
+        // The file comes from the disc, and no voice plays without its patch:
+        // a missing or damaged one stops the game naming it.
+        if (pPatchDefinition == nullptr) bDataError(path, nullptr, "the sound patch is missing or cannot be read");
+        if (!mQvAudioControllerSystem->RegisterPatch(pPatchDefinition, uint32_t(size), path))
+            bDataError(path, nullptr, "the sound patch is damaged");
         r->SetPatchData(pPatchDefinition);
     }
     mPatchDataLoaded = true;
@@ -79,7 +81,11 @@ void QvPatchManager::InitializePatch(PatchInterface* patch)
 {
     Patch* qvPatch = nullptr;
     mQvAudioControllerSystem->CreatePatch(patch->getRegistry()->getPatchName(), qvPatch);
-    ZYL_AUDIO_ASSERT(qvPatch != nullptr, "qvPatch", "QvPatchManager");
+    if (qvPatch == nullptr) {
+        char path[256];
+        std::snprintf(path, sizeof path, "Sound\\VoiceBuilder\\%s", patch->getRegistry()->getPatchBinaryFileName());
+        bDataError(path, nullptr, "the sound patch holds no patch named %s", patch->getRegistry()->getPatchName());
+    }
     patch->InitPatch(qvPatch);
 }
 
