@@ -21,6 +21,7 @@
 #include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/race/HeadlessDemoRace.h"
+#include "tests/race/PlayerCarSound.h"
 
 namespace demo_shift_clunks {
 
@@ -29,21 +30,6 @@ constexpr long kRaceFrames = 1100;  // to the finish line
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kShiftClass = 1;
 constexpr int kLandingClass = 10;
-
-CSTATE_Base* PlayerCarState()
-{
-    CSTATEMGR_Base* cars = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_PLAYERCAR] : nullptr;
-    for (CSTATE_Base* s = cars != nullptr ? cars->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState)
-        if (s->bIsAttached) return s;
-    return nullptr;
-}
-
-template <typename Object>
-Object* PlayerCarObject(int classNumber)
-{
-    CSTATE_Base* state = PlayerCarState();
-    return state != nullptr ? static_cast<Object*>(state->GetSFXObject(classNumber)) : nullptr;
-}
 
 // A class instance's module sounds.
 template <typename Fx>

@@ -27,6 +27,7 @@
 #include "support/WavBands.h"
 #include "support/WavFile.h"
 #include "tests/race/HeadlessDemoRace.h"
+#include "tests/race/PlayerCarSound.h"
 
 namespace demo_wind_road_noise {
 
@@ -41,21 +42,6 @@ bool Racing()
 {
     const char* state = RaceActivityState();
     return state != nullptr && std::string(state) == "racing";
-}
-
-CSTATE_Base* PlayerCarState()
-{
-    CSTATEMGR_Base* cars = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_PLAYERCAR] : nullptr;
-    for (CSTATE_Base* s = cars != nullptr ? cars->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState)
-        if (s->bIsAttached) return s;
-    return nullptr;
-}
-
-template <typename Object>
-Object* PlayerCarObject(int classNumber)
-{
-    CSTATE_Base* state = PlayerCarState();
-    return state != nullptr ? static_cast<Object*>(state->GetSFXObject(classNumber)) : nullptr;
 }
 
 int PlayerInput(Snd9::QumsDef::PLAYERSTATE* player, uint8_t type)
