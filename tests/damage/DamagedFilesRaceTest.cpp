@@ -111,6 +111,8 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The global textures' header chunk renamed: the pack would name no
         // texture, and the race drew from ones it lacked.
         {"GLOBAL/GLOBALB.BUN", 3, 0x8B, 2, "data error in GLOBAL\\GLOBALB.BUN, chunk 0xB3300000", 0xB3310000u},
+        // A car's models emptied: said, and the race goes on without them.
+        {"CARS/mkestrel8/GEOMETRY.BIN", -1, 0, 0, "CARS\\mkestrel8\\GEOMETRY.BIN: the stream pack is 0 bytes"},
         // A splice bank that is not one: refused, its splices unheard.
         {"SOUND/Splicer/WHOOSH.SPL", 3, 'X', 0, "WHOOSH.SPL: the splice bank is refused"},
     };
