@@ -1,9 +1,9 @@
 // The player's turbo heard in a race: driven as the demo race is but lifted
 // off for a second in the middle of the straight (demo-lift.txt), the car's
-// turbo object spools its FX_TURBO_01 loop under load and, on the lift,
-// plays its blow-off (a noise burst about 7.5 kHz), which the mix, written to
-// a WAV file as the race runs, carries in its band at that moment
-// (data/demo/README.md). A suite of its own: a second race start in one
+// turbo object keeps its FX_TURBO_01 spool loop going and, on the lift (its
+// engine's audio load gone), plays its blow-off (a noise burst about
+// 7.5 kHz), which the mix, written to a WAV file as the race runs, carries
+// in its band at that moment (data/demo/README.md). A suite of its own: a second race start in one
 // process would assert.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     DemoTurboBlowOff() : HeadlessDemoRaceMixTest("demo_turbo_blow_off", "demo-lift.txt") {}
 };
 
-TEST_F(DemoTurboBlowOff, TheTurboSpoolsUnderLoadAndBlowsOffInItsBandOnTheLift)
+TEST_F(DemoTurboBlowOff, TheSpoolPlaysAndTheLiftBlowsOffInItsBand)
 {
     HostRunStats stats;
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &stats)) << stats.frames << " frames";
@@ -50,7 +50,7 @@ TEST_F(DemoTurboBlowOff, TheTurboSpoolsUnderLoadAndBlowsOffInItsBandOnTheLift)
     }
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
 
-    EXPECT_GT(spooling, kRaceFrames / 2) << "the spool loop sounds while the throttle is held";
+    EXPECT_GT(spooling, kRaceFrames / 2) << "the spool loop sounds through the race";
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     // Off the throttle the blow-off plays out (back on, it is cut short).
