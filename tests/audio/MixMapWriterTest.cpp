@@ -201,6 +201,10 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     EXPECT_NEAR(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000), 10);
     EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
     EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
+    // Its scrape loop 6 dB down (its noise is broad and long), centred, at unit pitch.
+    EXPECT_NEAR(collision.GetDMixOutput(12, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-600), 70);
+    EXPECT_EQ(collision.GetDMixOutput(18, DMixIO::DMX_PITCH), 4096);
+    EXPECT_EQ(collision.GetDMixOutput(1, DMixIO::DMX_AZIM), 0);
 
     // The menu and HUD sound object: common, front-end, cops-and-robbers and
     // radar volumes at full.
