@@ -4,7 +4,7 @@
 // --skip-fe --virtual-clock runs it. The brake slows the car, the handbrake
 // locks the rear wheels, the nitrous burns, look back looks back while held,
 // the camera button asks for the next chase camera, the reset puts a car
-// stopped off the road back on it, and the pause button pauses the race and
+// stopped off the road back on it, facing the race's way, and the pause button pauses the race and
 // opens the pause menu. One race a controller plays every control in turn;
 // each test looks at what its control did.
 #include <gtest/gtest.h>
@@ -57,6 +57,12 @@ I* Car()
 }
 float Speed() { return Car<IVehicle>()->GetSpeed(); }
 UMath::Vector3 Position() { return Player()->GetSimable()->GetRigidBody()->GetPosition(); }
+UMath::Vector3 Forward()
+{
+    UMath::Vector3 f{};
+    Player()->GetSimable()->GetRigidBody()->GetForwardVector(f);
+    return f;
+}
 
 // The race's controls, as a set of bits, and the steering (a full lock 1,
 // to the left negative).
@@ -159,6 +165,7 @@ struct Seen {
     // The reset: where the car was on the road, where it stopped off it and
     // where the reset put it.
     UMath::Vector3 onRoad{}, stopped{}, afterReset{};
+    UMath::Vector3 headingOnRoad{}, headingAfterReset{};
     float stoppedSpeed = 0;
     bool pausedBefore = true, pausedAfter = false;
     bool pauseMenuUp = false;  // the pause menu's screen, in control
@@ -229,6 +236,7 @@ void PlayEveryControl(Seen& s)
     // at speed starts a drift), braked to a stop (the brake held on would
     // reverse), then the reset.
     s.onRoad = Position();
+    s.headingOnRoad = Forward();
     Hold(kGas, -0.6f);
     RunFrames(kOffRoadFrames);
     Hold(0);
@@ -242,6 +250,7 @@ void PlayEveryControl(Seen& s)
     Press(kReset);
     RunFrames(kSettleFrames);
     s.afterReset = Position();
+    s.headingAfterReset = Forward();
 
     s.pausedBefore = DALPauseStates::IsPaused();
     Press(kPause);
@@ -332,8 +341,15 @@ TEST_P(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)
     const float offRoad = std::fabs(seen->stopped.z - seen->onRoad.z);
     EXPECT_GT(offRoad, 10.0f) << "left the road";
     EXPECT_LT(std::fabs(seen->stoppedSpeed), 1.0f);
-    EXPECT_LT(std::fabs(seen->afterReset.z - seen->onRoad.z), 2.0f)
+    // Back on the straight it left, in a lane of the race's way (the road
+    // has one each way, 3.5 m apart).
+    EXPECT_LT(std::fabs(seen->afterReset.z - seen->onRoad.z), 4.0f)
         << "stopped at z " << seen->stopped.z << ", reset to z " << seen->afterReset.z;
+    // Facing on along the road the race's way, however the car spun off it.
+    const UMath::Vector3& a = seen->headingOnRoad;
+    const UMath::Vector3& b = seen->headingAfterReset;
+    EXPECT_GT(a.x * b.x + a.z * b.z, 0.9f)
+        << "on the road (" << a.x << ", " << a.z << "), reset (" << b.x << ", " << b.z << ")";
 }
 
 TEST_P(DemoRaceControls, ThePauseButtonPausesTheRaceAndOpensThePauseMenu)
