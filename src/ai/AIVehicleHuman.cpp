@@ -216,17 +216,8 @@ bool AIVehicleHuman::ApplyControllerType(PlayerSettings& settings, InputDevice* 
     // Without a front end the settings keep the configuration they have.
     if (FEManager::mInstance == nullptr) return settings.Config == CC_CONFIG_WIIMOTE_1;
     const eControllerType kind = FEManager::mInstance->GetPlayerControllerConfig(port);
-    bool wheel = false;
-    switch (kind) {
-    case eFE_CC_RIZORIRERA_WIIMOTE_WHEEL:
-        settings.Config = CC_CONFIG_WIIMOTE_WHEEL;
-        wheel = true;
-        break;
-    case eFE_CC_RIZORIRERA_NUNCHUCK: settings.Config = CC_CONFIG_NUNCHUCK; break;
-    case eFE_CC_RIZORIRERA_CLASSIC: settings.Config = CC_CONFIG_CLASSIC; break;
-    case eFE_CC_GAMECUBE: settings.Config = CC_CONFIG_GAMECUBE; break;
-    default: settings.Config = CC_CONFIG_WIIMOTE_1; break;
-    }
+    settings.Config = PlayerSettings::ConfigOfControllerKind(kind);
+    const bool wheel = kind == eFE_CC_RIZORIRERA_WIIMOTE_WHEEL;
     if (device != nullptr && device->IsWheelStyleActive() != wheel) device->SetWheelStyleActive(wheel);
     return kind == eFE_CC_RIZORIRERA_WIIMOTE;
 }

@@ -6,6 +6,7 @@
 #include "core/script/VeldScript.h"
 #include "database/OptionsDefaults.h"
 #include "database/carstable/PlayerCameraSelect.h"
+#include "frontend/FEManager.h"
 #include "render/CinematicTuning.h"
 
 #include <type_traits>
@@ -56,6 +57,17 @@ unsigned long PlayerSettings::GetControllerAttribs(eControllerAttribs which, boo
     const ConfigRow& row = kRows[Config];
     const char* name = row.names[table + (DriveWithAnalog || analog ? 1 : 0)];
     return name != nullptr ? Attrib::StringHash32(name) : row.bareKey;
+}
+
+eControllerConfig PlayerSettings::ConfigOfControllerKind(int kind)
+{
+    switch (kind) {
+    case eFE_CC_RIZORIRERA_WIIMOTE_WHEEL: return CC_CONFIG_WIIMOTE_WHEEL;
+    case eFE_CC_RIZORIRERA_NUNCHUCK: return CC_CONFIG_NUNCHUCK;
+    case eFE_CC_RIZORIRERA_CLASSIC: return CC_CONFIG_CLASSIC;
+    case eFE_CC_GAMECUBE: return CC_CONFIG_GAMECUBE;
+    default: return CC_CONFIG_WIIMOTE_1;
+    }
 }
 
 namespace {

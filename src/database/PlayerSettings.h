@@ -46,6 +46,9 @@ struct PlayerSettings : IMemcardSavable {
     // purpose picks the table, Config the row, and the analog column is taken
     // when DriveWithAnalog is set or analog is asked for. 0 for any other purpose.
     unsigned long GetControllerAttribs(eControllerAttribs which, bool analog) const;
+    // The configuration a race drives with for a kind of controller
+    // (eControllerType): the remote alone has the first remote layout.
+    static eControllerConfig ConfigOfControllerKind(int kind);
     // +1 the next camera (past the last wraps to the first), -1 the previous
     // (stopping at the first); raises the camera-change flags either way.
     void ScrollDriveCam(int direction);

@@ -7,6 +7,8 @@
 #include "frontend/FEngInterfaces.h"
 #include "frontend/cFEng.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned int kNos = 0xD8AF841Au;
@@ -107,11 +109,36 @@ void SetGlyphs(const char* package, const Glyph (&glyphs)[N])
     for (const Glyph& g : glyphs) SetGlyph(package, g.image, g.texture);
 }
 
+// A kind's labels, by the message its package is sent.
+struct LabelTable {
+    const char* message;
+    const Label* labels;
+    int count;
+};
+
 template <int N>
-void SetLabels(const char* package, const char* message, const Label (&labels)[N], bool oneRacer)
+constexpr LabelTable TableOf(const char* message, const Label (&labels)[N])
 {
-    if (cFEng::mInstance != nullptr) cFEng::mInstance->QueuePackageMessage(bStringHash(message), package, nullptr);
-    for (const Label& l : labels) {
+    return {message, labels, N};
+}
+
+LabelTable LabelsOfKind(int kind)
+{
+    switch (kind) {
+    case eFE_CC_RIZORIRERA_CLASSIC: return TableOf("SHOW_CLASSIC", kClassicLabels);
+    case eFE_CC_GAMECUBE: return TableOf("SHOW_GAMECUBE", kGameCubeLabels);
+    case eFE_CC_RIZORIRERA_WHEEL: return TableOf("SHOW_WHEEL", kWheelLabels);
+    case eFE_CC_RIZORIRERA_NUNCHUCK: return TableOf("SHOW_NUNCHUCK", kNunchukLabels);
+    default: return TableOf("SHOW_WIIMOTE", kRemoteLabels);
+    }
+}
+
+void SetLabels(const char* package, int kind, bool oneRacer)
+{
+    const LabelTable table = LabelsOfKind(kind);
+    if (cFEng::mInstance != nullptr) cFEng::mInstance->QueuePackageMessage(bStringHash(table.message), package, nullptr);
+    for (int i = 0; i < table.count; ++i) {
+        const Label& l = table.labels[i];
         const unsigned int label = oneRacer ? l.single : l.multiple;
         if (label != kKeep) FE::String::SetLanguageHash(package, bStringHash(l.object), label);
     }
@@ -147,22 +174,22 @@ void FeControllerConfigScreenHelper::SetupPlatSpecificLabels(const char* package
     switch (controllerKind) {
     case eFE_CC_RIZORIRERA_CLASSIC:
         SetGlyphs(package, kClassicGlyphs);
-        SetLabels(package, "SHOW_CLASSIC", kClassicLabels, oneRacer);
+        SetLabels(package, controllerKind, oneRacer);
         break;
     case eFE_CC_GAMECUBE:
         SetGlyphs(package, kGameCubeGlyphs);
-        SetLabels(package, "SHOW_GAMECUBE", kGameCubeLabels, oneRacer);
+        SetLabels(package, controllerKind, oneRacer);
         break;
     case eFE_CC_RIZORIRERA_WHEEL:
         SetGlyphs(package, kWheelGlyphs);
         SetGlyphs(package, kRemoteGlyphs);
         SetGlyph(package, "CIRCLE_CENTER", "CIRCLE");
-        SetLabels(package, "SHOW_WHEEL", kWheelLabels, oneRacer);
+        SetLabels(package, controllerKind, oneRacer);
         break;
     case eFE_CC_RIZORIRERA_NUNCHUCK:
         SetGlyphs(package, kRemoteGlyphs);
         SetGlyph(package, "CIRCLE_CENTER", "CIRCLE");
-        SetLabels(package, "SHOW_NUNCHUCK", kNunchukLabels, oneRacer);
+        SetLabels(package, controllerKind, oneRacer);
         Highlight(package, kNunchukHighlights);
         break;
     default: {
@@ -173,9 +200,18 @@ void FeControllerConfigScreenHelper::SetupPlatSpecificLabels(const char* package
             // The plain remote is held sideways: its centre glyph is the other button.
             SetGlyph(package, "CIRCLE_CENTER", controllerKind == eFE_CC_RIZORIRERA_WIIMOTE ? "CROSS" : "CIRCLE");
         }
-        SetLabels(package, "SHOW_WIIMOTE", kRemoteLabels, oneRacer);
+        SetLabels(package, controllerKind, oneRacer);
         if (remote) Highlight(package, kRemoteHighlights);
         break;
     }
     }
+}
+
+unsigned int FeControllerConfigScreenHelper::PlatSpecificLabel(int controllerKind, const char* object, bool oneRacer)
+{
+    const LabelTable table = LabelsOfKind(controllerKind);
+    for (int i = 0; i < table.count; ++i)
+        if (std::strcmp(table.labels[i].object, object) == 0)
+            return oneRacer ? table.labels[i].single : table.labels[i].multiple;
+    return kKeep;
 }

@@ -15,4 +15,7 @@ public:
     // Points the package's glyphs at the kind's textures, shows its picture
     // group and writes the action labels (blank ones for several local racers).
     static void SetupPlatSpecificLabels(const char* package, int controllerKind, bool, JoystickPort);
+    // The language hash that those labels write into the text `object` for
+    // the kind; 0 where the package's own text stays.
+    static unsigned int PlatSpecificLabel(int controllerKind, const char* object, bool oneRacer);
 };

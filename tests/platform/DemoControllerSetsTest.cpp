@@ -7,6 +7,7 @@
 // and the HUD's sets give the pause and the event's engage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -24,8 +25,11 @@
 #include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
 #include "main/AttribVaultLoad.h"
+#include "database/PlayerSettings.h"
+#include "frontend/FEManager.h"
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
+#include "menus/FeControllerConfigScreenHelper.h"
 #include "platform/input/ActionData.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/GameDevice.h"
@@ -323,6 +327,90 @@ TEST_F(DemoControllerSets, ThePromptsCaptionEachButtonWithItsRaceActionAndATextO
         char hex[16];
         std::snprintf(hex, sizeof(hex), "0x%08X", caption);
         EXPECT_TRUE(labels.contains(name) || labels.contains(hex)) << name << " has no text";
+    }
+}
+
+// The controller page of each kind of controller names, beside each of its
+// buttons, the action that the race's sets for that kind (the driving set,
+// steering analogue as by default, and the HUD's) bind to that button; and
+// it names the button of each of the race's main actions.
+TEST_F(DemoControllerSets, TheControllerPageNamesTheActionEachButtonHasInTheRace)
+{
+    struct Button {
+        const char* object;  // the page's text beside the button
+        const char* input;
+    };
+    struct Kind {
+        int kind;
+        std::vector<Button> buttons;
+    };
+    // The remote on its side: its D-pad turned a quarter, up is its right.
+    const std::vector<Button> sideways = {
+        {"WIIMOTE_2", "RC_2"},         {"WIIMOTE_1", "RC_1"},         {"WIIMOTE_A", "RC_A"},
+        {"WIIMOTE_B", "RC_B"},         {"WIIMOTE_PLUS", "RC_PLUS"},   {"WIIMOTE_MINUS", "RC_MINUS"},
+        {"WIIMOTE_DPAD_UP", "RC_R"},   {"WIIMOTE_DPAD_LEFT", "RC_U"}, {"WIIMOTE_DPAD_DOWN", "RC_L"},
+        {"WIIMOTE_DPAD_RIGHT", "RC_D"},
+    };
+    const Kind kinds[] = {
+        {eFE_CC_RIZORIRERA_WIIMOTE, sideways},
+        {eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, sideways},
+        {eFE_CC_RIZORIRERA_NUNCHUCK,
+         {{"WIIMOTE_2", "RC_2"}, {"WIIMOTE_1", "RC_1"}, {"WIIMOTE_A", "RC_A"}, {"WIIMOTE_B", "RC_B"},
+          {"WIIMOTE_PLUS", "RC_PLUS"}, {"WIIMOTE_MINUS", "RC_MINUS"}, {"WIIMOTE_DPAD_UP", "RC_U"},
+          {"WIIMOTE_DPAD_DOWN", "RC_D"}, {"WIIMOTE_DPAD_LEFT", "RC_L"}, {"WIIMOTE_DPAD_RIGHT", "RC_R"},
+          {"NUNCHUCK_C", "NC_C"}, {"NUNCHUCK_Z", "NC_Z"}}},
+        {eFE_CC_RIZORIRERA_CLASSIC,
+         {{"CLASSIC_A", "NGC_A"}, {"CLASSIC_B", "NGC_B"}, {"CLASSIC_X", "NGC_X"}, {"CLASSIC_Y", "NGC_Y"},
+          {"CLASSIC_PLUS", "NGC_PLUS"}, {"CLASSIC_MINUS", "NGC_MINUS"}, {"CLASSIC_L", "NGC_L"}, {"CLASSIC_R", "NGC_R"},
+          {"CLASSIC_ZR", "NGC_Z"}, {"CLASSIC_DPAD_UP", "NGC_DPAD_U"}, {"CLASSIC_DPAD_DOWN", "NGC_DPAD_D"},
+          {"CLASSIC_DPAD_LEFT", "NGC_DPAD_L"}, {"CLASSIC_DPAD_RIGHT", "NGC_DPAD_R"}}},
+        {eFE_CC_GAMECUBE,
+         {{"GAMECUBE_A", "WNGC_A"}, {"GAMECUBE_B", "WNGC_B"}, {"GAMECUBE_X", "WNGC_X"}, {"GAMECUBE_Y", "WNGC_Y"},
+          {"GAMECUBE_Z", "WNGC_Z"}, {"GAMECUBE_L", "WNGC_L"}, {"GAMECUBE_R", "WNGC_R"},
+          {"GAMECUBE_START", "WNGC_START"}, {"GAMECUBE_DPAD_UP", "WNGC_DPAD_U"},
+          {"GAMECUBE_DPAD_DOWN", "WNGC_DPAD_D"}, {"GAMECUBE_DPAD_LEFT", "WNGC_DPAD_L"},
+          {"GAMECUBE_DPAD_RIGHT", "WNGC_DPAD_R"}}},
+    };
+    // The action a label names: its text is "CTRL_" and the action's name
+    // (the engage of an event: the name alone).
+    const auto actionOf = [](unsigned int label) {
+        for (int id = 0; id < MAX_ACTIONID; ++id) {
+            const char* name = getActionIDString(static_cast<ActionID>(id));
+            if (name == nullptr) continue;
+            if (label == bStringHash(name, bStringHash("CTRL_")) || label == bStringHash(name)) return id;
+        }
+        return -1;
+    };
+    const auto binds = [](unsigned long set, int action, const char* input) {
+        const Attrib::Gen::controller config(static_cast<unsigned int>(set), 0);
+        const Attrib::Attribute records = config.Get(Attrib::StringToKey(getActionIDString(static_cast<ActionID>(action))));
+        for (unsigned int r = 0; r < records.GetLength(); ++r)
+            if (records.Get<ControllerDataRecord>(r).mDeviceID.mHash32 == Attrib::StringToKey(input)) return true;
+        return false;
+    };
+    const ActionID mainActions[] = {GAMEACTION_GAS,   GAMEACTION_BRAKE, GAMEACTION_HANDBRAKE,
+                                    GAMEACTION_NOS,   GAMEACTION_RESET, HUDACTION_PAUSEREQUEST};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        PlayerSettings settings;
+        settings.Config = PlayerSettings::ConfigOfControllerKind(k.kind);
+        settings.DriveWithAnalog = true;
+        const unsigned long drive = settings.GetControllerAttribs(CA_DRIVING, k.kind == eFE_CC_RIZORIRERA_WIIMOTE_WHEEL);
+        const unsigned long hud = settings.GetControllerAttribs(CA_HUD, false);
+        ASSERT_TRUE(Attrib::Gen::controller(static_cast<unsigned int>(drive), 0).IsValid()) << "the race's driving set";
+        std::vector<int> named;
+        for (const Button& b : k.buttons) {
+            SCOPED_TRACE(b.object);
+            const unsigned int label = FeControllerConfigScreenHelper::PlatSpecificLabel(k.kind, b.object, true);
+            const int action = label != 0 ? actionOf(label) : -1;
+            if (action < 0) continue;  // the package's own text, or no action (a blank, a description)
+            named.push_back(action);
+            EXPECT_TRUE(binds(drive, action, b.input) || binds(hud, action, b.input))
+                << getActionIDString(static_cast<ActionID>(action)) << " is not on " << b.input;
+        }
+        for (const ActionID action : mainActions)
+            EXPECT_NE(std::find(named.begin(), named.end(), action), named.end())
+                << getActionIDString(action) << " has no button on the page";
     }
 }
 

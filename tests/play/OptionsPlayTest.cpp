@@ -58,7 +58,7 @@ constexpr long kSavedOptionsFrame = 840;
 // The options screen's column of settings.
 constexpr unsigned kValuesX = 410, kValuesY = 112, kValuesW = 120, kValuesH = 288;
 // The speedometer's units label, in the HUD's lower right corner.
-constexpr unsigned kUnitsX = 560, kUnitsY = 430, kUnitsW = 60, kUnitsH = 26;
+constexpr unsigned kUnitsX = 536, kUnitsY = 430, kUnitsW = 60, kUnitsH = 26;
 
 class OptionsPlay : public testing::Test {
 protected:

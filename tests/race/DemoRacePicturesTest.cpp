@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "56cd70e7ac02c95d414acc98e1005d71"},
-    {"start", 381, "037076e4c543d487977535edb03def04"},
-    {"last", 441, "583cc0fdf42a0b5817b4df195c287e33"},
+    {"countdown", 319, "c51b765f5c3ac355d874103b0e0fd20b"},
+    {"start", 381, "de37c25047f6fba5138cd32c7f2b7cd5"},
+    {"last", 441, "e254360b080fe085264c99b45a7eff4b"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

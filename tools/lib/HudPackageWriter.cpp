@@ -291,18 +291,40 @@ void ShrinkAboutItsPlace(Json& object, float k)
 
 // A split-screen layout's source names the package it is drawn from
 // ("from") and where its view lies ("view": "offset" of the view's centre
-// from the screen's, "scale" of the view to the screen): each outermost
-// placed object keeps its place in the view and shrinks as the view's
-// shorter side does, so that the HUD of a view stays inside it; what lies
-// inside it keeps its place relative to it.
-void PlaceInView(Json& object, const Json& view)
+// from the screen's, "scale" of the view to the screen). The one-player HUD
+// fills the TV's safe frame; a view's HUD fills the part of the view that
+// lies both inside the safe frame and inside the view's own middle 90 %, so
+// that it keeps off the TV's edges and off the line between the views. Each
+// outermost placed object is mapped from the one frame to the other and
+// shrinks as the frame's shorter side does; what lies inside it keeps its
+// place relative to it.
+constexpr float kScreenHalf[2] = {320.0f, 240.0f};
+constexpr float kSafeHalf[2] = {288.0f, 216.0f};
+
+struct ViewFrame {
+    float centre[2], scale[2];
+};
+
+ViewFrame FrameOf(const Json& view)
+{
+    ViewFrame f{};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float c = view.at("offset")[axis].get<float>();
+        const float half = view.at("scale")[axis].get<float>() * kScreenHalf[axis];
+        const float inner = half * kSafeHalf[axis] / kScreenHalf[axis];
+        const float lo = std::max(c - inner, -kSafeHalf[axis]), hi = std::min(c + inner, kSafeHalf[axis]);
+        f.centre[axis] = (lo + hi) / 2;
+        f.scale[axis] = (hi - lo) / 2 / kSafeHalf[axis];
+    }
+    return f;
+}
+
+void PlaceInView(Json& object, const ViewFrame& view)
 {
     if (object.contains("at")) {
         Json& at = object.at("at");
-        const Json& scale = view.at("scale");
-        for (int axis = 0; axis < 2; ++axis)
-            at[axis] = at[axis].get<float>() * scale[axis].get<float>() + view.at("offset")[axis].get<float>();
-        ShrinkAboutItsPlace(object, std::min(scale[0].get<float>(), scale[1].get<float>()));
+        for (int axis = 0; axis < 2; ++axis) at[axis] = at[axis].get<float>() * view.scale[axis] + view.centre[axis];
+        ShrinkAboutItsPlace(object, std::min(view.scale[0], view.scale[1]));
         return;
     }
     if (object.contains("children"))
@@ -358,7 +380,8 @@ bool ReadHudSources(const std::string& srcDir, std::vector<HudSource>& sources)
             Json derived = base->json;
             derived["package"] = s.json.at("package");
             if (s.json.contains("without")) DropNamed(derived.at("objects"), s.json.at("without"));
-            for (Json& o : derived.at("objects")) PlaceInView(o, s.json.at("view"));
+            const ViewFrame frame = FrameOf(s.json.at("view"));
+            for (Json& o : derived.at("objects")) PlaceInView(o, frame);
             derived["players"] = s.json.at("players");
             s.json = std::move(derived);
         }
@@ -448,6 +471,24 @@ bool WriteHudTextures(const std::string& srcDir, const std::filesystem::path& di
     return true;
 }
 }  // namespace
+
+bool ParseHudPackages(const std::string& srcDir, std::vector<fng::Package>& out, std::string& error)
+{
+    std::vector<HudSource> sources;
+    if (!ReadHudSources(srcDir, sources)) {
+        error = "the HUD's sources cannot be read";
+        return false;
+    }
+    for (const HudSource& source : sources) {
+        fng::Package package;
+        if (!ParseHudPackage(source.json.dump(), package, error)) {
+            error = source.path.string() + ": " + error;
+            return false;
+        }
+        out.push_back(std::move(package));
+    }
+    return true;
+}
 
 bool BuildHudFiles(const std::string& srcDir, const std::string& discDir)
 {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lib/FngWriter.h"
 
@@ -33,6 +34,10 @@ namespace HudPackageWriter {
 
 // The package of a source text; false with the reason in `error`.
 bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& error);
+
+// Every HUD package of srcDir/hud as the disc holds it, the split-screen
+// layouts placed in their views; false with the reason in `error`.
+bool ParseHudPackages(const std::string& srcDir, std::vector<fng::Package>& out, std::string& error);
 
 // Writes the demo HUD from srcDir/hud: each package source into the one-player
 // HUD bundle "GLOBAL/InGameHUD1P.bun" (with the front end's font, which the

@@ -4,5 +4,7 @@ function h_26E02E7E(activity, msg, vars)
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
+    -- From here the race is on: a car reset goes back onto the race's lanes.
+    RaceStatus:SetActivelyRacing(true)
     ChangeState("racing")
 end

@@ -5,6 +5,8 @@ function h_EDDAC8B6(activity, msg, vars)
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
+    -- From here the race is on: a car reset goes back onto the race's lanes.
+    RaceStatus:SetActivelyRacing(true)
     if activity.RaceType == "eliminationrace" then
         -- Rounds of eight seconds from GO, every racer in.
         RaceStatus:InitEliminationRace(8.0)

@@ -1,12 +1,16 @@
 // The demo disc's in-race packages (the pause menu, the results and their
-// statistics page, the one-player HUD) keep every text inside the TV's safe
-// frame, the middle 90 % of the 640 x 480 they are laid out in: each String
-// measured with the demo font as the game lays it out (its English label's
-// text, or its own), placed under its groups. A String the game fills in
-// later keeps its anchor inside.
+// statistics page, the HUD of one to four players) keep every text inside the
+// TV's safe frame, the middle 90 % of the 640 x 480 they are laid out in: each
+// String measured with the demo font as the game lays it out (its English
+// label's text, or its own), placed under its groups. A String the game fills
+// in later keeps its anchor inside. The HUD's panels (its images, the
+// minimap's and the gauges' among them) lie inside it too: each centred on
+// its place at its size. Hidden art the game places itself (the minimap's
+// markers) and a fade over the whole screen are not panels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +34,21 @@ struct Outside {
 
 using Names = std::map<unsigned long, std::string>;
 
-void Walk(const FEObject* first, float x, float y, const Names& names, std::vector<Outside>& out, int& strings)
+constexpr float kScreenWidth = 640.0f, kScreenHeight = 480.0f;
+
+bool OutsideFrame(float x0, float y0, float x1, float y1)
+{
+    return x0 < -kHalfWidth || x1 > kHalfWidth || y0 < -kHalfHeight || y1 > kHalfHeight;
+}
+
+// The texts (and with `panels` the images) under `first`, outside the frame;
+// `strings` and `images` count those measured.
+struct Measured {
+    int strings = 0, images = 0;
+};
+
+void Walk(const FEObject* first, float x, float y, const Names& names, std::vector<Outside>& out, Measured& seen,
+          bool panels)
 {
     for (const FEObject* o = first; o != nullptr; o = o->GetNextObject()) {
         if (o->DataSize < sizeof(FEObjData)) continue;
@@ -39,7 +57,15 @@ void Walk(const FEObject* first, float x, float y, const Names& names, std::vect
         const auto known = names.find(o->NameHash);
         const std::string name = known != names.end() ? known->second : std::to_string(o->NameHash);
         if (o->Type == FE_Group) {
-            Walk(static_cast<const FEGroup*>(o)->GetFirstChild(), ox, oy, names, out, strings);
+            Walk(static_cast<const FEGroup*>(o)->GetFirstChild(), ox, oy, names, out, seen, panels);
+            continue;
+        }
+        if (panels && (o->Type == FE_Image || o->Type == FE_MultiImage)) {
+            const float w = std::fabs(data->Size.x) / 2, h = std::fabs(data->Size.y) / 2;
+            const bool fade = 2 * w >= kScreenWidth && 2 * h >= kScreenHeight;
+            if ((o->Flags & FF_Hidden) != 0 || fade) continue;
+            ++seen.images;
+            if (OutsideFrame(ox - w, oy - h, ox + w, oy + h)) out.push_back({name, ox - w, oy - h, ox + w, oy + h});
             continue;
         }
         if (o->Type != FE_String) continue;
@@ -49,13 +75,12 @@ void Walk(const FEObject* first, float x, float y, const Names& names, std::vect
             out.push_back({name + " (its font is not loaded)", ox, oy, ox, oy});
             continue;
         }
-        ++strings;
+        ++seen.strings;
         if ((string->Format & kFormatWordWrap) != 0 && string->MaxWidth > 0)
             e.width = std::min(e.width, static_cast<float>(string->MaxWidth));
         const float x0 = ox + e.xOffset, y0 = oy + e.yOffset;
         const float x1 = x0 + e.width, y1 = y0 + e.height;
-        if (std::min(x0, ox) < -kHalfWidth || std::max(x1, ox) > kHalfWidth || std::min(y0, oy) < -kHalfHeight ||
-            std::max(y1, oy) > kHalfHeight)
+        if (OutsideFrame(std::min(x0, ox), std::min(y0, oy), std::max(x1, ox), std::max(y1, oy)))
             out.push_back({name, x0, y0, x1, y1});
     }
 }
@@ -63,7 +88,7 @@ void Walk(const FEObject* first, float x, float y, const Names& names, std::vect
 struct InGameScreensSafeFrame : ingametest::ScreenTest {
     // The texts of the package pushed, outside the safe frame. It is pushed
     // under a name of its own: no screen of the game's takes it.
-    std::vector<Outside> OutsideOf(fng::Package package, int& strings)
+    std::vector<Outside> OutsideOf(fng::Package package, Measured& seen, bool panels = false)
     {
         const std::string named = package.name;
         package.name = "Measured_" + named;
@@ -77,7 +102,7 @@ struct InGameScreensSafeFrame : ingametest::ScreenTest {
         Names names;
         for (const fng::Object& o : package.objects)
             names[o.nameHash != 0 ? o.nameHash : FEHashUpper(o.name.c_str())] = named + ": " + o.name;
-        if (p != nullptr) Walk(static_cast<const FEObject*>(p->Objects.GetHead()), 0.0f, 0.0f, names, out, strings);
+        if (p != nullptr) Walk(static_cast<const FEObject*>(p->Objects.GetHead()), 0.0f, 0.0f, names, out, seen, panels);
         return out;
     }
     const TestFont font{GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR)};
@@ -93,11 +118,30 @@ TEST_F(InGameScreensSafeFrame, EveryTextOfThePauseResultsAndHudPackagesLiesInsid
     ASSERT_TRUE(HudPackageWriter::ParseHudPackage(ingametest::ReadDemo("hud/HUD_SingleRace.json"), hud, error)) << error;
     packages.push_back(hud);
     for (const fng::Package& package : packages) {
-        int strings = 0;
-        for (const Outside& o : OutsideOf(package, strings))
+        Measured seen;
+        for (const Outside& o : OutsideOf(package, seen))
             ADD_FAILURE() << o.where << " at (" << o.x0 << ", " << o.y0 << ")-(" << o.x1 << ", " << o.y1 << ")";
-        EXPECT_GT(strings, 3) << package.name << ": its texts were measured";
+        EXPECT_GT(seen.strings, 3) << package.name << ": its texts were measured";
     }
+}
+
+TEST_F(InGameScreensSafeFrame, EveryTextAndPanelOfTheHudOfOneToFourPlayersLiesInsideIt)
+{
+    std::vector<fng::Package> packages;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackages(ZYL_DEMO_DATA_DIR, packages, error)) << error;
+    std::vector<std::string> names;
+    for (const fng::Package& package : packages) {
+        names.push_back(package.name);
+        Measured seen;
+        for (const Outside& o : OutsideOf(package, seen, true))
+            ADD_FAILURE() << o.where << " at (" << o.x0 << ", " << o.y0 << ")-(" << o.x1 << ", " << o.y1 << ")";
+        EXPECT_GT(seen.strings, 3) << package.name << ": its texts were measured";
+        EXPECT_GT(seen.images, 3) << package.name << ": its panels were measured";
+    }
+    for (const char* layout : {"HUD_SingleRace", "HUD_Player1", "HUD_Player2", "HUD_QUAD_Player1", "HUD_QUAD_Player2",
+                               "HUD_QUAD_Player3", "HUD_QUAD_Player4"})
+        EXPECT_NE(std::find(names.begin(), names.end(), layout), names.end()) << layout;
 }
 
 }  // namespace
