@@ -127,7 +127,7 @@ constexpr long kPartsFrames = 3640;
 // (the body kit); the race at the first run's moment.
 constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
 // The Part row's value, right of its label.
-constexpr unsigned kPartX = 200, kPartY = 336, kPartW = 120, kPartH = 30;
+constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
 
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
