@@ -87,6 +87,8 @@ const std::string kAgainScript =
 // more or less than there.
 constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
 constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
+// The garage with "Lime" tried on the flame car, and after the undo.
+constexpr long kAgainLime = 800, kAgainUndone = 900;
 
 // Power-on as career-demo.txt walks it to the career screen (up from frame
 // 2373); UP to its Garage row (above the events) and A; in the garage RIGHT
@@ -157,8 +159,12 @@ protected:
                                       std::pair{kGarageFlame, &sGarage[2]}, std::pair{kMenuAfter, &sMenu},
                                       std::pair{kFirstRace, &sRace[0]}})
             picture->ReadFrame(sRoot / "first" / "dump", frame);
-        sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
+        std::vector<long> againDumps = {kAgainLime, kAgainUndone};
+        againDumps.insert(againDumps.end(), std::begin(kAgainRaces), std::end(kAgainRaces));
+        sAgain = Play("again", kAgainScript, kAgainFrames, againDumps);
         for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
+        sAgainGarage[0].ReadFrame(sRoot / "again" / "dump", kAgainLime);
+        sAgainGarage[1].ReadFrame(sRoot / "again" / "dump", kAgainUndone);
         sCareer = Play("career", kCareerScript, kCareerFrames, {kCareerBefore, kCareerGarage, kCareerAfter},
                        "career-save");
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
@@ -216,7 +222,7 @@ protected:
 
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts;
-    static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sCareerGarage, sCareerScreen[2];
+    static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
     static inline Picture sPartsRow[3], sPartsRace;
 };
 
@@ -290,6 +296,13 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
                                            std::string("screen ") + quick_race::kMainMenu,
                                            "game flow GAMEFLOW_STATE_RACING"}),
               "");
+    // In the garage the lime tried shows on the car, and the undo brings
+    // back the flame paint it was bought in.
+    for (const Picture& p : sAgainGarage) ASSERT_EQ(p.width, 640u);
+    const std::vector<double> lime = StageCarColour(sAgainGarage[0]), undone = StageCarColour(sAgainGarage[1]);
+    EXPECT_TRUE(lime[1] > lime[0] + 40.0) << "the tried car's mean colour " << lime[0] << " " << lime[1] << " " << lime[2];
+    EXPECT_TRUE(undone[0] > 140.0 && undone[0] > undone[1] + 40.0 && undone[1] > undone[2] + 40.0)
+        << "the car's mean colour after the undo " << undone[0] << " " << undone[1] << " " << undone[2];
     // The frame of the same moment as the first run's: its paint and its
     // parts as the first run raced them.
     const std::vector<u8> bought = sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40);
