@@ -156,16 +156,8 @@ void GarageCarLoader::PreparePaintTextures()
     if (CarCustomizeManager::IsCustomizeManagerActive()) return;
 
     const DBCarPart* palettePart = CurrentRideInfo.GetPart(CARSLOTID_ATTACHMENT2);
-    const char* paletteName =
-        palettePart != nullptr ? palettePart->GetAppliedAttributeString(CARPART_KEY("PALETTENAME"), nullptr) : nullptr;
-    if (paletteName != nullptr && PaintGradientMap != nullptr) {
-        std::snprintf(name, sizeof(name), "plt_%s", paletteName);
-        const Attrib::Gen::color_palette palette(Attrib::StringHash32(name), 0);
-        if (palette.IsValid()) {
-            UpdateGradientTexture(PaintGradientMap, palette.TakeoverColor(0), palette.TakeoverColor(1));
-            GXInvalidateTexAll();
-        }
-    }
+    UpdatePaintGradientFromPalette(
+        palettePart != nullptr ? palettePart->GetAppliedAttributeString(CARPART_KEY("PALETTENAME"), nullptr) : nullptr);
     if (CarPaintBG == nullptr) return;
     if (CurrentRideInfo.mCarPaintHandle == 0xFF && !CurrentRideInfo.HasSpecificPrecompositeVinyl() &&
         !CurrentRideInfo.HasGenericPrecompositeVinyl()) {

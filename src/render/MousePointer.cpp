@@ -36,11 +36,12 @@ void CMousePointer::Render(eView* view, int playerId)
     view->Render(this, texture, 0);
 }
 
-void StampTexture(TextureInfo* texture, TextureInfo* gradient, int use_previous_data, unsigned int color)
+void StampTexture(TextureInfo* texture, TextureInfo* gradient, int use_previous_data, unsigned int color, int width,
+                  int height)
 {
     if (texture == nullptr) return;
     ePoly quad;
-    const float w = float(texture->Width), h = float(texture->Height);
+    const float w = float(width > 0 ? width : texture->Width), h = float(height > 0 ? height : texture->Height);
     quad.Vertices[1].x = w;
     quad.Vertices[2].x = w;
     quad.Vertices[2].y = h;

@@ -25,4 +25,6 @@ extern CMousePointer cMousePoly[4];
 
 // A quad over the whole of `texture`, with `gradient` (when given) on map 1,
 // drawn through the flailer view in that drawing mode, all corners `color`.
-void StampTexture(TextureInfo* texture, TextureInfo* gradient, int use_previous_data, unsigned int color);
+// The quad is `width` x `height` pixels; 0 gives the texture's own size.
+void StampTexture(TextureInfo* texture, TextureInfo* gradient, int use_previous_data, unsigned int color, int width = 0,
+                  int height = 0);

@@ -57,11 +57,17 @@ void eStampManager::Render(const eStampDef& stamp)
     eSetZBuffering(0, 0);
     eSetZCompLoc(1);
     GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    // Every layer covers the whole output: a layer smaller than its output
+    // (a car's gradient over the garage's paint canvas) would paint a corner
+    // and leave the rest of the capture as the frame buffer held it.
+    const int width = stamp.mOutputTexture != nullptr ? stamp.mOutputTexture->Width : 0;
+    const int height = stamp.mOutputTexture != nullptr ? stamp.mOutputTexture->Height : 0;
     for (const eStampChunk& chunk : stamp.mStampChunkArray) {
         if (chunk.mTextureInfo == nullptr || chunk.mFlags == 0) continue;
         eSetColourUpdate(chunk.mFlags & STAMPCHUNK_WRITE_COLOUR, chunk.mFlags & STAMPCHUNK_WRITE_ALPHA, true);
         GXSetDstAlpha((chunk.mFlags & STAMPCHUNK_WRITE_DEST_ALPHA) ? GX_TRUE : GX_FALSE, 255);
-        StampTexture(chunk.mTextureInfo, chunk.mGradientMap, eStampChunkMode(chunk.mFlags), chunk.mColor);
+        StampTexture(chunk.mTextureInfo, chunk.mGradientMap, eStampChunkMode(chunk.mFlags), chunk.mColor, width,
+                     height);
     }
     GXSetDstAlpha(GX_FALSE, 255);
     eSetColourUpdate(1, 1, true);

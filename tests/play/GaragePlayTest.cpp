@@ -66,6 +66,8 @@ constexpr long kFirstFrames = 3400;
 // The garage before and after the paint's first change, the main menu after
 // B, and the race at speed.
 constexpr long kGarageA = 2190, kGarageB = 2250, kMenuAfter = 2540, kFirstRace = 3350;
+// The garage with "Flame" chosen.
+constexpr long kGarageFlame = 2300;
 
 // A boot on that save (A on the notice and the title, the main menu idle by
 // frame 600), down twice to Garage and A; RIGHT on Paint, DOWN three times
@@ -85,6 +87,8 @@ const std::string kAgainScript =
 // more or less than there.
 constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
 constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
+// The garage with "Lime" tried on the flame car, and after the undo.
+constexpr long kAgainLime = 800, kAgainUndone = 900;
 
 // Power-on as career-demo.txt walks it to the career screen (up from frame
 // 2373); UP to its Garage row (above the events) and A; in the garage RIGHT
@@ -125,7 +129,7 @@ constexpr long kPartsFrames = 3640;
 // (the body kit); the race at the first run's moment.
 constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
 // The Part row's value, right of its label.
-constexpr unsigned kPartX = 200, kPartY = 336, kPartW = 120, kPartH = 30;
+constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
 
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
@@ -150,12 +154,17 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("garage_play_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        sFirst = Play("first", kFirstScript, kFirstFrames, {kGarageA, kGarageB, kMenuAfter, kFirstRace});
+        sFirst = Play("first", kFirstScript, kFirstFrames, {kGarageA, kGarageB, kGarageFlame, kMenuAfter, kFirstRace});
         for (auto [frame, picture] : {std::pair{kGarageA, &sGarage[0]}, std::pair{kGarageB, &sGarage[1]},
-                                      std::pair{kMenuAfter, &sMenu}, std::pair{kFirstRace, &sRace[0]}})
+                                      std::pair{kGarageFlame, &sGarage[2]}, std::pair{kMenuAfter, &sMenu},
+                                      std::pair{kFirstRace, &sRace[0]}})
             picture->ReadFrame(sRoot / "first" / "dump", frame);
-        sAgain = Play("again", kAgainScript, kAgainFrames, {std::begin(kAgainRaces), std::end(kAgainRaces)});
+        std::vector<long> againDumps = {kAgainLime, kAgainUndone};
+        againDumps.insert(againDumps.end(), std::begin(kAgainRaces), std::end(kAgainRaces));
+        sAgain = Play("again", kAgainScript, kAgainFrames, againDumps);
         for (int i = 0; i < 3; ++i) sAgainRace[i].ReadFrame(sRoot / "again" / "dump", kAgainRaces[i]);
+        sAgainGarage[0].ReadFrame(sRoot / "again" / "dump", kAgainLime);
+        sAgainGarage[1].ReadFrame(sRoot / "again" / "dump", kAgainUndone);
         sCareer = Play("career", kCareerScript, kCareerFrames, {kCareerBefore, kCareerGarage, kCareerAfter},
                        "career-save");
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
@@ -197,9 +206,23 @@ protected:
         return m[0] > 140.0 && m[0] > m[1] + 40.0 && m[1] > m[2] + 40.0;
     }
 
+    // The mean colour of the car on the garage's stage: its lit pixels only.
+    static std::vector<double> StageCarColour(const Picture& garage)
+    {
+        std::vector<double> mean(3, 0.0);
+        long lit = 0;
+        for (size_t i = size_t(kStageTop) * garage.width * 3; i + 2 < size_t(kStageBottom) * garage.width * 3; i += 3) {
+            if (garage.rgb[i] + garage.rgb[i + 1] + garage.rgb[i + 2] <= 12) continue;
+            for (int c = 0; c < 3; ++c) mean[c] += garage.rgb[i + c];
+            ++lit;
+        }
+        for (double& m : mean) m /= lit > 0 ? double(lit) : 1.0;
+        return mean;
+    }
+
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts;
-    static inline Picture sGarage[2], sMenu, sRace[1], sAgainRace[3], sCareerGarage, sCareerScreen[2];
+    static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
     static inline Picture sPartsRow[3], sPartsRace;
 };
 
@@ -218,6 +241,14 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     EXPECT_GT(sGarage[0].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
     EXPECT_GT(sGarage[1].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
     EXPECT_FALSE(sGarage[0].rgb == sGarage[1].rgb) << "the garage's camera stands still";
+    // The body wears its paint: the stable's lime as the garage opens, flame
+    // orange once chosen; neither the canvas's white nor a black capture.
+    ASSERT_EQ(sGarage[2].width, 640u);
+    const std::vector<double> stock = StageCarColour(sGarage[0]), flame = StageCarColour(sGarage[2]);
+    EXPECT_TRUE(stock[1] > 90.0 && stock[1] > stock[0] + 40.0 && stock[1] > stock[2] + 40.0)
+        << "the stock car's mean colour " << stock[0] << " " << stock[1] << " " << stock[2];
+    EXPECT_TRUE(flame[0] > 140.0 && flame[0] > flame[1] + 40.0 && flame[1] > flame[2] + 40.0)
+        << "the flame car's mean colour " << flame[0] << " " << flame[1] << " " << flame[2];
     // Back on the main menu the garage is empty: above its items, nothing.
     EXPECT_EQ(sMenu.Lit(kStageTop + 50, 330), 0) << "the car stayed after leaving the garage";
     // Leaving wrote the save before the quick race was chosen.
@@ -265,6 +296,13 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
                                            std::string("screen ") + quick_race::kMainMenu,
                                            "game flow GAMEFLOW_STATE_RACING"}),
               "");
+    // In the garage the lime tried shows on the car, and the undo brings
+    // back the flame paint it was bought in.
+    for (const Picture& p : sAgainGarage) ASSERT_EQ(p.width, 640u);
+    const std::vector<double> lime = StageCarColour(sAgainGarage[0]), undone = StageCarColour(sAgainGarage[1]);
+    EXPECT_TRUE(lime[1] > lime[0] + 40.0) << "the tried car's mean colour " << lime[0] << " " << lime[1] << " " << lime[2];
+    EXPECT_TRUE(undone[0] > 140.0 && undone[0] > undone[1] + 40.0 && undone[1] > undone[2] + 40.0)
+        << "the car's mean colour after the undo " << undone[0] << " " << undone[1] << " " << undone[2];
     // The frame of the same moment as the first run's: its paint and its
     // parts as the first run raced them.
     const std::vector<u8> bought = sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40);

@@ -1,6 +1,7 @@
 // The customised car's stored pictures: its body paint, its logo and its
 // preview, kept in the player car stable's picture tables, and the debug dump
 // of the preview picture.
+#include "cars/CarPartDatabase.h"
 #include "core/Korb.hpp"
 #include "core/hostio/cHIOFile.h"
 #include "core/memory/MemoryOperators.h"
@@ -65,6 +66,19 @@ void CarCustomizeManager::LoadPaint()
     if (FEPlayerCarDB* stable = StableFor(TuningCar))
         if (FECarPaintRecord* record = stable->GetCarPaintRecordByHandle(TuningCar->CarPaintHandle))
             record->LoadPaint(CarPaintBG);
+}
+
+void CarCustomizeManager::ShowPreviewPaint()
+{
+    FEPlayerCarDB* stable = StableFor(TuningCar);
+    if (stable != nullptr && stable->GetCarPaintRecordByHandle(TuningCar->CarPaintHandle) != nullptr) {
+        LoadPaint();
+        return;
+    }
+    const DBCarPart* part = PreviewRecord.GetInstalledPart(GetTuningCarType(), CARSLOTID_ATTACHMENT2);
+    if (UpdatePaintGradientFromPalette(part != nullptr ? part->GetAppliedAttributeString(CARPART_KEY("PALETTENAME"), nullptr)
+                                                       : nullptr))
+        ResetPaint();
 }
 
 void CarCustomizeManager::SaveLogoPaint()

@@ -280,6 +280,8 @@ void CarCustomizeManager::ResetPreview()
     if (FeGarageMain::spInstance == nullptr) return;
     CopyStableRecordToPreview();
     if (mShoppingCart != nullptr) mShoppingCart->PreviewItems();
+    // A paint tried and given up leaves the canvas: it shows the car's again.
+    ShowPreviewPaint();
     ShowPreviewInGarage();
 }
 

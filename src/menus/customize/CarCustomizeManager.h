@@ -103,6 +103,9 @@ public:
     void SetColorPalette(int index);
     // Back to the car's base paint.
     void ResetPaint();
+    // The canvas as the preview record stands: its own paint, else its
+    // installed palette's gradient stamped over the base look.
+    void ShowPreviewPaint();
     void ResetLogoPaint();
     void SaveLogoPaintToCTKLogo();
     void SetCTKLogoTexture(unsigned int texture);
@@ -158,3 +161,7 @@ private:
 };
 
 extern CarCustomizeManager gCarCustomizeManager;
+
+// The paint gradient of the palette "plt_<name>"; false, and the gradient as
+// it was, when there is no such palette.
+bool UpdatePaintGradientFromPalette(const char* paletteName);

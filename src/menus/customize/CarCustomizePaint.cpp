@@ -255,6 +255,18 @@ void CarCustomizeManager::SetColorPalette(int index)
     mPaletteIdx = index;
 }
 
+bool UpdatePaintGradientFromPalette(const char* paletteName)
+{
+    if (paletteName == nullptr || PaintGradientMap == nullptr) return false;
+    char name[64];
+    std::snprintf(name, sizeof(name), "plt_%s", paletteName);
+    const Attrib::Gen::color_palette palette(Attrib::StringHash32(name), 0);
+    if (!palette.IsValid()) return false;
+    UpdateGradientTexture(PaintGradientMap, palette.TakeoverColor(0), palette.TakeoverColor(1));
+    GXInvalidateTexAll();
+    return true;
+}
+
 void CarCustomizeManager::ResetPaint()
 {
     const char* car = TuningCar != nullptr ? TuningCar->GetDebugName() : "";
