@@ -19,6 +19,7 @@
 #include "host/input/InputHost.h"
 #include "host/input/WPAD.h"
 #include "menus/ingame/FePauseMain.h"
+#include "render/View.h"
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IPlayer.h"
@@ -92,6 +93,11 @@ struct Seen {
     float stoppedSpeed = 0;
     bool pausedBefore = true, pausedAfter = false;
     bool pauseMenuUp = false;  // the pause menu's screen, in control
+    // Drawing nothing, player 1's view still sees from its camera: a point
+    // ahead of it in view, one behind not, and its pixel scale set (what
+    // the cop arrows, pick-ups and pursuit speech ask of it).
+    bool aheadSeen = false, behindSeen = true;
+    float pixelScale = 0;
 };
 Seen sSeen;
 
@@ -101,6 +107,16 @@ void PlayEveryControl(Seen& s)
     if (!s.racing) return;
     Hold(WPAD_BUTTON_2);
     RunFrames(kThrottleFrames);
+    const View* view = View::Get(EVIEW_PLAYER1);
+    const CameraParams& key = view->GetCamera()->CurrentKey;
+    const auto along = [&](float metres) {
+        return bVector3(key.Position.x + key.Direction.x * metres, key.Position.y + key.Direction.y * metres,
+                        key.Position.z + key.Direction.z * metres);
+    };
+    const bVector3 ahead = along(20.0f), behind = along(-20.0f);
+    s.aheadSeen = view->GetVisibleStateSB(&ahead, nullptr) == EVISIBLESTATE_FULL;
+    s.behindSeen = view->GetVisibleStateSB(&behind, nullptr) != EVISIBLESTATE_NOT;
+    s.pixelScale = view->H;
 
     s.beforeCoast = Speed();
     Hold(0);
@@ -244,6 +260,13 @@ TEST_F(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)
     EXPECT_LT(std::fabs(sSeen.stoppedSpeed), 1.0f);
     EXPECT_LT(std::fabs(sSeen.afterReset.z - sSeen.onRoad.z), 2.0f)
         << "stopped at z " << sSeen.stopped.z << ", reset to z " << sSeen.afterReset.z;
+}
+
+TEST_F(DemoRaceControls, DrawingNothingTheViewStillSeesFromItsCamera)
+{
+    EXPECT_TRUE(sSeen.aheadSeen);
+    EXPECT_FALSE(sSeen.behindSeen);
+    EXPECT_GT(sSeen.pixelScale, 100.0f);
 }
 
 TEST_F(DemoRaceControls, ThePlusButtonPausesTheRaceAndOpensThePauseMenu)
