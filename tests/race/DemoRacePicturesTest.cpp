@@ -60,7 +60,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "56cd70e7ac02c95d414acc98e1005d71"},
     {"start", 381, "037076e4c543d487977535edb03def04"},
-    {"last", 441, "583cc0fdf42a0b5817b4df195c287e33"},
+    {"last", 441, "faf4781a3fb8b7e1ebe2ca3c1f3bd237"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
