@@ -108,8 +108,14 @@ TEST_F(FytDisplayListTest, PlaceControlsChainClipsByDepthAndNameThem)
     EXPECT_FLOAT_EQ(X(clipA), 3.0f);
     EXPECT_EQ(clipA->GetRenderItem()->GetClipDepth(), -1);
 
-    // Ids outside the table, empty slots and depths past 16 bits place nothing.
-    for (int id : {-1, 3, 4, 99}) EXPECT_EQ(Place(kPlace, 9, id), nullptr) << id;
+    // Ids outside the table and depths past 16 bits place nothing; an empty
+    // slot (an import not found) places an empty clip that shows nothing.
+    for (int id : {-1, 4, 99}) EXPECT_EQ(Place(kPlace, 9, id), nullptr) << id;
+    FytCIH* empty = Place(kPlace | FytPlaceObjectFlags_Name, 9, 3, 0, "empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->IsLevelInst());
+    EXPECT_EQ(Named("empty"), empty) << "scripts find the clip by its name";
+    List().removeObject(empty);
     for (int depth : {40000, -40000}) EXPECT_EQ(Place(kPlace, depth, 1), nullptr) << depth;
     FytControlPlaceObject2 mask = Control(kPlace, 8, 2);
     mask.nClipDepth = 40000;

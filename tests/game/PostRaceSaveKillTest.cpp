@@ -180,6 +180,8 @@ TEST_F(PostRaceSaveKill, ProgressIsTheOldOrTheNewAndTheNextStartLoadsIt)
         const std::string& left = killed.left.at(kProfiles);
         EXPECT_TRUE(left == killed.before || left == saved) << "the profiles entry is neither the old nor the new";
         (left == saved ? sawNew : sawOld)++;
+        std::printf("[ outcome   ] killed at %s: the next start loads the save %s the race\n", kPoints[k].name,
+                    left == saved ? "after" : "before");
         for (const auto& [name, bytes] : SaveEntries(killed.left)) {
             if (name != kProfiles && sWholeSave.count(name) == 1) {
                 EXPECT_TRUE(bytes == sWholeSave.at(name)) << name << " changed";

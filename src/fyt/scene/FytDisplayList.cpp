@@ -37,17 +37,23 @@ void FytDisplayList::PreDestroy()
 
 // ---- placement
 
-// The character of an id in the table of the parent's movie; null outside it
-// or for an empty slot.
-FytCharacter* FytCharacterOfId(FytCIH* parent, long id)
+// The movie whose character table the parent's ids index, when the id is in it.
+static const FytCharacterAnimation* FytTableOfId(FytCIH* parent, long id)
 {
     FytCIH* root = parent ? parent->GetRootAnimation() : nullptr;
     const FytCharacterInst* inst = root ? root->GetCharacterInst() : nullptr;
     const FytCharacter* main = inst ? inst->GetCharacterConst() : nullptr;
     if (!main || main->eType != FytCharacterType_Animation) return nullptr;
     const auto* movie = reinterpret_cast<const FytCharacterAnimation*>(main);
-    if (id < 0 || id >= movie->nCharacters || !movie->apCharacters) return nullptr;
-    return movie->apCharacters[id];
+    return id >= 0 && id < movie->nCharacters && movie->apCharacters ? movie : nullptr;
+}
+
+// The character of an id in the table of the parent's movie; null outside it
+// or for an empty slot.
+FytCharacter* FytCharacterOfId(FytCIH* parent, long id)
+{
+    const FytCharacterAnimation* movie = FytTableOfId(parent, id);
+    return movie ? movie->apCharacters[id] : nullptr;
 }
 
 static FytCIH* FytPlace(FytDisplayList* list, const FytControlPlaceObject2* c, FytCIH* parent, long blendMode,
@@ -59,8 +65,10 @@ static FytCIH* FytPlace(FytDisplayList* list, const FytControlPlaceObject2* c, F
     FytEventActionSet* actions = (f & FytPlaceObjectFlags_Actions) ? c->pActions : nullptr;
     const float ratio = (f & FytPlaceObjectFlags_Ratio) ? c->fRatio : 0.0f;
     const auto placeNew = [&]() -> FytCIH* {
+        // An id in the table whose slot an import left empty still places a
+        // clip, an empty one, as a frame jump's replay does; one outside places none.
+        if (!FytTableOfId(parent, c->nCharacterID)) return nullptr;
         FytCharacter* character = FytCharacterOfId(parent, c->nCharacterID);
-        if (!character) return nullptr;
         const QxStringC name((f & FytPlaceObjectFlags_Name) && c->szName ? c->szName : "");
         return list->placeObjectNCXForm(nullptr, c->nDepth, character, &name, parent, 0, c->nClipDepth, cxform,
                                         matrix, actions, ratio, nullptr, blendMode, nFilters, filters);
