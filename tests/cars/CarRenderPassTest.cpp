@@ -18,6 +18,7 @@
 #include "main/GameFlowManager.h"
 #include "render/DisplayFrame.h"
 #include "render/LightMaterial.h"
+#include "render/RenderModule.h"
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerCarStamping.h"
@@ -237,6 +238,47 @@ TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
     EXPECT_EQ(result, 1);
     info->mFlashInterval = 0.0f;
     EXPECT_EQ(Draw(6.0f, 0, &result), 1);
+}
+
+// The view counts the cop cars it was asked to draw, seen or not, and those
+// whose red light flashes; the next frame takes the counts from player 1's view.
+TEST_F(CarRenderPassTest, CopCarsCountInTheViewThatDrawsThem)
+{
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    CarTypeInfo type{};
+    info->pCarTypeInfo = &type;
+    const struct {
+        CarUsageType usage;
+        unsigned int lights;
+        float distance;  // 6 m ahead is drawn, 6 m behind is not
+        unsigned int total, cherry;
+    } cases[] = {
+        {CAR_USAGE_TYPE_COP, VehicleFX::LIGHT_COPRED, 6.0f, 1, 1},
+        {CAR_USAGE_TYPE_COP, VehicleFX::LIGHT_COPBLUE, 6.0f, 1, 0},
+        {CAR_USAGE_TYPE_COP, VehicleFX::LIGHT_COPRED, -6.0f, 1, 1},
+        {CAR_USAGE_TYPE_RACING, VehicleFX::LIGHT_COPRED, 6.0f, 0, 0},
+        {CAR_USAGE_TYPE_TRAFFIC, VehicleFX::LIGHT_COPRED, 6.0f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        view->NumCopsTotal = view->NumCopsCherry = 0;
+        type.UsageType = c.usage;
+        info->mOnLights = c.lights;
+        const bVector3 position(c.distance, 0.0f, 0.0f);
+        bMatrix4 body;
+        eIdentity(&body);
+        body.v3 = bVector4(c.distance, 0.0f, 0.0f, 1.0f);
+        Draw(c.distance);
+        info->RenderFlaresOnCar(view, &position, &body, 0, 0, 0, 1);
+        EXPECT_EQ(view->NumCopsTotal, c.total) << c.usage << " at " << c.distance;
+        EXPECT_EQ(view->NumCopsCherry, c.cherry) << c.usage << " at " << c.distance;
+    }
+    view->NumCopsTotal = 2;
+    view->NumCopsCherry = 1;
+    Render::PreDisplay();
+    EXPECT_EQ(Render::NumCopsActiveTotal, 2);
+    EXPECT_EQ(Render::NumCopsActiveCherry, 1);
+    EXPECT_EQ(view->NumCopsTotal + view->NumCopsCherry, 0u);
+    info->pCarTypeInfo = nullptr;
 }
 
 TEST_F(CarRenderPassTest, DriverHidesInTheFrontEndAndWhileACinematicHidesDrivers)

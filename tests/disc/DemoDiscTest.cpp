@@ -415,6 +415,17 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
         EXPECT_LT(lit, kSteps / 4);
         EXPECT_LT(steepest, 128);
     }
+    // Tyre marks darken the road they lie on and let it show through: without
+    // their texture they would take the placeholder, drawn opaque black.
+    if (const TextureInfo* skid = GetTextureInfo(bStringHash("SKID_ROAD"), 0, 0)) {
+        EXPECT_EQ(skid->AlphaBlendType, 1) << "blended over the road";
+        const u32 texel = GXHostReadTexel(skid->ImageData, u32(skid->Width), GX_TF_RGBA8, 0, 0);
+        EXPECT_GT(texel >> 24, 64u) << std::hex << texel;
+        EXPECT_LT(texel >> 24, 224u) << std::hex << texel;
+        EXPECT_LT((texel >> 16) & 0xFF, 80u) << std::hex << texel;
+    } else {
+        ADD_FAILURE() << "SKID_ROAD";
+    }
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);
     EXPECT_EQ(CarPartDB.GetCarType(bStringHash("")), CARTYPE_NONE);  // the placeholders name no car

@@ -24,6 +24,7 @@
 #include "host/input/WPAD.h"
 #include "main/Startup.h"
 #include "menus/ingame/FePauseMain.h"
+#include "render/View.h"
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IPlayer.h"
@@ -169,6 +170,11 @@ struct Seen {
     float stoppedSpeed = 0;
     bool pausedBefore = true, pausedAfter = false;
     bool pauseMenuUp = false;  // the pause menu's screen, in control
+    // Drawing nothing, player 1's view still sees from its camera: a point
+    // ahead of it in view, one behind not, and its pixel scale set (what
+    // the cop arrows, pick-ups and pursuit speech ask of it).
+    bool aheadSeen = false, behindSeen = true;
+    float pixelScale = 0;
 };
 
 void PlayEveryControl(Seen& s)
@@ -177,6 +183,16 @@ void PlayEveryControl(Seen& s)
     if (!s.racing) return;
     Hold(kGas);
     RunFrames(kThrottleFrames);
+    const View* view = View::Get(EVIEW_PLAYER1);
+    const CameraParams& key = view->GetCamera()->CurrentKey;
+    const auto along = [&](float metres) {
+        return bVector3(key.Position.x + key.Direction.x * metres, key.Position.y + key.Direction.y * metres,
+                        key.Position.z + key.Direction.z * metres);
+    };
+    const bVector3 ahead = along(20.0f), behind = along(-20.0f);
+    s.aheadSeen = view->GetVisibleStateSB(&ahead, nullptr) == EVISIBLESTATE_FULL;
+    s.behindSeen = view->GetVisibleStateSB(&behind, nullptr) != EVISIBLESTATE_NOT;
+    s.pixelScale = view->H;
 
     s.beforeCoast = Speed();
     Hold(0);
@@ -350,6 +366,13 @@ TEST_P(DemoRaceControls, TheResetPutsACarStoppedOffTheRoadBackOnIt)
     const UMath::Vector3& b = seen->headingAfterReset;
     EXPECT_GT(a.x * b.x + a.z * b.z, 0.9f)
         << "on the road (" << a.x << ", " << a.z << "), reset (" << b.x << ", " << b.z << ")";
+}
+
+TEST_P(DemoRaceControls, DrawingNothingTheViewStillSeesFromItsCamera)
+{
+    EXPECT_TRUE(seen->aheadSeen);
+    EXPECT_FALSE(seen->behindSeen);
+    EXPECT_GT(seen->pixelScale, 100.0f);
 }
 
 TEST_P(DemoRaceControls, ThePauseButtonPausesTheRaceAndOpensThePauseMenu)

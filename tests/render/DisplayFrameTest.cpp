@@ -1,6 +1,6 @@
 // The display frame: its guard and counter, what each game state stuffs,
 // the post-effect packets of the player views, logo painting, the scene's
-// pixel format, the timings and the screenshot offsets.
+// pixel format, the timings, the screenshot link and its offsets.
 #include "render/DisplayFrame.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "host/gx/GXHostLog.h"
+#include "host/hio/HIO2.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
 #include "menus/customize/CarCustomizeManager.h"
@@ -21,6 +22,7 @@
 #include "render/PaintTextures.h"
 #include "render/RenderState.h"
 #include "render/RenderFrameServices.h"
+#include "render/ScreenshotService.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
 #include "render/eMath.h"
@@ -336,6 +338,34 @@ TEST_F(DisplayFrameTest, ARaceFrameDrawsTheSkidMarksInThePlayersView)
     CloseClans();
     CloseSkids();
     LayerManager::msLayers[LAYER_SKIDS] = saved;
+}
+
+// The PC end of the screenshot link: the mails it saw answered.
+std::vector<u32> gScreenshotEchoes;
+
+// With screenshots on, each frame services the link to the PC: the first
+// connects, a later one answers the PC's request. Off, the frame leaves it alone.
+TEST_F(DisplayFrameTest, WithScreenshotsOnEachFrameServicesThePcsRequests)
+{
+    State(GAMEFLOW_STATE_IN_FRONTEND);
+    for (bool on : {false, true}) {
+        HIOHostReset();
+        SCREENSHOTReset();
+        gScreenshotEchoes.clear();
+        HIOHostSetPeer([](u32 mail, const u8*, u32, u32*) {
+            gScreenshotEchoes.push_back(mail);
+            return false;
+        });
+        EnableScreenShots = on;
+        eDisplayFrame();
+        EXPECT_EQ(SCREENSHOTConnected(), on);
+        EXPECT_EQ(HIOHostPostMail(1u << 16), on) << "a ping reaches only a link the frame opened";
+        eDisplayFrame();
+        EXPECT_EQ(gScreenshotEchoes, on ? std::vector<u32>{1u << 16} : std::vector<u32>{}) << on;
+    }
+    EnableScreenShots = false;
+    SCREENSHOTReset();
+    HIOHostReset();
 }
 
 TEST(DisplayFrameOffsets, FourScreenshotsTakeTheFourSubPixelOffsets)

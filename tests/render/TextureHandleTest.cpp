@@ -10,6 +10,7 @@
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
 #include "render/TextureAnim.h"
+#include "render/RenderModule.h"
 #include "render/TextureAux.h"
 #include "render/eTexture.h"
 
@@ -94,8 +95,12 @@ TEST_F(TextureAnimation, ShowsTheFrameOfItsClockAndRefusesEmptyAnimations)
     TimeManager::WorldTimer = 0.0f;
     TimeManager::RealTimer = 0.25f;
     UpdateTextureAnimations();
-    TheGameFlowManager.CurrentGameFlowState = saved;
     EXPECT_EQ(water->CurrentFrame, 2);
+    // Every frame moves them on once it has been shown.
+    TimeManager::RealTimer = 0.35f;
+    Render::PostDisplay();
+    TheGameFlowManager.CurrentGameFlowState = saved;
+    EXPECT_EQ(water->CurrentFrame, 3);
     mPack.reset();
     EXPECT_EQ(Find("WATER"), nullptr);
 }

@@ -86,10 +86,17 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     // The car shadow maps multiply the car's shadow colour by this texture
     // over this area: without them the maps stay black.
     EXPECT_STREQ(eVisualLookText(envVisLook.TrackShadowTexture()), "TRACK_SHADOW");
-    EXPECT_EQ(envVisLook.CarShadowColour(), 0x000000FFu) << "black: the maps take the texture's full shadow";
+    // The road under a car's shadow keeps part of its light: a black shadow
+    // colour would leave a hard black cut-out of the car on the road.
     unsigned int shadowColour;
     std::memcpy(&shadowColour, static_cast<const char*>(envVisLook.GetLayoutPointer()) + 1484, 4);
-    EXPECT_EQ(shadowColour, 0x000000FFu) << "where the look's layout keeps it";
+    EXPECT_EQ(shadowColour, envVisLook.CarShadowColour()) << "where the look's layout keeps it";
+    for (int shift : {24, 16, 8}) {
+        const unsigned int channel = (shadowColour >> shift) & 0xFF;
+        EXPECT_GE(channel, 64u) << std::hex << shadowColour;
+        EXPECT_LE(channel, 192u) << std::hex << shadowColour;
+    }
+    EXPECT_EQ(shadowColour & 0xFF, 0xFFu);
     EXPECT_LT(envVisLook.TrackShadowMin().x, envVisLook.TrackShadowMax().x);
     EXPECT_LT(envVisLook.TrackShadowMin().y, envVisLook.TrackShadowMax().y);
     EXPECT_EQ(envVisLook.EnvironmentDirection().z, -1.0f) << "reflections from straight down";
