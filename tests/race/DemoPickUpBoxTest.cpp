@@ -1,7 +1,7 @@
-// The pick-up boxes of the second career circuit ("demo03") in its drawn
-// frames, the way zyl --skip-fe --virtual-clock starts it: while the cars
-// wait on the grid the nitro box ahead of them turns on the road in its
-// kind's blue, and nothing else in the picture is its doing.
+// The pick-up box of the quick race's team race ("qr_teamrace") in its
+// drawn frames, the way zyl --skip-fe --virtual-clock starts it: while the
+// cars wait on the grid the warp-speed box ahead of them turns on the road
+// in its kind's cyan, and nothing else in the picture is its doing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUp.h"
 #include "host/gx/GXHostFrameOutput.h"
+#include "host/gx/GXRaster.h"
 #include "main/SkipFEOverride.h"
 #include "main/Startup.h"
 #include "render/DisplayFrame.h"
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         HeadlessDemoRaceTest::SetUp();
-        SkipFERaceID = "demo03";
+        SkipFERaceID = "qr_teamrace";
     }
     void TearDown() override
     {
@@ -66,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(DemoPickUpBox, TheNitroBoxIsDrawnWhereItLiesOnTheRoad)
+TEST_F(DemoPickUpBox, TheWarpSpeedBoxIsDrawnWhereItLiesOnTheRoad)
 {
     HostRunStats stats;
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, GridCountdown, kBoxMaxFrames, &stats))
@@ -85,27 +86,28 @@ TEST_F(DemoPickUpBox, TheNitroBoxIsDrawnWhereItLiesOnTheRoad)
     }
     ASSERT_TRUE(GridCountdown()) << "the camera never stood still on the grid";
     const GPickUpManager& boxes = GManager::Get().mPickUpMan;
-    ASSERT_GE(boxes.GetCount(), 2) << "the circuit's nitro and rocket boxes";
+    ASSERT_EQ(boxes.GetCount(), 1) << "the team race's warp-speed box";
 
-    // Frames without the boxes, with them, and without them again, all
-    // shown (headless, the display's frames are not drawn). Where the two
-    // frames without them differ something moved, which tells nothing. The
-    // HUD is left out: its countdown light stands in the picture's middle.
+    // Two frames without the boxes, one with them, and two without them
+    // again, all shown (headless, the display's frames are not drawn). Where
+    // the frames without them differ something moved (a rival's lamps
+    // flicker frame by frame), which tells nothing. The HUD is left out: its
+    // countdown light stands in the picture's middle.
     GXHostSetHeadless(false);
     DrawFEng = false;
     std::vector<eModel*> kept;
-    HideBoxes(kept, true);
-    MainRunFrame();
-    const ShownPicture before = Shown();
-    HideBoxes(kept, false);
-    MainRunFrame();
-    const ShownPicture with = Shown();
-    HideBoxes(kept, true);
-    MainRunFrame();
-    const ShownPicture after = Shown();
-    HideBoxes(kept, false);
-    ASSERT_EQ(with.rgb.size(), before.rgb.size());
-    ASSERT_EQ(with.rgb.size(), after.rgb.size());
+    auto shownFrame = [&](bool boxesShown) {
+        if (!boxesShown) HideBoxes(kept, true);
+        MainRunFrame();
+        ShownPicture picture = Shown();
+        if (!boxesShown) HideBoxes(kept, false);
+        return picture;
+    };
+    std::vector<ShownPicture> without;
+    for (int i = 0; i < 2; ++i) without.push_back(shownFrame(false));
+    const ShownPicture with = shownFrame(true);
+    for (int i = 0; i < 2; ++i) without.push_back(shownFrame(false));
+    for (const ShownPicture& p : without) ASSERT_EQ(p.rgb.size(), with.rgb.size());
     ASSERT_GT(with.width, 0u);
 
     struct OnScreen {
@@ -114,8 +116,8 @@ TEST_F(DemoPickUpBox, TheNitroBoxIsDrawnWhereItLiesOnTheRoad)
     };
     std::vector<OnScreen> seen;
     for (int i = 0; i < boxes.GetCount(); ++i) {
-        const GPickUp& box = *boxes.Get(i);
-        const bVector3 at(box.mPickUpBoxMat.v3.x, box.mPickUpBoxMat.v3.y, box.mPickUpBoxMat.v3.z);
+        const GPickUp& pickUp = *boxes.Get(i);
+        const bVector3 at(pickUp.mPickUpBoxMat.v3.x, pickUp.mPickUpBoxMat.v3.y, pickUp.mPickUpBoxMat.v3.z);
         const bVector3& eye = view->pCamera->CurrentKey.Position;
         const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
         if (dx * dx + dy * dy + dz * dz > kBoxSeenWithin * kBoxSeenWithin) continue;
@@ -125,33 +127,34 @@ TEST_F(DemoPickUpBox, TheNitroBoxIsDrawnWhereItLiesOnTheRoad)
         if (screen.x < kFace || screen.y < kFace || screen.x >= float(with.width) - kFace ||
             screen.y >= float(with.height) - kFace)
             continue;
-        seen.push_back({int(screen.x), int(screen.y), box.mType});
+        seen.push_back({int(screen.x), int(screen.y), pickUp.mType});
     }
-    ASSERT_EQ(seen.size(), 1u) << "only the nitro box lies ahead of the grid";
-    const OnScreen& nitro = seen[0];
+    ASSERT_EQ(seen.size(), 1u) << "the box lies ahead of the grid";
+    const OnScreen& box = seen[0];
+    EXPECT_EQ(box.type, ePickUpType_WarpSpeed);
     // What the box changed at a pixel that stood still without it, or 0.
     auto gain = [&](int x, int y) {
         int moved = 0, change = 0;
         for (int c = 0; c < 3; ++c) {
-            moved = std::max(moved, std::abs(before.At(x, y, c) - after.At(x, y, c)));
-            change += std::abs(with.At(x, y, c) - before.At(x, y, c));
+            for (const ShownPicture& p : without) moved = std::max(moved, std::abs(p.At(x, y, c) - without[0].At(x, y, c)));
+            change += std::abs(with.At(x, y, c) - without[0].At(x, y, c));
         }
         return moved <= kBoxStillTolerance ? change : 0;
     };
-    // The box's face: blue, and not what the road shows there without it.
+    // The box's face: cyan, and not what the road shows there without it.
     const int face[5][2] = {{0, 0}, {-kFace, 0}, {kFace, 0}, {0, -kFace}, {0, kFace}};
     for (const auto& at : face) {
-        const int x = nitro.x + at[0], y = nitro.y + at[1];
+        const int x = box.x + at[0], y = box.y + at[1];
         const int r = with.At(x, y, 0), g = with.At(x, y, 1), b = with.At(x, y, 2);
         EXPECT_GT(b, r + 40) << "at " << x << "," << y << ": " << r << " " << g << " " << b;
-        EXPECT_GT(b, g) << "at " << x << "," << y;
+        EXPECT_GT(g, r + 40) << "at " << x << "," << y;
         EXPECT_GT(gain(x, y), kBoxGain) << "at " << x << "," << y << ": the box drew nothing there";
     }
     // Away from it the boxes changed nothing.
     long changed = 0;
     for (int y = 0; y < int(with.height); ++y)
         for (int x = 0; x < int(with.width); ++x)
-            if ((std::abs(x - nitro.x) > kBoxReach || std::abs(y - nitro.y) > kBoxReach) && gain(x, y) > kBoxGain)
+            if ((std::abs(x - box.x) > kBoxReach || std::abs(y - box.y) > kBoxReach) && gain(x, y) > kBoxGain)
                 ++changed;
     EXPECT_EQ(changed, 0) << "pixels changed away from the box";
 }
