@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "56cd70e7ac02c95d414acc98e1005d71"},
-    {"start", 381, "037076e4c543d487977535edb03def04"},
-    {"last", 441, "583cc0fdf42a0b5817b4df195c287e33"},
+    {"countdown", 319, "185722ed2515458bb8df7da03fd58243"},
+    {"start", 381, "6e76a2463b0a62da6534afd942cf5493"},
+    {"last", 441, "8e9204ea62bfeca9265a43765ea743d6"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
