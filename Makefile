@@ -18,7 +18,7 @@
 #               there too, the damaged save's dialog in tests/boot/golden, and the demo
 #               circuit's HUD and results pictures in tests/race/golden, and make demo's
 #               checkpoints and sound in tests/game/golden, and the split-screen races'
-#               two- and four-view frames in tests/play/golden (look at them before committing)
+#               two-, three- and four-view frames in tests/play/golden (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -94,6 +94,7 @@ golden: configure
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoCircuitHud.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_game --gtest_filter='DemoGame.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='OptionsPlay.*:GaragePlay.*:QuickRaceTwoPlayers.*:QuickRaceFourPlayers.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_play --gtest_filter='QuickRaceThreePlayers.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

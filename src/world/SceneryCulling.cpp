@@ -13,6 +13,7 @@
 #include "render/RenderFrameServices.h"
 #include "render/View.h"
 #include "render/eModel.h"
+#include "world/CustomWorld.h"
 #include "world/PrecullerBooBoo.h"
 #include "world/ScenerySection.h"
 #include "world/ScenerySectionNumbers.h"
@@ -310,7 +311,9 @@ void GrandSceneryCullInfo::StuffScenery(eView* view, int /*pass*/)
         const bool smackable = (instance->InstanceFlags & kInstanceUsesOwnPosition) != 0;
         bInStuffScenery = !smackable;
         bInStuffSmackable = smackable;
-        view->Render(model, &matrix, flags, nullptr);
+        // A takeover instance is drawn with its decals.
+        CustomWorldContext* custom = instance->Custom != nullptr ? &instance->Custom->Context : nullptr;
+        view->Render(model, &matrix, flags, nullptr, nullptr, nullptr, custom);
     }
     bInStuffScenery = false;
     bInStuffSmackable = false;

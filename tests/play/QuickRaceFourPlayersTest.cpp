@@ -5,10 +5,11 @@
 // Three players: player 3 joins on a GameCube pad and drives with it (the
 // stick and R); player 1 on the top half, players 2 and 3 in the bottom
 // quarters, each with his own HUD (only player 1's with the minimap).
-// Four players: a quarter each. The four-player race is played again by the
-// game program as a child: status 0 on the same road, and a frame of its
-// race pinned (golden/split_four_views.png: four quarters, each car centred
-// in its own, each quarter with its HUD).
+// Four players: a quarter each. Each race is played again by the game
+// program as a child: status 0 on the same road, and a frame of its race
+// pinned (golden/split_three_views.png: player 1's half on top, the two
+// quarters below; golden/split_four_views.png: four quarters; each car
+// centred in its own view, each view with its HUD).
 #include <gtest/gtest.h>
 
 #include "tests/play/SplitScreenPlay.h"
@@ -30,13 +31,18 @@ const split_race::Plan kFour = {
 
 class QuickRaceThreePlayers : public split_race::Suite<QuickRaceThreePlayers> {
 protected:
-    static void SetUpTestSuite() { PlayOnly(kThree, "quick_race_three_players"); }
+    static void SetUpTestSuite() { PlayAndReplay(kThree, "quick_race_three_players"); }
 };
 
 TEST_F(QuickRaceThreePlayers, PlayerOneOnTopTheOthersBelowEachInHisOwnCarAndAllInTheResults)
 {
     split_race::ExpectEveryPlayerRaced();
     ExpectRoadThereAndBack();
+}
+
+TEST_F(QuickRaceThreePlayers, TheProgramPlaysTheSameRaceAgainAndItsThreeViewsArePinned)
+{
+    ExpectReplayed("split_three_views.png");
 }
 
 class QuickRaceFourPlayers : public split_race::Suite<QuickRaceFourPlayers> {

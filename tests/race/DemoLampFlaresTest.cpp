@@ -21,6 +21,7 @@
 #include "render/LightFlare.h"
 #include "render/View.h"
 #include "render/eMath.h"
+#include "tests/race/GridPicture.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace {
@@ -72,28 +73,6 @@ void LampFrame()
     else if (clouds > AcidParticleCloud::kNumClouds)
         over = std::to_string(clouds) + " clouds";
     if (!over.empty()) sParticleBudget.fault = "frame " + std::to_string(frame) + ": " + over;
-}
-
-// The countdown with the racers' cars loaded: until they are, the race's
-// loading screen still covers the picture.
-bool GridCountdown()
-{
-    const char* state = RaceActivityState();
-    return state != nullptr && std::string(state) == "countdown" && !GRaceStatus::fObj->IsLoading();
-}
-
-// The picture the display shows once the frame is drawn.
-struct ShownPicture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-    int At(int x, int y, int c) const { return rgb[(size_t(y) * width + size_t(x)) * 3 + size_t(c)]; }
-};
-ShownPicture Shown()
-{
-    GXDrawDone();
-    ShownPicture p;
-    GXHostShownPicture(&p.rgb, &p.width, &p.height);
-    return p;
 }
 
 // Where the player's view shows a lamp, in pixels of the shown picture.

@@ -38,20 +38,23 @@ constexpr u16 kCarStripCode =
 
 }  // namespace
 
-bool Read(const std::string& srcDir, std::vector<Car>& cars)
+namespace {
+
+// A list of box models under `key` in srcDir/ingame/`name` (none is none).
+bool ReadModels(const std::string& srcDir, const char* name, const char* key, std::vector<Car>& models)
 {
-    const fs::path file = fs::path(srcDir) / "ingame" / "CARS.json";
+    const fs::path file = fs::path(srcDir) / "ingame" / name;
     std::error_code ec;
     if (!fs::exists(file, ec)) return true;
     const std::string path = file.string();
     std::ifstream in(file);
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.value("cars", nlohmann::json()).is_array())
-        return ComplainCars(path, "needs a JSON object with an array \"cars\"");
-    for (const nlohmann::json& c : j["cars"]) {
+    if (j.is_discarded() || !j.is_object() || !j.value(key, nlohmann::json()).is_array())
+        return ComplainCars(path, (std::string("needs a JSON object with an array \"") + key + "\"").c_str());
+    for (const nlohmann::json& c : j[key]) {
         if (!c.is_object() || !c.value("name", nlohmann::json()).is_string() ||
             !c.value("groups", nlohmann::json()).is_array() || c["groups"].empty())
-            return ComplainCars(path, "each car needs a \"name\" and some \"groups\"");
+            return ComplainCars(path, "each model needs a \"name\" and some \"groups\"");
         Car car;
         car.name = c["name"].get<std::string>();
         for (const nlohmann::json& g : c["groups"]) {
@@ -73,9 +76,18 @@ bool Read(const std::string& srcDir, std::vector<Car>& cars)
             }
             car.groups.push_back(group);
         }
-        cars.push_back(car);
+        models.push_back(car);
     }
     return true;
+}
+
+}  // namespace
+
+bool Read(const std::string& srcDir, std::vector<Car>& cars) { return ReadModels(srcDir, "CARS.json", "cars", cars); }
+
+bool ReadPickUps(const std::string& srcDir, std::vector<Car>& models)
+{
+    return ReadModels(srcDir, "PICKUPS.json", "models", models);
 }
 
 SolidSource MakeCarSolid(const Car& car)

@@ -164,6 +164,9 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
     if (rgb.is_array() && rgb.size() == 3)
         colour = {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
     if (logo) colour = {0xFF, 0xFF, 0xFF, 0xFF};
+    // The takeover's source ("CTK_" names) is a mid grey, so the middle of
+    // the racer's palette gradient colours the walls he paints.
+    if (name.compare(0, 4, "CTK_") == 0) colour = {0x80, 0x80, 0x80, 0xFF};
     // A gloss mask's green is how much of the sky and the highlight a
     // painted panel shows over its paint: a quarter, so the paint leads.
     const bool gloss = name.size() > 6 && name.compare(name.size() - 6, 6, "_AMASK") == 0;

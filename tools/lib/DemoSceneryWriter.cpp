@@ -152,6 +152,7 @@ struct Piece {
     bVector3 centre;  // render axes
     float radius;
     float scale = 1.0f;
+    unsigned int guid = 0;  // a takeover wall's key; 0 for the rest
 };
 
 // The road along one segment, as a strip of left and right edge points, in
@@ -291,6 +292,7 @@ bool DemoSceneryWriter::Read(const std::string& path, const std::string& blockJs
         !ReadNumber(ground, "beyond", s.groundBeyond, 0.0f, 5000.0f))
         return ComplainScenery(path, "the ground repeats its texture every 13.4 m or more and runs at most 5000 m beyond");
     if (!ReadNumber(sky, "radius", s.skyRadius, 10.0f, 127.0f)) return ComplainScenery(path, "the sky's radius is 10 to 127 m");
+    if (j.contains("takeover") && !DemoTakeoverWalls::Read(path, j["takeover"].dump(), s.takeover)) return false;
     return true;
 }
 
@@ -301,12 +303,20 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     pack.Add(RoadTexture(s));
     pack.Add(GroundTexture(s));
     pack.Add(LightMapTexture(s));
+    if (!s.takeover.walls.empty())
+        for (TextureSource& t : DemoTakeoverWalls::Textures(s.takeover)) pack.Add(t);
     pack.Write(out, TextureDataPlace::Inside);
 
     std::vector<Piece> pieces;
     float along = 0.0f;
     const std::vector<WRoadSegment> segments = roads.BuildSegments();
     for (size_t i = 0; i < segments.size(); ++i) pieces.push_back(RoadPiece(s, roads, segments[i], int(i), &along));
+    for (int i = 0; i < int(s.takeover.walls.size()); ++i) {
+        Piece wall;
+        wall.solid = DemoTakeoverWalls::Solid(s.takeover, i, &wall.centre, &wall.radius);
+        wall.guid = DemoTakeoverWalls::Guid(i);
+        pieces.push_back(wall);
+    }
     const SolidSource ground = GroundSolid(s);
     const float tile = 2 * kGroundHalf * kGroundScale;
     const float x0 = minX - s.groundBeyond, z0 = minZ - s.groundBeyond;
@@ -338,6 +348,8 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
         SceneryInstance instance =
             SceneryWriter::MakeInstance(int(scenery.infos.size()), p.centre.x, p.centre.y, p.centre.z);
         for (int r = 0; r < 3; ++r) instance.Rotation[r][r] = p.scale;
+        instance.SceneryGUID = p.guid;
+        instance.CustomFlags = p.guid != 0 ? 1 : 0;
         for (int a = 0; a < 3; ++a) {
             const float c = a == 0 ? p.centre.x : a == 1 ? p.centre.y : p.centre.z;
             const float reach = a == 2 ? 1.0f : p.radius;

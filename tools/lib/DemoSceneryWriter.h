@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/gx/GXEnum.h"
+#include "lib/DemoTakeoverWalls.h"
 
 class ChunkWriter;
 class RoadNetworkWriter;
@@ -33,6 +34,7 @@ struct DemoScenery {
     GXColor skyZenith = {84, 132, 214, 255};
     GXColor skyHorizon = {200, 200, 200, 255};
     float skyRadius = 120.0f;  // metres; the dome moves with the camera
+    DemoTakeover takeover;     // the walls the race leader paints, if any
 };
 
 namespace DemoSceneryWriter {

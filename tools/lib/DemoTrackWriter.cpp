@@ -243,6 +243,7 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     if (!(t.groundTile > 0 && t.groundTile <= 500)) return Complain(path, "a ground tile is at most 500 m across");
     if (t.startAlong < 0 || t.startAlong > t.longStraight) return Complain(path, "the start lies off the start straight");
     if (j.contains("scenery") && !DemoSceneryWriter::Read(path, j["scenery"].dump(), t.scenery)) return false;
+    t.scenery.takeover.straightStart = t.cornerRadius;
     return true;
 }
 
@@ -411,6 +412,8 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     std::vector<TrackDataWriter::Marker> markers = {start};
     markers.insert(markers.end(), t.markers.begin(), t.markers.end());
     TrackDataWriter::WriteMarkers(bundle, markers);
+    // The takeover walls' records, loaded with the region before its sections' walls look them up.
+    if (t.scenery.present && !t.scenery.takeover.walls.empty()) DemoTakeoverWalls::Records(t.scenery.takeover).WriteChunk(bundle);
     if (t.scenery.present) DemoSceneryWriter::AddSky(bundle, t.scenery, "TRACKS\\" + t.region + ".BUN");
     regionBundle = bundle.GetBundle(false);
     return true;

@@ -1,11 +1,12 @@
-// The race's global bundles: the cars' collision bounds and solids in the LZ bundle,
-// the race art bundle with the animation directory, and the HUD art's, empty
-// for now.
+// The race's global bundles: the cars' collision bounds and solids and the
+// pick-up models in the LZ bundle, the race art bundle with the animation
+// directory, and the HUD art's, empty for now.
 #include "lib/InGameBundleWriter.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "lib/BoundsPackWriter.h"
@@ -108,13 +109,16 @@ bool InGameBundleWriter::BuildInGameBundles(const std::string& srcDir, const std
     // The car bundle always holds the pack container, empty without cars.
     BundleWriter cars;
     WriteBounds(cars, bounds);
-    std::vector<CarSolidWriter::Car> carModels;
-    if (!CarSolidWriter::Read(srcDir, carModels)) return false;
-    if (!carModels.empty()) {
+    // The cars' solids, then the pick-up boxes and the rocket a race looks up
+    // by name when it makes them.
+    std::vector<CarSolidWriter::Car> carModels, pickUpModels;
+    if (!CarSolidWriter::Read(srcDir, carModels) || !CarSolidWriter::ReadPickUps(srcDir, pickUpModels)) return false;
+    for (const auto& [models, group] : {std::pair{&carModels, "CARS"}, std::pair{&pickUpModels, "PICKUPS"}}) {
+        if (models->empty()) continue;
         SolidListWriter solids;
         solids.Filename = "INGAMEB.LZC";
-        solids.GroupName = "CARS";
-        for (const CarSolidWriter::Car& car : carModels) solids.Solids.push_back(CarSolidWriter::MakeCarSolid(car));
+        solids.GroupName = group;
+        for (const CarSolidWriter::Car& model : *models) solids.Solids.push_back(CarSolidWriter::MakeCarSolid(model));
         solids.Write(cars);
     }
     // The race's art bundle carries the animation directory of the demo
