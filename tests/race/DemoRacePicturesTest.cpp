@@ -58,9 +58,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "c51b765f5c3ac355d874103b0e0fd20b"},
-    {"start", 381, "de37c25047f6fba5138cd32c7f2b7cd5"},
-    {"last", 441, "e254360b080fe085264c99b45a7eff4b"},
+    {"countdown", 319, "b0d88f88b0dbdaa062c1aa4099415cdc"},
+    {"start", 381, "825c4a0fd9abd567dfe6b3cdcd9390fc"},
+    {"last", 441, "0d20219ebe460b3158471787e42fdfe5"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -67,10 +67,11 @@ std::vector<unsigned char> StringChunkPayload(const char* category, std::vector<
         histogram.PackString(packed.data(), static_cast<int>(packed.size()), wide.data());
         strings.insert(strings.end(), packed.begin(), packed.begin() + std::strlen(packed.data()) + 1);
     }
-    std::vector<unsigned char> out(sizeof(header));
+    // Sized at once: growing it by an insert of the records tripped GCC's
+    // array-bounds check on the header's copy.
+    std::vector<unsigned char> out(sizeof(header) + records.size() * 4);
     std::memcpy(out.data(), &header, sizeof(header));
-    const auto* r = reinterpret_cast<const unsigned char*>(records.data());
-    out.insert(out.end(), r, r + records.size() * 4);
+    if (!records.empty()) std::memcpy(out.data() + sizeof(header), records.data(), records.size() * 4);
     out.insert(out.end(), strings.begin(), strings.end());
     while (out.size() % 4 != 0) out.push_back(0);
     return out;
