@@ -30,13 +30,8 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS   ?= $(shell nproc)
 RUN_ARGS ?=
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_volume fuzz_script \
-                fuzz_inputscript fuzz_bundle fuzz_vault fuzz_bounds fuzz_eventseq fuzz_scenery fuzz_collision \
-                fuzz_triggerpack fuzz_sun fuzz_parametermaps fuzz_animbank fuzz_mixmap fuzz_musicmap \
-                fuzz_fng fuzz_texturepack fuzz_streampack fuzz_fytmovie fuzz_devlink_packet fuzz_animdata fuzz_lights \
-                fuzz_cardata fuzz_solids fuzz_save_entry fuzz_emitters fuzz_flares fuzz_fonts fuzz_languages \
-                fuzz_trelimage fuzz_patchfile fuzz_musicstream fuzz_splicebank fuzz_legacysplice fuzz_vp6 \
-                fuzz_subtitles fuzz_granular
+# Every fuzz_*.cpp in fuzz/ is a target.
+FUZZ_TARGETS ?= $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp)))
 
 # ccache keys on paths relative to the source root, so a clone in another
 # folder still hits the cache; pkg-config looks only at the i386 libraries.

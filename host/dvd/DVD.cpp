@@ -139,13 +139,22 @@ void IndexFolder(Drive& d, const fs::path& root, const fs::path& dir, const std:
         const std::string leaf = e.path().filename().string();
         // Names starting with "." are the host's bookkeeping, not disc content.
         if (leaf.empty() || leaf[0] == '.') continue;
-        // A link that leads out of the folder is not part of the disc.
-        if (e.is_symlink(ec) && !Inside(root, e.path())) continue;
+        const std::string shown = rel.empty() ? leaf : rel + "/" + leaf;
+        // A link that leads out of the folder is not part of the disc, nor is
+        // anything but files and folders: said once, so that the file the game
+        // then misses has a name.
+        if (e.is_symlink(ec) && !Inside(root, e.path())) {
+            OSReport("disc: %s leads out of the disc folder and is left out\n", shown.c_str());
+            continue;
+        }
         const bool isDir = e.is_directory(ec);
-        if (!isDir && !e.is_regular_file(ec)) continue;
+        if (!isDir && !e.is_regular_file(ec)) {
+            OSReport("disc: %s is neither a file nor a folder and is left out\n", shown.c_str());
+            continue;
+        }
         const uintmax_t size = isDir ? 0 : e.file_size(ec);
         if (ec || size > 0xFFFFFFE0u) continue;
-        const std::string name = NameOf((rel.empty() ? leaf : rel + "/" + leaf).c_str());
+        const std::string name = NameOf(shown.c_str());
         if (name.empty() || d.byName.count(name)) continue;
         const s32 index = static_cast<s32>(d.entries.size());
         d.byName[name] = index;

@@ -34,6 +34,15 @@
 
 namespace {
 
+// Work too small to be worth waking a worker for: a batch that shades fewer
+// pixels than this (its triangles' boxes, half each, and a fill's pixels at
+// a thirty-second, a store being that much cheaper than a shaded pixel) is
+// drawn by whichever thread is awake, the caller most often; a copy is made
+// in parts of at least COPY_PART_PIXELS of its source. A sleeping worker
+// takes tens of microseconds to start, longer on a busy machine.
+constexpr u64 SMALL_BATCH_PIXELS = 4096;
+constexpr u32 COPY_PART_PIXELS = 65536;
+
 // Headless, a primitive waits before its set-up: its vertices, its draw,
 // and the state it is set up with. Set-up reads only the state before the
 // texture maps (vertices, matrices, viewport, culling, lighting, coordinate
@@ -64,9 +73,11 @@ struct Work {
     std::vector<KeptPrimitive> primitives;
     std::vector<SetUpState> states;
     size_t vertices = 0;
+    u64 boxPixels = 0;  // the triangles' bounding boxes, added up
 
     void clear() {
         fill = false;
+        boxPixels = 0;
         for (auto& bin : bins) bin.clear();
         triangles.clear();
         draws.clear();
@@ -84,6 +95,7 @@ struct Work {
         primitives.swap(other.primitives);
         states.swap(other.states);
         std::swap(vertices, other.vertices);
+        std::swap(boxPixels, other.boxPixels);
     }
     // Nothing left to draw: no fill, no primitive waiting, and no triangle
     // in any tile.
@@ -92,6 +104,12 @@ struct Work {
                std::all_of(std::begin(bins), std::end(bins), [](const std::vector<u32>& b) { return b.empty(); });
     }
     bool empty() const { return triangles.empty() && primitives.empty() && !fill; }
+    // Whether its drawing (once set up) is too little to hand to sleeping workers.
+    bool small() const {
+        const s32* r = fillArea.rect;
+        const u64 filled = fill ? u64(std::max(r[2] - r[0], 0)) * u64(std::max(r[3] - r[1], 0)) : 0;
+        return boxPixels / 2 + filled / 32 < SMALL_BATCH_PIXELS;
+    }
 
     // Sets up a primitive with draw `draw` and bins its triangles by the
     // tiles they touch.
@@ -100,6 +118,7 @@ struct Work {
         GXRasterSetUp(state, primitive, draw, draws[draw], &triangles);
         for (size_t i = first; i < triangles.size(); ++i) {
             const s32* box = triangles[i].box;
+            boxPixels += u64(box[2] - box[0]) * u64(box[3] - box[1]);
             const u32 T = GX_RASTER_TILE;
             for (u32 ty = u32(box[1]) / T; ty <= u32(box[3] - 1) / T; ++ty)
                 for (u32 tx = u32(box[0]) / T; tx <= u32(box[2] - 1) / T; ++tx)
@@ -486,7 +505,8 @@ private:
         // A batch after one drawn in bands waits for it: bands keep no
         // order with a tile's queue.
         if (mBanded) help([&] { return mUndrawn == 0; }), mBanded = false;
-        const u32 bands = BandsFor(n, mWorkers);
+        const bool small = b.small();
+        const u32 bands = small ? 1 : BandsFor(n, mWorkers);
         // A batch of fewer tiles than workers (a small pass: reflections,
         // bloom, blur) is drawn alone, each tile in bands of rows, so that
         // every worker helps.
@@ -507,7 +527,8 @@ private:
             }
             ++mUndrawn;
         }
-        mWork.notify_all();
+        // Workers awake take it as they come to it; the caller draws it when it waits.
+        if (!small) mWork.notify_all();
         mFilling = (mFilling + 1) % BATCHES;
         if (!threads) help([&] { return mUndrawn == 0; });
         else help([&] { return mBatches[mFilling].undrawn == 0; });
@@ -737,7 +758,10 @@ private:
 
     // Makes an accepted copy, in parts across the workers.
     void makeCopy(const GXHostState& state, bool display, u32 dest) {
-        GXRasterCopyJob job(state, display, dest, mWorkers > 1 ? 2 * mWorkers : 1);
+        s32 rect[4] = {0, 0, state.dispCopySrc[2], state.dispCopySrc[3]};
+        if (!display) GXRasterCopyRect(state, rect);
+        const u32 pixels = u32(std::max(rect[2] - rect[0], 0) * std::max(rect[3] - rect[1], 0));
+        GXRasterCopyJob job(state, display, dest, std::clamp(pixels / COPY_PART_PIXELS, 1u, mWorkers > 1 ? 2 * mWorkers : 1));
         parallel(job.parts, [&](u32 part) { job.makePart(part); });
         job.finish();
     }

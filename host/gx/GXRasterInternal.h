@@ -27,7 +27,13 @@ inline s32 GXRasterRoundSigned(f32 v) {
 // with AVX2 (the same SSE arithmetic in three-operand forms, with fewer
 // moves), and the program takes the second where the processor has it.
 // Not FMA: a fused multiply-add rounds once and would change pixels.
+// clang (the fuzz build's compiler) fails on cloned functions in 32-bit code:
+// there the paths are built once.
+#if defined(__clang__)
+#define GX_RASTER_PIXEL_PATH
+#else
 #define GX_RASTER_PIXEL_PATH __attribute__((target_clones("avx2", "default")))
+#endif
 
 // --- frame buffer --------------------------------------------------------------
 constexpr u32 GX_RASTER_TILE = 64;  // tile side in pixels

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -74,12 +75,21 @@ bool SaveFolderUsable(const std::string& dir, std::string* why)
         *why = ec ? ec.message() : "it is not a folder";
         return false;
     }
-    // Asked, not probed with a file of our own: two games may start on one
-    // folder at once. access() answers for a read-only file system too.
+    // access() answers for a read-only file system too, but not for the
+    // administrator, who passes it even where no file can be made (/proc):
+    // a probe file of a name no other game uses settles it.
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
         *why = std::strerror(errno);
         return false;
     }
+    std::string probe = dir + "/.zyl-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
     return true;
 }
 

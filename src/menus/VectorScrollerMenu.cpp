@@ -1,5 +1,7 @@
 #include "menus/VectorScrollerMenu.h"
 
+#include <initializer_list>
+
 #include "core/Korb.hpp"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/cFEng.h"

@@ -10,6 +10,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "host/os/OSReport.h"
 #include "main/ResourceFile.h"
 #include "platform/compress/CompressInPlace.h"
 #include "platform/compress/LZCompress.h"
@@ -182,7 +183,13 @@ eStreamingPack* eStreamPackLoader::CreateStreamingPack(const char* filename, voi
         return open;
     }
     const int fileSize = gStreamPackFiles.GetFileSize(filename);
-    if (fileSize < kMinPackFileSize) return nullptr;
+    if (fileSize < 0) return nullptr;
+    // A pack file that is there but cannot hold a header is no pack; said, as
+    // every model or texture it should give goes missing.
+    if (fileSize < kMinPackFileSize) {
+        OSReport("%s: the stream pack is %d bytes, too short for its header, and is left out\n", filename, fileSize);
+        return nullptr;
+    }
 
     auto* info = reinterpret_cast<eStreamingPackHeaderLoadingInfo*>(
         AllocBlock(sizeof(eStreamingPackHeaderLoadingInfo), _kCategoryIndex_Streamer, "eStreamingPackLoadingInfo", 0));

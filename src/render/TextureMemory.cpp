@@ -1,6 +1,8 @@
 // The race's fixed texture-memory layout and the region callbacks that hand it out.
 #include "render/TextureMemory.h"
 
+#include <new>
+
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "host/gx/GX.h"

@@ -223,7 +223,9 @@ int LoaderTexturePack(bChunk* chunk)
             InternalLoadVRAMDataChunks(child);
         }
     });
-    if (header == nullptr) return 1;
+    // A list without its header chunk names no textures: everything drawn from it would be missing.
+    if (header == nullptr)
+        bDataErrorInChunk(file, BCHUNK_VELD_TEXTURE_PACK_LIST_CHUNKS, "[TexturePack] Pack has no header!  REBUILD THIS TRACK!");
     if (TextureVRAMDataHeader* vram = FindVRAMData(header->FilenameHash)) {
         char* data = vram->VRAMDataChunk->GetAlignedData(kTextureDataAlignment);
         const int size = vram->VRAMDataChunk->GetAlignedSize(kTextureDataAlignment);

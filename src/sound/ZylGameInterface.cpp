@@ -6,6 +6,7 @@
 #include "audio/splicer/SpliceManager.h"
 #include "core/Korb.hpp"
 #include "core/memory/XAllocator.h"
+#include "host/os/OSReport.h"
 #include "sound/FileLoaderImp.h"
 
 namespace zyl { namespace Audio { namespace AssetManagement {
@@ -56,8 +57,11 @@ int ZylGameInterface::ResolveData(void* data, long assetType, int typeData, int 
             return SNDQUMS_addmodulebank(data, stream, 0, InPlace, uint32_t(dataSize), filename);
         }
         case eAssetType_SpliceBank:
-            mpSpliceManager->LoadSpliceBank(static_cast<unsigned char*>(data), static_cast<signed char>(typeData),
-                                            dataSize);
+            // A refused bank leaves its slot empty: the race goes on without those splices.
+            if (!mpSpliceManager->LoadSpliceBank(static_cast<unsigned char*>(data), static_cast<signed char>(typeData),
+                                                 dataSize))
+                OSReport("%s%s: the splice bank is refused, its sounds are left out\n",
+                         GetDataPath(eAssetDataPath(dataPathIdx)), name.GetString());
             return typeData;
         default: return 0;
     }

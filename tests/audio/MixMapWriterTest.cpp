@@ -2,6 +2,7 @@
 // bad source is refused with what is wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,7 +53,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     // Each car's engine object: both sides at full volume, the pitch at 0
     // cents, the car positioner's azimuth and the reverb send. (A volume
     // channel under the effects volume at full reads a hundredth of a dB or
-    // two below unity: the mixer's dB table is that fine.)
+    // two below unity, and a rival's distance fade at none as much again:
+    // the mixer's dB table is that fine.)
     for (int state : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
         DMixIO& engine = h.IO(MixObj(state, 0, 0));
         DMixIO& positioner = h.IO(MixCtl(state, 7, 0));
@@ -60,11 +62,52 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         positioner.SetDMixInput(15, 1);     // its position data are on
         positioner.SetDMixInput(3, 16384);  // a quarter turn
         h.Frame();
-        EXPECT_NEAR(engine.GetDMixOutput(2, DMixIO::DMX_VOL), 32767, 100) << state;
-        EXPECT_NEAR(engine.GetDMixOutput(4, DMixIO::DMX_VOL), 32767, 100) << state;
+        EXPECT_NEAR(engine.GetDMixOutput(2, DMixIO::DMX_VOL), 32767, 150) << state;
+        EXPECT_NEAR(engine.GetDMixOutput(4, DMixIO::DMX_VOL), 32767, 150) << state;
         EXPECT_EQ(engine.GetDMixOutput(5, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
         EXPECT_EQ(engine.GetDMixOutput(0, DMixIO::DMX_AZIM), 16384) << state;
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
+    }
+
+    // A rival's engine and skids fade with its distance from the camera (the
+    // positioner's input 1, in cm): full within 5 m, about 8 dB down at 40 m
+    // and 20 at 75, silent from 150 m, where the car leaves earshot. The
+    // player's own car stays at full wherever its positioner puts it.
+    {
+        DMixIO& aiPositioner = h.IO(MixCtl(eMM_AIRACECAR, 7, 0));
+        DMixIO& playerPositioner = h.IO(MixCtl(eMM_PLAYERCAR, 7, 0));
+        const std::pair<DMixIO*, int> faded[] = {{&h.IO(MixObj(eMM_AIRACECAR, 0, 0)), 2},
+                                                 {&h.IO(MixObj(eMM_AIRACECAR, 0, 0)), 4},
+                                                 {&h.IO(MixObj(eMM_AIRACECAR, 5, 0)), 5},
+                                                 {&h.IO(MixObj(eMM_AIRACECAR, 5, 0)), 7}};
+        h.IO(MixObj(eMM_AIRACECAR, 5, 0)).SetDMixInput(0, 32767);  // the forward layer at full
+        const struct {
+            int metres;
+            double lowestDb, highestDb;  // -200: silent
+        } distances[] = {{0, -0.1, 0.0}, {5, -0.1, 0.0}, {40, -10.0, -6.0}, {75, -23.0, -17.0},
+                         {150, -200.0, -200.0}, {400, -200.0, -200.0}};
+        const auto db = [](int q15) { return q15 <= 0 ? -200.0 : 20.0 * std::log10(q15 / 32767.0); };
+        for (const auto& d : distances) {
+            aiPositioner.SetDMixInput(1, d.metres * 100);
+            playerPositioner.SetDMixInput(1, d.metres * 100);
+            h.Frame();
+            for (const auto& [io, output] : faded) {
+                const double heard = db(io->GetDMixOutput(output, DMixIO::DMX_VOL));
+                EXPECT_GE(heard, d.lowestDb) << d.metres << " m, output " << output;
+                EXPECT_LE(heard, d.highestDb) << d.metres << " m, output " << output;
+            }
+            DMixIO& aiEngine = h.IO(MixObj(eMM_AIRACECAR, 0, 0));
+            EXPECT_NEAR(aiEngine.GetDMixOutput(7, DMixIO::DMX_VOL),
+                        ZYLMixShape::GetQ15FromHundredthsdB(-1200) * aiEngine.GetDMixOutput(2, DMixIO::DMX_VOL) / 32767,
+                        40)
+                << d.metres << " m: the reverb send fades with it";
+            EXPECT_NEAR(h.IO(MixObj(eMM_PLAYERCAR, 0, 0)).GetDMixOutput(2, DMixIO::DMX_VOL), 32767, 100)
+                << d.metres << " m: the player's car";
+            EXPECT_EQ(h.IO(MixObj(eMM_AIRACECAR, 0, 0)).GetDMixOutput(0, DMixIO::DMX_AZIM), 16384)
+                << d.metres << " m: the rival keeps its side";
+        }
+        aiPositioner.SetDMixInput(1, 0);
+        playerPositioner.SetDMixInput(1, 0);
     }
 
     // Each racer's skid object: the forward layer's volume follows the
@@ -82,7 +125,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
             skid.SetDMixInput(1, 32767 - slip);  // the side layer does not follow it
             h.Frame();
             EXPECT_NEAR(skid.GetDMixOutput(5, DMixIO::DMX_VOL), slip, slip / 50 + 1) << state << " slip " << slip;
-            EXPECT_NEAR(skid.GetDMixOutput(7, DMixIO::DMX_VOL), 32767, 100) << state << " slip " << slip;
+            EXPECT_NEAR(skid.GetDMixOutput(7, DMixIO::DMX_VOL), 32767, 150) << state << " slip " << slip;
         }
         EXPECT_EQ(skid.GetDMixOutput(1, DMixIO::DMX_AZIM), 49152) << state;
         EXPECT_EQ(skid.GetDMixOutput(8, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
@@ -158,6 +201,10 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     EXPECT_NEAR(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000), 10);
     EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
     EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
+    // Its scrape loop 6 dB down (its noise is broad and long), centred, at unit pitch.
+    EXPECT_NEAR(collision.GetDMixOutput(12, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-600), 70);
+    EXPECT_EQ(collision.GetDMixOutput(18, DMixIO::DMX_PITCH), 4096);
+    EXPECT_EQ(collision.GetDMixOutput(1, DMixIO::DMX_AZIM), 0);
 
     // The menu and HUD sound object: common, front-end, cops-and-robbers and
     // radar volumes at full.
@@ -187,9 +234,13 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         master.SetDMixInput(v.input, v.attenuation);
         h.Frame();
         for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
-                                         {&hud, 1}, {&driveby, 5}, {&siren, 1}, {&wind, 2}, {&road, 10},
+                                         {&hud, 1}, {&siren, 1}, {&wind, 2}, {&road, 10},
                                          {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
+        // The whooshes 3 dB down, so that a tunnel's over the engines stays clear of full scale.
+        const int whoosh = ZYLMixShape::GetQ15FromHundredthsdB(-300) * v.effects / 32767;
+        for (int output = 1; output <= 10; ++output)
+            EXPECT_NEAR(driveby.GetDMixOutput(output, DMixIO::DMX_VOL), whoosh, whoosh / 50 + 1) << "whoosh " << output;
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
     }
 }

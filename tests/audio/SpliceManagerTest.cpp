@@ -29,28 +29,11 @@ struct SpliceManagerTest : ::testing::Test {
     std::vector<std::unique_ptr<Splice>> splices;
 };
 
-TEST_F(SpliceManagerTest, LoadStopsOnAlignmentTagAndVersion)
+TEST_F(SpliceManagerTest, LoadStopsOnAMisalignedBank)
 {
-    const std::vector<uint8_t> good = WriteSpliceBank(BankOfPriorities({10}));
-    struct Case {
-        size_t offset;
-        uint8_t value;
-        size_t shift;
-        const char* text;
-    } cases[] = {
-        {0, 'S', 4, "Bank data not aligned right for this platform"},
-        {0, 'X', 0, "lpSpliceHeader->HeaderString[0] == 'S'"},
-        {1, 'X', 0, "lpSpliceHeader->HeaderString[1] == 'P'"},
-        {2, 'X', 0, "lpSpliceHeader->HeaderString[2] == 'L'"},
-        {3, 'X', 0, "lpSpliceHeader->HeaderString[3] == 'C'"},
-        {4, 2, 0, "versionOfData != KI_SPLICE_DATA_VERSION Splicer Data does not match runtime code version number."},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> image = good;
-        image[c.offset] = c.value;
-        AlignedBank bank(image, c.shift);
-        EXPECT_EQ(FailureOf([&] { m.LoadSpliceBank(bank.p, 0, bank.size); }), c.text);
-    }
+    AlignedBank bank(WriteSpliceBank(BankOfPriorities({10})), 4);
+    EXPECT_EQ(FailureOf([&] { m.LoadSpliceBank(bank.p, 0, bank.size); }),
+              "Bank data not aligned right for this platform");
 }
 
 TEST_F(SpliceManagerTest, BadCountsAndOffsetsAreRefusedAndTheSlotStaysEmpty)
@@ -62,6 +45,9 @@ TEST_F(SpliceManagerTest, BadCountsAndOffsetsAreRefusedAndTheSlotStaysEmpty)
         size_t offset;
         int32_t value;
     } cases[] = {
+        {0, 'X' | 'P' << 8 | 'L' << 16 | 'C' << 24},  // another tag
+        {0, 'S' | 'P' << 8 | 'L' << 16 | 'X' << 24},
+        {4, 2},                      // another version of the data
         {8, 100000},                 // metadata longer than the bank
         {12, 1000},                  // more splices than the metadata holds
         {12, -1},                    // negative count

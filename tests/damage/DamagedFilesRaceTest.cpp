@@ -9,7 +9,9 @@
 // blamed on the pack it copies), the save library's English texts emptied
 // (every save dialog showed no words), the shared car textures emptied (an
 // assertion on the skin a car is painted on) and a car's own (one on its
-// gradient), a sound patch removed (an assertion).
+// gradient), a sound patch removed (an assertion), the global textures'
+// header renamed (an assertion on the first texture the race lacked) and a
+// splice bank's tag damaged (an assertion in the splicer).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,12 +29,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Patch(const fs::path& file, long at, unsigned char value)
+// Where the first chunk of this id starts, at the top of a chunk file or
+// one level down.
+long ChunkAt(const std::vector<char>& bytes, unsigned id)
+{
+    auto word = [&](size_t at) {
+        unsigned w = 0;
+        for (int i = 3; i >= 0; --i) w = w << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return w;
+    };
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8 + word(at + 4)) {
+        if (word(at) == id) return static_cast<long>(at);
+        if (word(at) & 0x80000000u)
+            for (size_t in = at + 8; in + 8 <= at + 8 + word(at + 4); in += 8 + word(in + 4))
+                if (word(in) == id) return static_cast<long>(in);
+    }
+    return -1;
+}
+
+void Patch(const fs::path& file, long at, unsigned char value, unsigned inChunk)
 {
     std::vector<char> bytes;
     {
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (inChunk != 0) {
+        const long chunk = ChunkAt(bytes, inChunk);
+        ASSERT_GE(chunk, 0) << file << " has no chunk " << std::hex << inChunk;
+        at += chunk;
     }
     ASSERT_LT(at, static_cast<long>(bytes.size())) << file;
     bytes[static_cast<size_t>(at)] = static_cast<char>(value);
@@ -59,6 +84,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         unsigned char value;
         int status;               // 2: the data error; 0: the race run to its result
         const char* errorNames;   // what standard error must name, or null
+        unsigned inChunk = 0;     // the offset counts from this chunk's start
     };
     const Case cases[] = {
         // The first class entry's client list, in the race's sound description.
@@ -82,6 +108,13 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         {"CARS/mkestrel8/TEXTURES.BIN", -1, 0, 2, "data error in CARS\\MKESTREL8\\TEXTURES.BIN"},
         // A sound patch, without which no voice plays: an assertion, named or not.
         {"SOUND/VoiceBuilder/Global.ptc", -2, 0, 2, "data error in Sound\\VoiceBuilder\\Global.ptc"},
+        // The global textures' header chunk renamed: the pack would name no
+        // texture, and the race drew from ones it lacked.
+        {"GLOBAL/GLOBALB.BUN", 3, 0x8B, 2, "data error in GLOBAL\\GLOBALB.BUN, chunk 0xB3300000", 0xB3310000u},
+        // A car's models emptied: said, and the race goes on without them.
+        {"CARS/mkestrel8/GEOMETRY.BIN", -1, 0, 0, "CARS\\mkestrel8\\GEOMETRY.BIN: the stream pack is 0 bytes"},
+        // A splice bank that is not one: refused, its splices unheard.
+        {"SOUND/Splicer/WHOOSH.SPL", 3, 'X', 0, "WHOOSH.SPL: the splice bank is refused"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -89,7 +122,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         fs::copy(good, disc, fs::copy_options::recursive);
         if (c.at == -2) fs::remove(disc / c.file);
         else if (c.at < 0) std::ofstream(disc / c.file, std::ios::binary | std::ios::trunc);
-        else Patch(disc / c.file, c.at, c.value);
+        else Patch(disc / c.file, c.at, c.value, c.inChunk);
         const RaceRunResult run = RunDamageRace(command, disc.string(), (root / ("run" + std::to_string(n))).string());
         EXPECT_FALSE(run.hung) << c.file;
         EXPECT_EQ(run.signal, 0) << c.file << "\n" << run.err;

@@ -57,6 +57,9 @@ TEST(DamagedScreens, AMissingOrDamagedScreenStopsTheGameNamingItsMovie)
         {screens + "QuickRace/QuickRace.const", Harm::Overwrite, screens + "QuickRace/QuickRace.fyt",
          "checked with " + screens + "QuickRace/QuickRace.const"},
         {screens + "QuickRace/QuickRace.const", Harm::Remove, screens + "QuickRace/QuickRace.const", ""},
+        // The root movie damaged: no menu could ever show.
+        {"FRONTEND/FytScreens/main.fyt", Harm::Cut, "FRONTEND/FytScreens/main.fyt",
+         "checked with FRONTEND/FytScreens/main.const"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -439,7 +439,7 @@ TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
 }
 
 // Both runs' whole sound, the menus, the race and its results, with no
-// sample at full scale (measured: run 1's loudest at 0.95 of it).
+// sample at full scale (measured: run 1's loudest at 0.88 of it).
 TEST_F(DemoGame, NeitherRunsSoundClips)
 {
     for (const DemoRun* run : {&sFirst, &sSecond}) {

@@ -1,13 +1,16 @@
 // The disc folder: name matching, confinement, aligned prioritised reads, drive status.
 #include "host/dvd/DVD.h"
+#include "host/os/OSReport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -35,8 +38,11 @@ protected:
         Write(sDir / "disc" / "DUP" / "attributes.bin", 60);
         fs::create_directory_symlink(sDir / "disc" / "TRACKS", sDir / "disc" / "INNER");
         fs::create_directory_symlink("..", sDir / "disc" / "TRACKS" / "LOOP");
+        mkfifo((sDir / "disc" / "PIPE").c_str(), 0644);
+        const OSHostReportHook previous = OSHostSetReportHook([](const char* text) { sReports += text; });
         ASSERT_TRUE(DVDHostSetRoot((sDir / "disc").c_str()));
         DVDInit();
+        OSHostSetReportHook(previous);
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
 
@@ -47,6 +53,7 @@ protected:
     }
 
     static fs::path sDir;
+    static inline std::string sReports;
 };
 fs::path DVDTest::sDir;
 
@@ -104,6 +111,12 @@ TEST_F(DVDTest, NothingOutsideTheFolderOpens)
     DVDFileInfo fi;
     EXPECT_FALSE(DVDFastOpen(-1, &fi));
     EXPECT_FALSE(DVDFastOpen(DVDConvertPathToEntrynum("GLOBAL"), &fi));  // a folder is not a file
+    // What is left out is named, so the file the game then misses has a cause.
+    EXPECT_EQ(DVDConvertPathToEntrynum("PIPE"), -1);
+    for (const char* line : {"disc: LEAK.TXT leads out of the disc folder and is left out\n",
+                             "disc: UP leads out of the disc folder and is left out\n",
+                             "disc: PIPE is neither a file nor a folder and is left out\n"})
+        EXPECT_NE(sReports.find(line), std::string::npos) << line << sReports;
 }
 
 // The look-up that finds out a folder that is no disc, without indexing it,

@@ -278,10 +278,10 @@ TEST_F(GXRasterCopyTest, BadDestinationsSourcesAndPeeks) {
 }
 
 // Copies are made in parts of whole rows of tiles, side by side on the
-// workers: every copy format, with and without the filters and the box, of
-// sizes that leave a part or a tile short, writes the same bytes for any
-// worker count. The texels a copy leaves in the cache are those a draw
-// decodes from its memory.
+// workers (small ones in one part): every copy format, with and without the
+// filters and the box, of sizes that leave a part or a tile short, writes
+// the same bytes for any worker count. The texels a copy leaves in the
+// cache are those a draw decodes from its memory.
 TEST_F(GXRasterCopyTest, CopiesInPartsWriteTheSameBytesForAnyWorkerCount) {
     Pattern([](u32 x, u32 y) { return GXColor{u8(x * 7 + y), u8(x ^ y), u8(y * 5), u8(x + y * 3)}; });
     const u8 blur[7] = {4, 8, 12, 16, 12, 8, 4};
@@ -290,7 +290,7 @@ TEST_F(GXRasterCopyTest, CopiesInPartsWriteTheSameBytesForAnyWorkerCount) {
         u16 x, y, w, h;
         bool box, filter;
     } sizes[] = {{0, 0, 640, 480, false, false}, {3, 5, 161, 123, true, true}, {600, 500, 96, 50, false, true},
-                 {10, 20, 30, 7, true, false}};
+                 {10, 20, 30, 7, true, false}, {1, 2, 639, 517, true, true}};
     for (GXTexFmt format : formats)
         for (const Size& z : sizes) {
             Filter(blur, z.filter);

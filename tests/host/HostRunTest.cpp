@@ -92,7 +92,8 @@ TEST_F(HostRun, AnUnreadableDiscOrInputScriptIsRefusedWithTheReason)
 TEST_F(HostRun, ASaveFolderThatCannotHoldSavesIsRefused)
 {
     std::ofstream(mRoot / "plain") << "a file, not a folder";
-    for (const fs::path& bad : {fs::path("/proc/zyl-saves"), mRoot / "plain", mRoot / "plain" / "below"}) {
+    // /proc itself is a folder that even the administrator passes access() on.
+    for (const fs::path& bad : {fs::path("/proc/zyl-saves"), fs::path("/proc"), mRoot / "plain", mRoot / "plain" / "below"}) {
         mOptions.saveDir = bad.string();
         std::string error;
         EXPECT_FALSE(HostApplyOptions(mOptions, &error)) << bad;

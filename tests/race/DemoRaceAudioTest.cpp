@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "d350d6b36524832780a4f2176966083f01bdf98899d050e1e630ae47ae97be91";
+constexpr const char* kDemoRaceWavSha256 = "95b47c47af4062a4766b3be7f8a624a8dacb35bba27b6a635f8d18553b41fda5";
 
 struct HeardRun {
     ZylRun zyl;
@@ -303,14 +303,13 @@ std::vector<double> PastTheBursts(const std::vector<double>& hz, const std::vect
     return out;
 }
 
-// The demo race's racers are heard as loud as the player's car until they
-// are out of earshot (150 m): the mix map gives the AI racers' engines no
-// fall with distance. With the demo input they are all within it until the
-// player's last 1.2 s, and the zero crossings of the engine band read a
-// blend of their pitch and the player's that moves with which is the
-// louder (measured, the band's loudest partial: the player's for stretches,
-// a racer's 0.78 to 0.91 times it for others, as the racers' places and
-// gears go); an up-shift is lost in them. So the car is heard alone:
+// The demo race's racers fade with their distance from the camera (full
+// within 5 m, 8 dB down at 40 m, silent from 150 m, out of earshot), but
+// with the demo input they race close by the player's car, and the zero
+// crossings of the engine band read a blend of their pitch and the
+// player's that moves with which is the louder; up-shifts are lost in them
+// (measured, the demo input's run from its first second: two of the four
+// read). So the car is heard alone:
 // late-start.txt waits on the grid until the racers are out of earshot and
 // then holds the throttle to the finish, 37.7 s into the race. The pitch
 // climbs through each gear and falls at each of its four up-shifts

@@ -31,30 +31,11 @@ constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kShiftClass = 1;
 constexpr int kLandingClass = 10;
 
-// A class instance's module sounds.
-template <typename Fx>
-bool Sounding(const Fx* fx)
-{
-    if (fx == nullptr || fx->mpClass == nullptr) return false;
-    for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(fx->mpClass->mpClassDesc))
-        if (p->pSamplePlayer != nullptr) return true;
-    return false;
-}
-
 // A moment of the race: the mix sample it came at, and the gear then.
 struct Moment {
     size_t at = 0;
     int gear = 0;
 };
-
-// The band's level over `window` samples from `from`, against the same before it.
-double Rise(const WavFile& wav, double hz, size_t from, size_t window)
-{
-    std::vector<float> mono(window * 2);
-    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(from - window + i);
-    const std::vector<double> levels = Levels(BandPass(mono, hz, 0.3, 3), 0, mono.size(), window);
-    return levels.at(1) - levels.at(0);
-}
 
 class DemoShiftClunks : public HeadlessDemoRaceMixTest {
 protected:

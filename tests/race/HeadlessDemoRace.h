@@ -129,7 +129,10 @@ private:
 // virtual clock from the start.
 class HeadlessDemoRaceMixTest : public HeadlessDemoRaceTest {
 protected:
-    explicit HeadlessDemoRaceMixTest(const char* name) : HeadlessDemoRaceTest(name) {}
+    explicit HeadlessDemoRaceMixTest(const char* name, const char* script = "demo-race.txt")
+        : HeadlessDemoRaceTest(name, false, script)
+    {
+    }
     void SetUp() override
     {
         HeadlessDemoRaceTest::SetUp();

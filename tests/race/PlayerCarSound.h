@@ -1,9 +1,15 @@
-// The player car's sound state in a race run in the test's process, and its
-// sound objects by class number.
+// The player car's sound state in a race run in the test's process, its
+// sound objects by class number, whether an object's module sounds, and how
+// much a band of the race's mix rises at a moment.
 #pragma once
+
+#include <vector>
 
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
+#include "support/QumsModulePlayers.h"
+#include "support/WavBands.h"
+#include "support/WavFile.h"
 
 inline CSTATE_Base* PlayerCarState()
 {
@@ -18,4 +24,23 @@ Object* PlayerCarObject(int classNumber)
 {
     CSTATE_Base* state = PlayerCarState();
     return state != nullptr ? static_cast<Object*>(state->GetSFXObject(classNumber)) : nullptr;
+}
+
+// A class instance's module sounds.
+template <typename Fx>
+bool Sounding(const Fx* fx)
+{
+    if (fx == nullptr || fx->mpClass == nullptr) return false;
+    for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(fx->mpClass->mpClassDesc))
+        if (p->pSamplePlayer != nullptr) return true;
+    return false;
+}
+
+// The level of the band about `hz` over `window` samples from `from`, against the same before it.
+inline double Rise(const WavFile& wav, double hz, size_t from, size_t window)
+{
+    std::vector<float> mono(window * 2);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(from - window + i);
+    const std::vector<double> levels = Levels(BandPass(mono, hz, 0.3, 3), 0, mono.size(), window);
+    return levels.at(1) - levels.at(0);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/gen/AttribGen.h"
 #include "audio/AudioTestSupport.h"
 #include "audio/codec/DecoderRegistry.h"
 #include "audio/core/PlugInRegistry.h"
@@ -290,6 +291,21 @@ TEST_F(ModuleBankDemoDisc, AScrapeTheTakeoverLayerAndACopsLineAreHeard)
         EXPECT_EQ(Listen(8), 0.0f) << what;
     };
     held("the scrape", new Trel::FX_Scrape(0, 0, 0, 3, 0, 25000, 0, 32767, 0), Trel::FX_ScrapeId);
+    // The demo cars' scrape effects name scrape collections whose effect and
+    // terrain the bank plays.
+    for (const char* effect : {"car_scrape_wall", "car_scrape_car"}) {
+        const Attrib::Gen::effects e(
+            Attrib::FindCollection(Attrib::Gen::effects::ClassKey(), Attrib::StringHash32(effect)), 0);
+        ASSERT_TRUE(e.IsValid()) << effect;
+        const Attrib::RefSpec& audio = e.AudioFX_DEFAULT();
+        ASSERT_EQ(audio.GetClassKey(), Attrib::Gen::audioscrape::ClassKey()) << effect;
+        const Attrib::Gen::audioscrape scrape(
+            Attrib::FindCollection(Attrib::Gen::audioscrape::ClassKey(), audio.GetCollectionKey()), 0);
+        ASSERT_TRUE(scrape.IsValid()) << effect;
+        ASSERT_GT(scrape.Num_TREL_EFFECT(), 0u) << effect;
+        EXPECT_STREQ(scrape.TREL_EFFECT().GetString(), "FX_Scrape") << effect;
+        held(effect, new Trel::FX_Scrape(0, 0, 0, scrape.QumsId(), 0, 25000, 0, 32767, 0), Trel::FX_ScrapeId);
+    }
     held("the takeover layer", new Trel::CAR_impose(0, 0, 0, 0, 0, 0, 0, 0), Trel::CAR_imposeId);
 
     // The speaker's own radio hiss, then a line over it.

@@ -6,6 +6,7 @@
 // the script records what it did.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 

@@ -31,6 +31,8 @@ const char* CheckSpliceBank(const unsigned char* bank, int32_t size)
     if (size < int32_t(sizeof(SpliceBankHeader))) return "shorter than its header";
     SpliceBankHeader h;
     std::memcpy(&h, bank, sizeof h);
+    if (std::memcmp(h.HeaderString, "SPLC", 4) != 0) return "not a splice bank";
+    if (h.VersionOfdata != KI_SPLICE_DATA_VERSION) return "made for another version of the splicer";
     const int64_t total = size;
     if (h.SizeOfMetaData < 0 || h.NumberOfSplices < 0 || h.NumberOfSpliceClusters < 0 || h.NumberOfSpliceLoops < 0 ||
         h.NumberOfSamples < 0)

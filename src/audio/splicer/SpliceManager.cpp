@@ -116,17 +116,9 @@ bool SpliceManager::LoadSpliceBank(unsigned char* bank, signed char slot, int32_
     SPLICE_CHECK(meState == E_INITIALIZED, "meState == E_INITIALIZED");
     SPLICE_CHECK((reinterpret_cast<uintptr_t>(bank) & 31u) == 0, "Bank data not aligned right for this platform");
     auto* header = reinterpret_cast<SpliceBankHeader*>(bank);
-    if (size >= int32_t(sizeof(SpliceBankHeader))) {
-        SPLICE_CHECK(header->HeaderString[0] == 'S', "lpSpliceHeader->HeaderString[0] == 'S'");
-        SPLICE_CHECK(header->HeaderString[1] == 'P', "lpSpliceHeader->HeaderString[1] == 'P'");
-        SPLICE_CHECK(header->HeaderString[2] == 'L', "lpSpliceHeader->HeaderString[2] == 'L'");
-        SPLICE_CHECK(header->HeaderString[3] == 'C', "lpSpliceHeader->HeaderString[3] == 'C'");
-        const int32_t versionOfData = header->VersionOfdata;
-        SPLICE_CHECK(versionOfData == KI_SPLICE_DATA_VERSION,
-                     "versionOfData != KI_SPLICE_DATA_VERSION Splicer Data does not match runtime code version number.");
-    }
-    // The counts and offsets come from the disc: a bank they do not fit is
-    // refused and the slot stays empty.
+    // The bank comes from the disc: one that is not a splice bank of this
+    // version, or whose counts and offsets do not fit it, is refused and the
+    // slot stays empty.
     SPLICE_CHECK(slot >= 0 && slot < KI_MAX_NUM_SPLICE_TYPE, "lType >= 0 && lType < KI_MAX_NUM_SPLICE_TYPE");
     if (const char* why = CheckSpliceBank(bank, size)) {
         bReleasePrintf("SPLICER: splice bank \"%.32s\" refused: %s\n",

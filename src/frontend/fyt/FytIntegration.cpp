@@ -145,6 +145,9 @@ void FytIntegration::FytCallbackFileLoadComplete(const char* file, const char*)
 
 void FytIntegration::FytCallbackMissingFile(const char* screen, const char* extension)
 {
+    // Without its root movie the front end goes on after a bounded wait, and
+    // says so; a root movie that is there but damaged stops the game below.
+    if (screen != nullptr && std::strcmp(screen, "main") == 0) return;
     FytCallbackMovieFailed(screen, extension, "the UI screen's file is missing or cannot be read");
 }
 
@@ -153,8 +156,7 @@ void FytIntegration::FytCallbackMovieFailed(const char* movie, const char* exten
 {
     FytIntegration* self = mFytIntegrationInst;
     if (self == nullptr || movie == nullptr || self->mFailedMovieFile[0] != '\0') return;
-    // The menus go on without the root movie and the shared components, as they always have.
-    if (std::strcmp(movie, "main") == 0) return;
+    // The menus go on without the shared components, as they always have.
     for (const char* preload : kFytPreloads)
         if (std::strcmp(movie, preload) == 0) return;
     std::snprintf(self->mFailedMovieFile, sizeof(self->mFailedMovieFile), "%s%.100s%s", kFytScreensPath,

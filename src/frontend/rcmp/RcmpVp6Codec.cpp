@@ -1,5 +1,7 @@
 #include "frontend/rcmp/RcmpVp6Codec.h"
 
+#include <initializer_list>
+
 #include "frontend/plenk/PlenkShape.h"
 #include "frontend/rcmp/RcmpSystem.h"
 #include "platform/PlenkAbort.h"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/hash/bStringHash.h"
 #include "frontend/FEObjectHelpers.h"

@@ -2,6 +2,7 @@
 // the first ticks of new clips and the interval timers.
 #include "fyt/scene/FytAnimationTarget.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "fyt/FytActionInterpreter.h"

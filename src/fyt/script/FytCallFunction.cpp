@@ -1,5 +1,8 @@
 // Calling native and script functions, and building objects with `new`.
 #include "fyt/FytRuntime.h"
+
+#include <cmath>
+
 #include "fyt/movie/FytFile.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
