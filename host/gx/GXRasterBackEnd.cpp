@@ -441,10 +441,6 @@ public:
         if (!on) finish();
         mDrawing = on;
     }
-    bool drawing() {
-        std::lock_guard<std::mutex> lock(mLock);
-        return mDrawing;
-    }
     u64 tileDraws() {
         std::lock_guard<std::mutex> lock(mLock);
         return mTileDraws;
@@ -887,6 +883,10 @@ private:
     u64 mTileDraws = 0;  // triangles handed to tiles, once for each tile
 };
 
+// Whether anything is drawn, read without the rasteriser: the game asks
+// every frame, and a program drawing with the recorder makes no rasteriser.
+std::atomic<bool> sDrawing{true};
+
 // Never destroyed: the consumer thread may still draw while the program exits.
 Rasteriser& Instance() {
     static Rasteriser* rasteriser = new Rasteriser;
@@ -901,8 +901,11 @@ u32 GXHostRasterWorkers() { return Instance().workers(); }
 
 void GXHostSetHeadless(bool on) { Instance().setHeadless(on); }
 bool GXHostHeadless() { return Instance().headless(); }
-void GXHostSetDrawing(bool on) { Instance().setDrawing(on); }
-bool GXHostDrawing() { return Instance().drawing(); }
+void GXHostSetDrawing(bool on) {
+    Instance().setDrawing(on);
+    sDrawing.store(on, std::memory_order_release);
+}
+bool GXHostDrawing() { return sDrawing.load(std::memory_order_acquire); }
 u64 GXHostRasterTileDraws() { return Instance().tileDraws(); }
 void GXHostForgetTextures() { Instance().forgetTextures(); }
 

@@ -136,6 +136,10 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     VIHostSetScanMode(options.progressive ? VI_PROGRESSIVE : VI_INTERLACE);
     VIHostSetDTVStatus(options.progressive ? 1 : 0);
     if (!options.inputScript.empty()) {
+        // The script says which controllers are in from its first frame: a
+        // run after another in this process starts without the last one's
+        // remotes and pads, as the program does.
+        InputHostReset();
         if (!InputHostLoadScript(options.inputScript.c_str())) {
             *error = std::string("input script refused: ") + InputHostScriptError();
             return false;

@@ -265,6 +265,8 @@ public:
     const UMath::Vector3& GetPosition() const;
     const UMath::Vector3& GetLinearVelocity() const;
     bool AllWheelsOnGround() const;
+    // The next car starts again at the first control-update phase.
+    static void ForgetControlUpdates() { sControlUpdate = 0; }
 
 protected:
     float HorizontalSpeed() const;

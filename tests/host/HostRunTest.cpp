@@ -17,6 +17,8 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
 #include "host/input/InputHost.h"
+#include "host/input/PAD.h"
+#include "host/input/WPAD.h"
 #include "host/os/OSReport.h"
 #include "host/sc/SC.h"
 #include "host/gx/GXHostTiming.h"
@@ -140,6 +142,29 @@ TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)
     testing::internal::CaptureStderr();
     OSReport("a report\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "a report\n");
+}
+
+// A run's script says which controllers are in: one after another in this
+// process starts without the last one's pad and remotes, as a new program would.
+TEST_F(HostRun, ARunWithAScriptStartsWithoutTheLastRunsControllers)
+{
+    PADStatus pad{};
+    InputHostSetPad(0, &pad);
+    KPADStatus remote;
+    InputHostNeutralRemote(&remote, WPAD_DEV_CORE);
+    InputHostSetRemote(1, &remote);
+    PADStatus pads[PAD_MAX_CONTROLLERS];
+    PADRead(pads);
+    u32 type = 0;
+    ASSERT_EQ(pads[0].err, PAD_ERR_NONE);
+    ASSERT_EQ(WPADProbe(1, &type), WPAD_ERR_NONE);
+
+    mOptions.inputScript = Script("0 remote0\n");
+    std::string error;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    PADRead(pads);
+    EXPECT_EQ(pads[0].err, PAD_ERR_NO_CONTROLLER);
+    EXPECT_EQ(WPADProbe(1, &type), WPAD_ERR_NO_CONTROLLER);
 }
 
 TEST_F(HostRun, TheGameDrawsWithTheRasteriserHeadlessOnlyWhenAsked)

@@ -297,11 +297,15 @@ inline std::string RecordedScript()
 // could not be set up.
 inline bool Play(const Plan& plan, const std::filesystem::path& root)
 {
-    static PathFollower followers[kMaxPlayers] = {
+    // Each race of the process starts from a run and followers of its own:
+    // the last one's frames, players, script and places on the road would
+    // otherwise carry into it.
+    PathFollower followers[kMaxPlayers] = {
         PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[0], kAskedSpeed)),
         PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[1], kAskedSpeed)),
         PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[2], kAskedSpeed)),
         PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ[3], kAskedSpeed))};
+    gRun = Run{};
     gRun.plan = &plan;
     for (int i = 0; i < kMaxPlayers; ++i) gRun.players[i].follower = &followers[i];
     const std::string menus = Menus(plan);
@@ -311,6 +315,7 @@ inline bool Play(const Plan& plan, const std::filesystem::path& root)
     const bool played = quick_race::PlayInThisProcess(root, file.string(), Frame, Done, kMaxFrames, &gRun.frame,
                                                       &gRun.reports);
     std::filesystem::remove(file);
+    for (Player& p : gRun.players) p.follower = nullptr;  // they were this race's
     return played;
 }
 

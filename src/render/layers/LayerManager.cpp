@@ -22,6 +22,7 @@
 #include "render/layers/LayersPostEffects.h"
 #include "render/layers/LayersScreenTint.h"
 #include "render/layers/WorldLayers.h"
+#include "host/gx/GXRaster.h"
 #include "host/os/OSInterrupt.h"
 
 namespace Rendering {
@@ -140,6 +141,11 @@ void LayerManager::leaveTrack()
 
 void LayerManager::renderInGame()
 {
+    // A run that draws nothing (zyl --no-draw) leaves the race's layers out:
+    // their commands would only be dropped. The packets were still made and
+    // are emptied next frame; nothing of the race or its sound is read from
+    // what the layers draw.
+    if (!GXHostDrawing()) return;
     RenderLayers({LAYER_CAR_SHADOW, LAYER_CAR_REFLECTION, LAYER_ROAD, LAYER_WORLD, LAYER_WORLD_REFLECTION,
                   LAYER_COLORTAKE, LAYER_COLORTAKE_POSTER, LAYER_WORLD_WATER, LAYER_SKIDS, LAYER_SKY,
                   LAYER_CAR_CONTACT_SHADOW, LAYER_CAR, LAYER_SMACKABLE, LAYER_WORLD_ALPHA, LAYER_PICKUP,
