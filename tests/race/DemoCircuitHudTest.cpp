@@ -84,6 +84,7 @@ struct FrameSeen {
     bool finished = false;
     bool resultsUp = false;
     int promptShown = 0;  // objects of the ready prompts drawn, either prompt
+    bool activelyRacing = false;  // the race status marks the race as on
 };
 
 // A row of the results' table as drawn: its group's place and alpha, the
@@ -255,6 +256,7 @@ void CircuitFrame()
         f.finished = racer->GetFinishReason() != 0;
     }
     f.resultsUp = ResultsUp();
+    f.activelyRacing = GRaceStatus::fObj != nullptr && GRaceStatus::fObj->mActivelyRacing;
     if (r.go < 0 && f.state == "racing") {
         r.go = frame;
         r.shots.push_back({"race-info", frame + kRaceInfoAfterGo, {}, 0, 0});
@@ -475,6 +477,18 @@ TEST_F(DemoCircuitHud, TheResultsOpenWhenTheLastRacerIsHomeAfterTheRaceOverMessa
     ASSERT_GT(sRun.resultsOpen, 0);
     EXPECT_GE(sRun.resultsOpen, sRun.ended);
     EXPECT_LE(sRun.resultsOpen, sRun.ended + 10);
+}
+
+// The circuit is on in every racing frame until it hands over to its
+// results, and off from then, its results and their pages through.
+TEST_F(DemoCircuitHud, TheRaceIsMarkedOnWhileRacingAndOffOnceItsResultsTakeOver)
+{
+    ASSERT_GT(sRun.go, 0);
+    ASSERT_GT(sRun.ended, sRun.go);
+    for (long i = 1; i < sRun.go; ++i) ASSERT_FALSE(SeenAfter(i).activelyRacing) << "frame " << i;
+    for (long i = sRun.go; i < sRun.ended; ++i) ASSERT_TRUE(SeenAfter(i).activelyRacing) << "frame " << i;
+    for (long i = sRun.ended + 1; i <= static_cast<long>(sRun.frames.size()); ++i)
+        ASSERT_FALSE(SeenAfter(i).activelyRacing) << "frame " << i << ", the results up from frame " << sRun.ended;
 }
 
 // From the finish the HUD shows the messages alone, and goes out once as

@@ -79,6 +79,7 @@ struct HudFrameSeen {
     bool launchFlagged = false;  // the player's car stalled or launched perfectly
     s64 worldTicks = 0;  // the world clock, which the HUD's next update reads
     std::string state;   // the race activity's
+    bool activelyRacing = false;  // the race status marks the race as on
 };
 
 struct HudRun {
@@ -132,6 +133,7 @@ void HudFrame()
     }
     const char* state = RaceActivityState();
     f.state = state != nullptr ? state : "";
+    f.activelyRacing = GRaceStatus::fObj != nullptr && GRaceStatus::fObj->mActivelyRacing;
     if (r.go < 0 && f.hud.countdown == 0) r.go = frame;
     r.frames.push_back(f);
     if (r.ended > 0 && frame == r.ended + kDrawnFramesAfterTheEnd) {
@@ -390,6 +392,17 @@ TEST_F(DemoRaceHud, TheHudGoesOutOnceAsTheResultsOpen)
     for (long i = finish; i <= static_cast<long>(sRun.frames.size()); ++i) masks.push_back(SeenAfter(i).hud.mask);
     EXPECT_EQ(MaskSteps(masks), "0x84 0x0");
     ASSERT_FALSE(sRun.resultRows.empty()) << "the results are up in the run";
+}
+
+// The race is on from GO until it hands over to its results, and off from
+// then: a car reset after the end no longer keeps to the race's lanes.
+TEST_F(DemoRaceHud, TheRaceIsMarkedOnFromGoUntilItsResultsTakeOver)
+{
+    ASSERT_GT(sRun.countdownDone, 0);
+    for (long i = 1; i < sRun.countdownDone; ++i) ASSERT_FALSE(SeenAfter(i).activelyRacing) << "frame " << i;
+    for (long i = sRun.countdownDone; i < sRun.ended; ++i) ASSERT_TRUE(SeenAfter(i).activelyRacing) << "frame " << i;
+    for (long i = sRun.ended + 1; i <= static_cast<long>(sRun.frames.size()); ++i)
+        ASSERT_FALSE(SeenAfter(i).activelyRacing) << "frame " << i << ", the results up from frame " << sRun.ended;
 }
 
 // The race-over message drawn over the race, as pinned (updating, the pin
