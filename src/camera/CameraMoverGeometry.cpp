@@ -27,12 +27,6 @@ UMath::Vector3 ToSim3(const bVector3& render)
     return UMath::Vector3{s.x, s.y, s.z};
 }
 
-bVector3 ToRender(float x, float y, float z)
-{
-    bVector3 r;
-    bConvertFromVesk(r, bVector3(x, y, z));
-    return r;
-}
 
 // The eye of a view matrix: the translation of its inverse.
 bVector3 EyeOf(const bMatrix4& m)
@@ -95,8 +89,8 @@ bool CameraMover::EnforceMinGapToWalls(WCollider*, const bVector3* target, const
         mgr.CheckHitWorld(seg, info, 2);
         if (!info.HitSomething()) continue;
         if (probe == 1) minusSideHit = true;
-        const bVector3 h = ToRender(info.fCollidePt.x, info.fCollidePt.y, info.fCollidePt.z);
-        const bVector3 n = ToRender(info.fNormal.x, info.fNormal.y, info.fNormal.z);
+        const bVector3 h = CoordSys::SimPointToRender(info.fCollidePt.x, info.fCollidePt.y, info.fCollidePt.z);
+        const bVector3 n = CoordSys::SimPointToRender(info.fNormal.x, info.fNormal.y, info.fNormal.z);
         const float penetration =
             (1.0f + 0.6f * (1.0f - std::fabs(Dot(dir, n)))) * (Length(Sub(*target, q)) - Length(Sub(*target, h)));
         if (penetration > largest) largest = penetration;

@@ -3,6 +3,7 @@
 #include "cars/CarLoader.h"
 #include "cars/Kurvik.h"
 #include "core/Korb.hpp"
+#include "host/os/OSReport.h"
 #include "main/ResourceFile.h"
 #include "platform/gamefile/QueuedFile.h"
 #include "platform/gamefile/bFile.h"
@@ -94,12 +95,25 @@ void CarLoader::LoadStreamingHeaders()
     // The wheel header is read from the header image while it is registered.
     int size = 0;
     static const char* const kHeaderImage = "Global\\CarHeadersMemoryFile.bin";
+    static const char* const kWheels = "CARS\\WHEELS\\GEOMETRY.BIN";
+    const int discSize = bFileSize(kWheels);
     mHeaderImage = bGetFile(kHeaderImage, &size, 0, _kCategoryIndex_Car, 64, 0);
-    const bool registered =
+    bool registered =
         mHeaderImage != nullptr && AddMemoryFile(static_cast<MemoryFile*>(mHeaderImage), size, kHeaderImage);
-    if (bFileSize("CARS\\WHEELS\\GEOMETRY.BIN") >= 0)
-        eLoadStreamingSolidPack("CARS\\WHEELS\\GEOMETRY.BIN", nullptr, nullptr, _kCategoryIndex_Car, 0);
-    eWaitForStreamingSolidPackLoading("CARS\\WHEELS\\GEOMETRY.BIN");
+    // The models themselves are streamed from the disc file later, so a file
+    // the image does not match would lose them without a word: the image is
+    // left out and the file answers for itself.
+    if (registered && bFileSize(kWheels) != discSize) {
+        if (discSize < 0)
+            OSReport("%s: the file is missing though %s holds its header\n", kWheels, kHeaderImage);
+        else
+            OSReport("%s: the file is %d bytes where %s has it as %d; its header is read from the file\n", kWheels,
+                     discSize, kHeaderImage, bFileSize(kWheels));
+        RemoveMemoryFile(static_cast<MemoryFile*>(mHeaderImage));
+        registered = false;
+    }
+    if (bFileSize(kWheels) >= 0) eLoadStreamingSolidPack(kWheels, nullptr, nullptr, _kCategoryIndex_Car, 0);
+    eWaitForStreamingSolidPackLoading(kWheels);
     for (const char* pack : kTexturePacks) eWaitForStreamingTexturePackLoading(pack);
     if (registered) RemoveMemoryFile(static_cast<MemoryFile*>(mHeaderImage));
     delete[] static_cast<char*>(mHeaderImage);

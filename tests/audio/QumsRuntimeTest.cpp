@@ -3,8 +3,10 @@
 #include "audio/QumsTestSupport.h"
 
 #include <cmath>
+#include <cstddef>
 #include <complex>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "audio/qums/QumsStandardSamplePlayer.h"
@@ -25,6 +27,24 @@ std::vector<uint8_t> QSimpleBank(QumsFixture& f, int16_t max = 4)
 }
 
 using QumsRuntime = QumsFixture;
+
+// Leaves a pattern on the stack where the next call's locals will lie.
+__attribute__((noinline)) void DirtyTheStack()
+{
+    volatile unsigned char junk[4096];
+    for (unsigned char& b : const_cast<unsigned char(&)[4096]>(junk)) b = 0xAB;
+}
+
+// A bank is the same bytes on every build: nothing of the writer's memory
+// reaches it, not even the pointer a handle's constructor leaves alone.
+TEST_F(QumsRuntime, TheWrittenModuleRecordHoldsNoPointerOfTheWriter)
+{
+    DirtyTheStack();
+    const std::vector<uint8_t> image = QSimpleBank(*this);
+    uint32_t handle = 0xFFFFFFFF;
+    std::memcpy(&handle, image.data() + sizeof(ModuleBank) + offsetof(Module, classHandle), 4);
+    EXPECT_EQ(handle, 0u);
+}
 
 TEST_F(QumsRuntime, FirstBankAddsTheTimerAndLastRemovalTakesItAway)
 {

@@ -9,9 +9,11 @@
 // blamed on the pack it copies), the save library's English texts emptied
 // (every save dialog showed no words), the shared car textures emptied (an
 // assertion on the skin a car is painted on) and a car's own (one on its
-// gradient), a sound patch removed (an assertion), the global textures'
-// header renamed (an assertion on the first texture the race lacked) and a
-// splice bank's tag damaged (an assertion in the splicer).
+// gradient), the wheels' models emptied or cut (their header read from the
+// header image though the file could not give them, with no word said), a
+// sound patch removed (an assertion), the global textures' header renamed
+// (an assertion on the first texture the race lacked) and a splice bank's
+// tag damaged (an assertion in the splicer).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,7 +82,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
 
     struct Case {
         const char* file;
-        long at;  // -1: the file emptied, -2: removed
+        long at;  // -1: the file emptied, -2: removed, -3: cut to `value` bytes
         unsigned char value;
         int status;               // 2: the data error; 0: the race run to its result
         const char* errorNames;   // what standard error must name, or null
@@ -113,6 +115,11 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         {"GLOBAL/GLOBALB.BUN", 3, 0x8B, 2, "data error in GLOBAL\\GLOBALB.BUN, chunk 0xB3300000", 0xB3310000u},
         // A car's models emptied: said, and the race goes on without them.
         {"CARS/mkestrel8/GEOMETRY.BIN", -1, 0, 0, "CARS\\mkestrel8\\GEOMETRY.BIN: the stream pack is 0 bytes"},
+        // The wheels' models, whose header the car header image copies: the
+        // image stood in for the file, and the wheels went missing unsaid.
+        // The mismatch is said, and the file then answers for itself.
+        {"CARS/WHEELS/GEOMETRY.BIN", -3, 8, 0, "CARS\\WHEELS\\GEOMETRY.BIN: the file is 8 bytes"},
+        {"CARS/WHEELS/GEOMETRY.BIN", -1, 0, 0, "CARS\\WHEELS\\GEOMETRY.BIN: the stream pack is 0 bytes"},
         // A splice bank that is not one: refused, its splices unheard.
         {"SOUND/Splicer/WHOOSH.SPL", 3, 'X', 0, "WHOOSH.SPL: the splice bank is refused"},
     };
@@ -121,6 +128,7 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         const fs::path disc = root / ("disc" + std::to_string(n));
         fs::copy(good, disc, fs::copy_options::recursive);
         if (c.at == -2) fs::remove(disc / c.file);
+        else if (c.at == -3) fs::resize_file(disc / c.file, c.value);
         else if (c.at < 0) std::ofstream(disc / c.file, std::ios::binary | std::ios::trunc);
         else Patch(disc / c.file, c.at, c.value, c.inChunk);
         const RaceRunResult run = RunDamageRace(command, disc.string(), (root / ("run" + std::to_string(n))).string());

@@ -64,12 +64,6 @@ bool ReadNumber(const nlohmann::json& block, const char* name, float& value, flo
     return value >= low && value <= high;
 }
 
-bVector3 ToRender(float x, float y, float z)
-{
-    bVector3 out;
-    CoordSys::SimToRender(out, bVector3(x, y, z));
-    return out;
-}
 
 // A texture of RGB565 texels with mip levels, tiling and drawn from either side.
 TextureSource Opaque(const std::string& name, int width, int height, int levels, const std::vector<GXColor>& rgba)
@@ -185,7 +179,7 @@ Piece RoadPiece(const DemoScenery& s, const RoadNetworkWriter& roads, const WRoa
         // Left of the direction of travel first, in the simulation's axes (y up).
         const UMath::Vector3& c = centre[size_t(k)];
         for (float side : {-1.0f, 1.0f}) {
-            const bVector3 p = ToRender(c.x + side * half * dz, kRoadHeight, c.z - side * half * dx);
+            const bVector3 p = CoordSys::SimPointToRender(c.x + side * half * dz, kRoadHeight, c.z - side * half * dx);
             points.push_back(p);
             st.insert(st.end(), {side < 0 ? 0.0f : 1.0f, t});
             lo = bVector3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
@@ -324,7 +318,7 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     const int rows = int(std::ceil((maxZ - minZ + 2 * s.groundBeyond) / tile));
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col)
-            pieces.push_back({ground, ToRender(x0 + (col + 0.5f) * tile, 0.0f, z0 + (row + 0.5f) * tile),
+            pieces.push_back({ground, CoordSys::SimPointToRender(x0 + (col + 0.5f) * tile, 0.0f, z0 + (row + 0.5f) * tile),
                               tile * 0.7072f, kGroundScale});
 
     SolidListWriter solids;

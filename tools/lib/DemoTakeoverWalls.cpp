@@ -38,12 +38,6 @@ bool ReadPair(const nlohmann::json& j, float out[2])
     return true;
 }
 
-bVector3 ToRender(float x, float y, float z)
-{
-    bVector3 out;
-    CoordSys::SimToRender(out, bVector3(x, y, z));
-    return out;
-}
 
 TextureSource Texture(const std::string& name, int width, int height, u32 format, const std::vector<GXColor>& rgba)
 {
@@ -93,7 +87,7 @@ SolidSource Solid(const DemoTakeover& takeover, int index, bVector3* centre, flo
 {
     const DemoTakeoverWall& wall = takeover.walls[size_t(index)];
     const float x0 = takeover.straightStart + wall.along[0], x1 = takeover.straightStart + wall.along[1];
-    const bVector3 a = ToRender(x0, 0.0f, wall.across), b = ToRender(x1, 0.0f, wall.across);
+    const bVector3 a = CoordSys::SimPointToRender(x0, 0.0f, wall.across), b = CoordSys::SimPointToRender(x1, 0.0f, wall.across);
     *centre = bVector3((a.x + b.x) / 2, (a.y + b.y) / 2, 0.0f);
     *radius = std::hypot(b.x - a.x, b.y - a.y) / 2 + takeover.height;
 
@@ -105,7 +99,7 @@ SolidSource Solid(const DemoTakeover& takeover, int index, bVector3* centre, flo
     // One quad, bottom then top at each end, facing across the road.
     const bVector3 corners[4] = {a, bVector3(a.x, a.y, takeover.height), b, bVector3(b.x, b.y, takeover.height)};
     const float st[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-    const bVector3 facing = ToRender(0.0f, 0.0f, 1.0f);
+    const bVector3 facing = CoordSys::SimPointToRender(0.0f, 0.0f, 1.0f);
     GXDisplayListWriter dl;
     dl.begin(GX_TRIANGLESTRIP, kWallStripCode, 4);
     for (int k = 0; k < 4; ++k) {

@@ -80,6 +80,9 @@ std::vector<uint8_t> WriteQumsBank(const QumsBankSource& src)
     for (size_t mi = 0; mi < src.modules.size(); ++mi) {
         const auto& m = src.modules[mi];
         Module rec{};
+        // The handle's constructor leaves its pointer as it finds it (the
+        // loader resolves it): written as zero, so the bank is the same each build.
+        rec.classHandle.mpPrivate = nullptr;
         rec.id = m.id;
         rec.maxinstances = m.maxinstances;
         std::vector<uint32_t> players, controllers;

@@ -15,6 +15,13 @@ void bConvertToVesk(bMatrix4& out, const bMatrix4& m);
 namespace CoordSys {
 inline void SimToRender(bVector3& out, const bVector3& v) { bConvertFromVesk(out, v); }
 inline void RenderToSim(bVector3& out, const bVector3& v) { bConvertToVesk(out, v); }
+// A simulation point given by its components, in the render frame.
+inline bVector3 SimPointToRender(float x, float y, float z)
+{
+    bVector3 out;
+    bConvertFromVesk(out, bVector3(x, y, z));
+    return out;
+}
 }  // namespace CoordSys
 
 // The same render-to-simulation conversion over any record with the
