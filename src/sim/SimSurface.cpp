@@ -50,6 +50,15 @@ void SimSurface::InitSystem()
     kNull.Bind(mNullSpec);
 }
 
+void SimSurface::ShutdownSystem()
+{
+    TheSurfaceClass = nullptr;
+    mNullSpec = nullptr;
+    mUnknown = nullptr;
+    mReset = nullptr;
+    kNull.Bind(nullptr);
+}
+
 const Attrib::Collection* SimSurface::Lookup(UCrc32 key)
 {
     const Attrib::Collection* collection =

@@ -42,6 +42,10 @@ public:
     // Finds the null, unknown and reset surfaces and binds kNull; all three must exist.
     static void InitSystem();
     static void UpdateSystem() {}
+    // Lets go of the database's surfaces before it unloads: kNull holds a
+    // reference on its collection, and a rebind after the unload would
+    // release it in freed memory.
+    static void ShutdownSystem();
     // The surface collection with that key, or the unknown surface.
     static const Attrib::Collection* Lookup(UCrc32 key);
 

@@ -40,6 +40,7 @@ void WWorld::Shutdown()
     WWorld* world = fgWorld;
     fgWorld = nullptr;
     delete world;
+    if (world != nullptr) SimSurface::ShutdownSystem();
 }
 
 void WWorld::Close()

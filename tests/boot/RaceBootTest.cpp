@@ -364,6 +364,11 @@ TEST_F(RaceBootTest, AStartAfterTheShutdownRacesAsTheFirstStartDid)
     // with its database, and a release of one would land in the new one's.
     EXPECT_EQ(IVisualTreatment::Get(), nullptr);
     EXPECT_FALSE(envVisLook.IsValid());
+    // Nor the surfaces: the null surface held its collection, and binding
+    // it to the next database released that in freed memory.
+    EXPECT_EQ(SimSurface::kNull.GetConstCollection(), nullptr);
+    EXPECT_EQ(TheSurfaceClass, nullptr);
+    EXPECT_EQ(SimSurface::Lookup(UCrc32("asphalt")), nullptr);
     race(&second);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(second.framesToRace, first.framesToRace);

@@ -46,6 +46,22 @@ TEST_F(SimSurfaceTest, InitSystemBindsTheFixedSurfaces)
     EXPECT_EQ(SimSurface(), SimSurface::kNull);
 }
 
+// The shutdown gives back the null surface's reference while the database is
+// still there, and leaves nothing pointing into it; a start after it binds again.
+TEST_F(SimSurfaceTest, ShutdownSystemLetsGoOfTheDatabase)
+{
+    const unsigned int held = Find("null")->GetRefCount();
+    SimSurface::ShutdownSystem();
+    EXPECT_EQ(Find("null")->GetRefCount(), held - 1);
+    EXPECT_EQ(SimSurface::kNull.GetConstCollection(), nullptr);
+    EXPECT_EQ(SimSurface().GetConstCollection(), nullptr);
+    EXPECT_EQ(TheSurfaceClass, nullptr);
+    EXPECT_EQ(SimSurface::Lookup(UCrc32(Key("asphalt"))), nullptr);
+    SimSurface::InitSystem();
+    EXPECT_EQ(Find("null")->GetRefCount(), held);
+    EXPECT_EQ(SimSurface::kNull.GetConstCollection(), Find("null"));
+}
+
 // Each missing fixed surface stops the start-up with its own message.
 TEST_F(SimSurfaceTest, InitSystemStopsWithoutAFixedSurface)
 {
