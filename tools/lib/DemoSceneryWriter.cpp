@@ -64,23 +64,6 @@ bool ReadNumber(const nlohmann::json& block, const char* name, float& value, flo
     return value >= low && value <= high;
 }
 
-
-// A texture of RGB565 texels with mip levels, tiling and drawn from either side.
-TextureSource Opaque(const std::string& name, int width, int height, int levels, const std::vector<GXColor>& rgba)
-{
-    TextureSource t;
-    t.Name = name;
-    t.Width = width;
-    t.Height = height;
-    t.Format = GX_TF_RGB565;
-    t.MipLevels = levels;
-    const GXTextureData data = GXTextureWrite(rgba.data(), u32(width), u32(height), t.Format, u32(levels));
-    t.Image = data.image;
-    t.TilableUV = kWrapBoth;
-    t.Flags = kTwoSided;
-    return t;
-}
-
 // The road across s (edge lines near both sides, a dashed centre line) and
 // along t (one dash and one gap per copy).
 TextureSource RoadTexture(const DemoScenery& s)
@@ -91,7 +74,7 @@ TextureSource RoadTexture(const DemoScenery& s)
         rgba[y * w + 2] = rgba[y * w + w - 3] = s.markColour;
         if (y < h / 2) rgba[y * w + w / 2 - 1] = rgba[y * w + w / 2] = s.markColour;
     }
-    return Opaque(s.roadTexture, w, h, 4, rgba);
+    return TwoSidedTexture(s.roadTexture, w, h, GX_TF_RGB565, 4, kWrapBoth, rgba);
 }
 
 TextureSource GroundTexture(const DemoScenery& s)
@@ -100,7 +83,7 @@ TextureSource GroundTexture(const DemoScenery& s)
     std::vector<GXColor> rgba(w * w);
     for (int y = 0; y < w; ++y)
         for (int x = 0; x < w; ++x) rgba[y * w + x] = s.groundColours[((x / cell) + (y / cell)) & 1];
-    return Opaque(s.groundTexture, w, w, 4, rgba);
+    return TwoSidedTexture(s.groundTexture, w, w, GX_TF_RGB565, 4, kWrapBoth, rgba);
 }
 
 // From the zenith at s = 0 to the horizon at s = 1.
@@ -113,7 +96,7 @@ TextureSource SkyTexture(const DemoScenery& s)
         for (int x = 0; x < w; ++x)
             rgba[y * w + x] = {mix(s.skyZenith.r, s.skyHorizon.r, x), mix(s.skyZenith.g, s.skyHorizon.g, x),
                                mix(s.skyZenith.b, s.skyHorizon.b, x), 255};
-    TextureSource t = Opaque(s.skyTexture, w, h, 1, rgba);
+    TextureSource t = TwoSidedTexture(s.skyTexture, w, h, GX_TF_RGB565, 1, kWrapBoth, rgba);
     t.TilableUV = 2;  // around the dome only
     return t;
 }

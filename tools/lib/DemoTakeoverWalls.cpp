@@ -15,7 +15,6 @@ namespace DemoTakeoverWalls {
 
 namespace {
 
-constexpr s8 kTwoSided = 0x2;
 constexpr s8 kClampBoth = 0;
 // Positions, normals and texture coordinates 0 to 3, each indexed: the four
 // coordinates (diffuse, light map, decal, mask) all run 0 to 1 along and up
@@ -36,20 +35,6 @@ bool ReadPair(const nlohmann::json& j, float out[2])
     out[0] = j[0].get<float>();
     out[1] = j[1].get<float>();
     return true;
-}
-
-
-TextureSource Texture(const std::string& name, int width, int height, u32 format, const std::vector<GXColor>& rgba)
-{
-    TextureSource t;
-    t.Name = name;
-    t.Width = width;
-    t.Height = height;
-    t.Format = format;
-    t.Image = GXTextureWrite(rgba.data(), u32(width), u32(height), format).image;
-    t.TilableUV = kClampBoth;
-    t.Flags = kTwoSided;
-    return t;
 }
 
 }  // namespace
@@ -139,8 +124,9 @@ std::vector<TextureSource> Textures(const DemoTakeover& takeover)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < w; ++x) mask[y * w + x] = {255, 255, 255, u8(x * 255 / (w - 1))};
     const std::vector<GXColor> clear(8 * 8, GXColor{0, 0, 0, 0});
-    return {Texture(takeover.texture, w, h, GX_TF_RGB565, face), Texture("TRANSITION", w, 4, GX_TF_RGBA8, mask),
-            Texture("PATTERN00", 8, 8, GX_TF_RGBA8, clear)};
+    return {TwoSidedTexture(takeover.texture, w, h, GX_TF_RGB565, 1, kClampBoth, face),
+            TwoSidedTexture("TRANSITION", w, 4, GX_TF_RGBA8, 1, kClampBoth, mask),
+            TwoSidedTexture("PATTERN00", 8, 8, GX_TF_RGBA8, 1, kClampBoth, clear)};
 }
 
 TakeoverWriter Records(const DemoTakeover& takeover)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/hash/bStringHash.h"
+#include "lib/GXTextureWriter.h"
 #include "lib/LZWriter.h"
 #include "render/TextureAnim.h"
 #include "render/TexturePackLoader.h"
@@ -268,4 +269,19 @@ void WritePcaWeights(ChunkWriter& out, const std::string& texture_name, int fram
     const std::vector<float> weights(static_cast<size_t>(frames * weights_per_frame), 0.0f);
     if (!weights.empty()) out.AddData(weights.data(), weights.size() * sizeof(float));
     out.EndChunk();
+}
+
+TextureSource TwoSidedTexture(const std::string& name, int width, int height, u32 format, int levels,
+                              s8 tilableUV, const std::vector<GXColor>& rgba)
+{
+    TextureSource t;
+    t.Name = name;
+    t.Width = width;
+    t.Height = height;
+    t.Format = format;
+    t.MipLevels = levels;
+    t.Image = GXTextureWrite(rgba.data(), u32(width), u32(height), format, u32(levels)).image;
+    t.TilableUV = tilableUV;
+    t.Flags = 0x2;  // the face is drawn from either side
+    return t;
 }

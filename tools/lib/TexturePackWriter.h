@@ -27,6 +27,11 @@ struct TextureSource {
     int CompressionType = -1;  // the record's compression type; -1: the one that names Format
 };
 
+// A texture drawn from either side, its image written from RGBA texels in
+// `format` with `levels` mip levels; tilableUV 0 clamps, 3 tiles in s and t.
+TextureSource TwoSidedTexture(const std::string& name, int width, int height, u32 format, int levels,
+                              s8 tilableUV, const std::vector<GXColor>& rgba);
+
 // The compression type that names a graphics texture format.
 int TextureCompressionOf(u32 format);
 
