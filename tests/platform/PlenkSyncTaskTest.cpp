@@ -226,7 +226,11 @@ TEST_F(PlenkSyncTask, ChangesFromInterruptContextNeverTearASlot)
     gParamChecks = 0;
     gParamMismatches = 0;
     std::atomic<bool> done{false};
+    std::atomic<int> runs{0};
     std::thread retrace([&] {
+        // Changes begin once the main thread is running its tasks: on a busy
+        // machine this thread could otherwise finish before the first run.
+        while (runs.load() == 0) std::this_thread::yield();
         for (int i = 0; i < 2000; ++i) {
             BOOL level = OSDisableInterrupts();
             if (i % 2 == 0) SYNCTASK_add(ParamCheckTask, -1, 0, &gMarker);
@@ -236,7 +240,10 @@ TEST_F(PlenkSyncTask, ChangesFromInterruptContextNeverTearASlot)
         }
         done = true;
     });
-    while (!done) SYNCTASK_run();
+    while (!done) {
+        SYNCTASK_run();
+        ++runs;
+    }
     retrace.join();
     EXPECT_EQ(gParamMismatches, 0);
     EXPECT_GT(gCallsA.size(), 0u);
