@@ -1,8 +1,7 @@
 -- A second of the race has gone (msg.TimeElapsed). A timed circuit's clock
 -- is on the message board: the racers still driving see the seconds left,
 -- counted up to the whole second, each number up for the second it stands
--- for, and the last ten counted aloud. Other races keep their clocks
--- elsewhere.
+-- for. Other races keep their clocks elsewhere.
 function h_5CCD0F48(activity, msg, vars)
     if activity.RaceType ~= "timedcircuit" then return end
     -- The last second's number goes as the next one comes.
