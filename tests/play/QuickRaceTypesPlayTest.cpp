@@ -316,11 +316,8 @@ void DriveOn(ISimable& car)
 void NoteClock()
 {
     RaceSeen& r = gRun;
-    const demo_race_hud::HudLook look = demo_race_hud::LookAtHud();
-    if (!look.messageShown || look.header.empty() || look.header.size() > 3) return;
-    if (look.header.find_first_not_of("0123456789") != std::string::npos) return;
-    const int seconds = std::stoi(look.header);
-    if (!r.clockShown.empty() && r.clockShown.back() == seconds) return;
+    const int seconds = demo_race_hud::BoardSeconds(demo_race_hud::PlayerHud());
+    if (seconds < 0 || (!r.clockShown.empty() && r.clockShown.back() == seconds)) return;
     r.clockShown.push_back(seconds);
     r.clockFrame.push_back(r.frame);
 }
