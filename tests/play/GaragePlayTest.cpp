@@ -14,15 +14,18 @@
 // the remote points at a wheel and A on the Part row takes the rims, RIGHT
 // fits the deep-dish ones; it points at the body, A takes the body kit and
 // RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
-// carries them.
+// carries them. A fifth start, on a save folder of its own: in the garage the
+// Body row raises the stock spoiler in four quarter steps.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/SaveFolder.h"
@@ -125,6 +128,27 @@ std::string PartsScript()
     return script + "2780 remote0 buttons=B\n2782 remote0\n" + QuickRaceFrom(2840);
 }
 constexpr long kPartsFrames = 3640;
+// Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
+// three times to Body, RIGHT four times (the stock spoiler raised in full),
+// UP three times back to the Part row. The fourth run's frame of the same
+// moment shows the stock car with the same menu.
+std::string BodyScript()
+{
+    std::string script =
+        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+        "150 remote0 buttons=A\n152 remote0\n"
+        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+        "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
+    const std::pair<int, const char*> presses[] = {{2210, "DOWN"},  {2220, "DOWN"},  {2230, "DOWN"}, {2240, "RIGHT"},
+                                                   {2250, "RIGHT"}, {2260, "RIGHT"}, {2270, "RIGHT"}, {2280, "UP"},
+                                                   {2290, "UP"},    {2300, "UP"}};
+    for (const auto& [frame, button] : presses)
+        script += std::to_string(frame) + " remote0 buttons=" + button + "\n" + std::to_string(frame + 3) + " remote0\n";
+    return script;
+}
+constexpr long kBodyFrame = 2330, kBodyFrames = 2340;
+// Above the Body row's value, which reads "+4" against "Stock".
+constexpr unsigned kAboveBodyRow = 415;
 // The Part row before the first pick, after it (the rims), after the second
 // (the body kit); the race at the first run's moment.
 constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
@@ -170,11 +194,15 @@ protected:
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
                                       std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
             picture->ReadFrame(sRoot / "career" / "dump", frame);
-        std::vector<long> partsDumps(std::begin(kPartsRow), std::end(kPartsRow));
+        std::vector<long> partsDumps = {kBodyFrame};
+        partsDumps.insert(partsDumps.end(), std::begin(kPartsRow), std::end(kPartsRow));
         partsDumps.push_back(kPartsRace);
         sParts = Play("parts", PartsScript(), kPartsFrames, partsDumps, "parts-save");
         for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
+        sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
+        sBody = Play("body", BodyScript(), kBodyFrames, {kBodyFrame}, "body-save");
+        sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -221,9 +249,9 @@ protected:
     }
 
     static inline fs::path sRoot;
-    static inline GarageRun sFirst, sAgain, sCareer, sParts;
+    static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody;
     static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace;
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -337,6 +365,23 @@ TEST_F(GaragePlay, PartsPickedOnTheCarWithThePointerAreBoughtAndRaced)
     EXPECT_GT(m[1], m[0] + 40.0) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
     ExpectGolden(sPartsRace.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_parts.png",
                  kPartsRace);
+}
+
+TEST_F(GaragePlay, TheBodyRowRaisesTheSpoilerOnTheGarageCar)
+{
+    EXPECT_EQ(sBody.zyl.status, 0) << sBody.zyl.out << sBody.zyl.errors;
+    ASSERT_EQ(sPartsStock.width, 640u);
+    ASSERT_EQ(sBodyRaised.width, 640u);
+    // The same moment of the garage, the same menu: only the sculpted car
+    // differs. The spoiler's full rise takes a band of the picture, not a
+    // seam of a few pixels.
+    long changed = 0;
+    for (size_t i = 0; i + 2 < size_t(kAboveBodyRow) * 640 * 3; i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(int(sPartsStock.rgb[i + c]) - int(sBodyRaised.rgb[i + c]));
+        changed += d > 6;
+    }
+    EXPECT_GT(changed, 4000) << "the Body row barely changed the car: " << changed << " pixels";
 }
 
 }  // namespace garage_play
