@@ -15,7 +15,8 @@
 // fits the deep-dish ones; it points at the body, A takes the body kit and
 // RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
 // carries them. A fifth start, on a save folder of its own: in the garage the
-// Body row raises the stock spoiler in four quarter steps.
+// Body row raises the stock spoiler in four quarter steps, and Undo takes it
+// down again.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -128,10 +129,16 @@ std::string PartsScript()
     return script + "2780 remote0 buttons=B\n2782 remote0\n" + QuickRaceFrom(2840);
 }
 constexpr long kPartsFrames = 3640;
+// The Part row before the first pick, after it (the rims), after the second
+// (the body kit); the race at the first run's moment.
+constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
+// The Part row's value, right of its label.
+constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
 // Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
 // three times to Body, RIGHT four times (the stock spoiler raised in full),
-// UP three times back to the Part row. The fourth run's frame of the same
-// moment shows the stock car with the same menu.
+// UP three times back to the Part row; then DOWN twice to Undo and A, UP
+// twice back to the Part row. The fourth run's frames of the same moments
+// show the stock car with the same menu.
 std::string BodyScript()
 {
     std::string script =
@@ -141,19 +148,15 @@ std::string BodyScript()
         "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
     const std::pair<int, const char*> presses[] = {{2210, "DOWN"},  {2220, "DOWN"},  {2230, "DOWN"}, {2240, "RIGHT"},
                                                    {2250, "RIGHT"}, {2260, "RIGHT"}, {2270, "RIGHT"}, {2280, "UP"},
-                                                   {2290, "UP"},    {2300, "UP"}};
+                                                   {2290, "UP"},    {2300, "UP"},    {2340, "DOWN"}, {2350, "DOWN"},
+                                                   {2360, "A"},     {2370, "UP"},    {2380, "UP"}};
     for (const auto& [frame, button] : presses)
         script += std::to_string(frame) + " remote0 buttons=" + button + "\n" + std::to_string(frame + 3) + " remote0\n";
     return script;
 }
-constexpr long kBodyFrame = 2330, kBodyFrames = 2340;
+constexpr long kBodyFrame = 2330, kBodyUndone = kPartsRow[0], kBodyFrames = 2430;
 // Above the Body row's value, which reads "+4" against "Stock".
 constexpr unsigned kAboveBodyRow = 415;
-// The Part row before the first pick, after it (the rims), after the second
-// (the body kit); the race at the first run's moment.
-constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
-// The Part row's value, right of its label.
-constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
 
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
@@ -201,8 +204,9 @@ protected:
         for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
         sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
-        sBody = Play("body", BodyScript(), kBodyFrames, {kBodyFrame}, "body-save");
+        sBody = Play("body", BodyScript(), kBodyFrames, {kBodyFrame, kBodyUndone}, "body-save");
         sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
+        sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -248,10 +252,22 @@ protected:
         return mean;
     }
 
+    // The pixels above the Body row's value that differ between two frames.
+    static long ChangedAboveBodyRow(const Picture& a, const Picture& b)
+    {
+        long changed = 0;
+        for (size_t i = 0; i + 2 < size_t(kAboveBodyRow) * 640 * 3; i += 3) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
+            changed += d > 6;
+        }
+        return changed;
+    }
+
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody;
     static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised;
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -375,13 +391,11 @@ TEST_F(GaragePlay, TheBodyRowRaisesTheSpoilerOnTheGarageCar)
     // The same moment of the garage, the same menu: only the sculpted car
     // differs. The spoiler's full rise takes a band of the picture, not a
     // seam of a few pixels.
-    long changed = 0;
-    for (size_t i = 0; i + 2 < size_t(kAboveBodyRow) * 640 * 3; i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d += std::abs(int(sPartsStock.rgb[i + c]) - int(sBodyRaised.rgb[i + c]));
-        changed += d > 6;
-    }
+    const long changed = ChangedAboveBodyRow(sPartsStock, sBodyRaised);
     EXPECT_GT(changed, 4000) << "the Body row barely changed the car: " << changed << " pixels";
+    // Undo takes the spoiler down again: the stock car of the fourth run.
+    ASSERT_EQ(sBodyUndone.width, 640u);
+    EXPECT_EQ(ChangedAboveBodyRow(sPartsRow[0], sBodyUndone), 0) << "the undo left the car sculpted";
 }
 
 }  // namespace garage_play
