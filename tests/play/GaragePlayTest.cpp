@@ -16,7 +16,7 @@
 // RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
 // carries them. A fifth start, on a save folder of its own: in the garage the
 // Body row raises the stock spoiler in four quarter steps, and Undo takes it
-// down again.
+// down again; raised again, it is bought and raced.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -138,7 +138,9 @@ constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
 // three times to Body, RIGHT four times (the stock spoiler raised in full),
 // UP three times back to the Part row; then DOWN twice to Undo and A, UP
 // twice back to the Part row. The fourth run's frames of the same moments
-// show the stock car with the same menu.
+// show the stock car with the same menu. Then the spoiler raised in full
+// again, UP twice to Buy and A, B, and the quick race at the fourth run's
+// moment.
 std::string BodyScript()
 {
     std::string script =
@@ -149,14 +151,21 @@ std::string BodyScript()
     const std::pair<int, const char*> presses[] = {{2210, "DOWN"},  {2220, "DOWN"},  {2230, "DOWN"}, {2240, "RIGHT"},
                                                    {2250, "RIGHT"}, {2260, "RIGHT"}, {2270, "RIGHT"}, {2280, "UP"},
                                                    {2290, "UP"},    {2300, "UP"},    {2340, "DOWN"}, {2350, "DOWN"},
-                                                   {2360, "A"},     {2370, "UP"},    {2380, "UP"}};
+                                                   {2360, "A"},     {2370, "UP"},    {2380, "UP"},
+                                                   {2430, "DOWN"},  {2440, "DOWN"},  {2450, "DOWN"}, {2460, "RIGHT"},
+                                                   {2470, "RIGHT"}, {2480, "RIGHT"}, {2490, "RIGHT"}, {2500, "UP"},
+                                                   {2510, "UP"},    {2520, "A"},     {2780, "B"}};
     for (const auto& [frame, button] : presses)
         script += std::to_string(frame) + " remote0 buttons=" + button + "\n" + std::to_string(frame + 3) + " remote0\n";
-    return script;
+    return script + QuickRaceFrom(2840);
 }
-constexpr long kBodyFrame = 2330, kBodyUndone = kPartsRow[0], kBodyFrames = 2430;
+constexpr long kBodyFrame = 2330, kBodyUndone = kPartsRow[0];
 // Above the Body row's value, which reads "+4" against "Stock".
 constexpr unsigned kAboveBodyRow = 415;
+// The rows above the car's roof in the race's picture, and how many more of
+// their pixels the raised spoiler takes at the least.
+constexpr unsigned kAboveRoofRows = 20;
+constexpr long kRaisedSpoilerPixels = 1000;
 
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
@@ -204,9 +213,10 @@ protected:
         for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
         sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
-        sBody = Play("body", BodyScript(), kBodyFrames, {kBodyFrame, kBodyUndone}, "body-save");
+        sBody = Play("body", BodyScript(), kPartsFrames, {kBodyFrame, kBodyUndone, kPartsRace}, "body-save");
         sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
         sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
+        sBodyRace.ReadFrame(sRoot / "body" / "dump", kPartsRace);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -264,10 +274,22 @@ protected:
         return changed;
     }
 
+    // The lime green pixels of the band above the player's car in the race.
+    static long CarGreenAboveRoof(const Picture& race)
+    {
+        long green = 0;
+        for (unsigned y = kCarY - 40; y < kCarY - 40 + kAboveRoofRows; ++y)
+            for (unsigned x = kCarX; x < kCarX + kCarW; ++x) {
+                const u8* p = &race.rgb[(size_t(y) * race.width + x) * 3];
+                green += p[1] > p[0] + 40 && p[1] > p[2] + 40;
+            }
+        return green;
+    }
+
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody;
     static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone;
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone, sBodyRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -396,6 +418,20 @@ TEST_F(GaragePlay, TheBodyRowRaisesTheSpoilerOnTheGarageCar)
     // Undo takes the spoiler down again: the stock car of the fourth run.
     ASSERT_EQ(sBodyUndone.width, 640u);
     EXPECT_EQ(ChangedAboveBodyRow(sPartsRow[0], sBodyUndone), 0) << "the undo left the car sculpted";
+}
+
+TEST_F(GaragePlay, TheSculptedSpoilerIsBoughtAndRaced)
+{
+    EXPECT_EQ(MissingInOrder(sBody.road, {std::string("screen ") + kGarageScreen,
+                                          std::string("screen ") + quick_race::kMainMenu,
+                                          "game flow GAMEFLOW_STATE_RACING"}),
+              "");
+    ASSERT_EQ(sBodyRace.width, 640u);
+    ASSERT_EQ(sPartsRace.width, 640u);
+    // Seen from the chase camera the raised spoiler stands above the car's
+    // roof, where the fourth run's car (its spoiler stock) shows the road.
+    const long raised = CarGreenAboveRoof(sBodyRace), stock = CarGreenAboveRoof(sPartsRace);
+    EXPECT_GT(raised, stock + kRaisedSpoilerPixels) << "raised " << raised << ", stock " << stock;
 }
 
 }  // namespace garage_play

@@ -260,7 +260,8 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
         const std::string lods = models.value("lods", "A");
         const int morphs = models.value("morphs", 0);
         // A small part (a spoiler) may rise further than the body's panels, so
-        // that a quarter step of the Body row can be seen on it.
+        // that a quarter step of the Body row shows in the garage and the
+        // full rise above the car's roof in the race's chase view.
         const float partLift = models.value("morphLift", lift);
         if (names.empty() || morphs < 0 || morphs >= kNumMorphEntries)
             return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
