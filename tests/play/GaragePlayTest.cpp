@@ -16,7 +16,8 @@
 // RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
 // carries them. A fifth start, on a save folder of its own: in the garage the
 // Body row raises the stock spoiler in four quarter steps, and Undo takes it
-// down again; raised again, it is bought and raced.
+// down again; raised again, it is bought and raced, and a sixth start on
+// that save races it raised.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -160,6 +161,11 @@ std::string BodyScript()
     return script + QuickRaceFrom(2840);
 }
 constexpr long kBodyFrame = 2330, kBodyUndone = kPartsRow[0];
+// A boot on the fifth run's save (A on the notice and the title, the main
+// menu idle by frame 600), then the quick race straight away.
+const std::string kBodyAgainScript = "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n" +
+                                     QuickRaceFrom(700);
+constexpr long kBodyAgainRace = kPartsRace - 2840 + 700, kBodyAgainFrames = kBodyAgainRace + 10;
 // Above the Body row's value, which reads "+4" against "Stock".
 constexpr unsigned kAboveBodyRow = 415;
 // The rows above the car's roof in the race's picture, and how many more of
@@ -217,6 +223,8 @@ protected:
         sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
         sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
         sBodyRace.ReadFrame(sRoot / "body" / "dump", kPartsRace);
+        sBodyAgain = Play("body-again", kBodyAgainScript, kBodyAgainFrames, {kBodyAgainRace}, "body-save");
+        sBodyAgainRace.ReadFrame(sRoot / "body-again" / "dump", kBodyAgainRace);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -287,9 +295,9 @@ protected:
     }
 
     static inline fs::path sRoot;
-    static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody;
+    static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody, sBodyAgain;
     static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone, sBodyRace;
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -432,6 +440,11 @@ TEST_F(GaragePlay, TheSculptedSpoilerIsBoughtAndRaced)
     // roof, where the fourth run's car (its spoiler stock) shows the road.
     const long raised = CarGreenAboveRoof(sBodyRace), stock = CarGreenAboveRoof(sPartsRace);
     EXPECT_GT(raised, stock + kRaisedSpoilerPixels) << "raised " << raised << ", stock " << stock;
+    // The next start on that save races the car as it was bought.
+    EXPECT_EQ(sBodyAgain.zyl.status, 0) << sBodyAgain.zyl.out << sBodyAgain.zyl.errors;
+    ASSERT_EQ(sBodyAgainRace.width, 640u);
+    const long again = CarGreenAboveRoof(sBodyAgainRace);
+    EXPECT_GT(again, stock + kRaisedSpoilerPixels) << "raised at the next start " << again << ", stock " << stock;
 }
 
 }  // namespace garage_play
