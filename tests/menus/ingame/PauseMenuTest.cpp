@@ -89,6 +89,24 @@ TEST_F(PauseMenuTest, AButtonIsChosenByNumberOrByItsObjectsHashAndAnythingElseDi
     }
 }
 
+// Only the lit row is drawn bright: the others are drawn dim from the start,
+// on the main page and on the settings page alike.
+TEST_F(PauseMenuTest, OnlyTheLitButtonAndTheLitSettingAreDrawnBright)
+{
+    const auto alpha = [&](const char* format, int n) {
+        char name[32];
+        std::snprintf(name, sizeof(name), format, n);
+        return Object(name)->GetObjData()->Col.a;
+    };
+    FePauseMain* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    feng.Frame();
+    for (int button = 2; button <= 5; ++button) EXPECT_LT(alpha("BUTTON_GROUP_%d", button), alpha("BUTTON_GROUP_%d", 1)) << button;
+    pause->ShowSettingsMenu();
+    feng.Frame();
+    for (int row = 1; row < 5; ++row) EXPECT_LT(alpha("OPTION_GROUP_%d", row), alpha("OPTION_GROUP_%d", 0)) << row;
+}
+
 TEST_F(PauseMenuTest, EachPageShowsItsGroupAndPositionAndTellsThePackage)
 {
     FePauseMain* pause = Pause();
