@@ -21,6 +21,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "main/RaceResult.h"
 #include "main/ResourceFile.h"
+#include "main/SkipFEOverride.h"
 #include "menus/common/FEDialogScreen.h"
 #include "menus/ingame/FePauseMain.h"
 #include "menus/ingame/FePostRaceResults.h"
@@ -137,9 +138,11 @@ TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFini
 
 // Restart from the pause menu after GO, its question answered OK: the race
 // goes back to its countdown, and the grid is not run (a reset there keeps
-// to no lane) until the next GO marks it so again.
-TEST_F(DemoRacePause, ARestartAfterGoIsNotRunUntilTheNextGo)
+// to no lane) until the next GO marks it so again. `event` empty: the direct
+// start's own race.
+void RestartAfterGo(const char* event)
 {
+    if (*event != '\0') SkipFERaceID = event;
     SkipFE = 1;
     MainStartup(0, nullptr);
     sStats = HostRunStats();
@@ -163,5 +166,8 @@ TEST_F(DemoRacePause, ARestartAfterGoIsNotRunUntilTheNextGo)
     ASSERT_TRUE(RunUntil(Racing, kFramesToSettle)) << "the restarted race never ran";
     EXPECT_TRUE(ActivelyRacing()) << "GO marks it run again";
 }
+
+TEST_F(DemoRacePause, ARestartAfterGoIsNotRunUntilTheNextGo) { RestartAfterGo(""); }
+TEST_F(DemoRacePause, ARestartedCircuitIsNotRunUntilTheNextGo) { RestartAfterGo("demo02"); }
 
 }  // namespace demo_race_pause
