@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "e07e556c198dbb4b18a445b6e78cac009287ec4ee349408ae8b00449c74e4234";
+constexpr const char* kDemoRaceWavSha256 = "3994fc3550e9a0e4f1f54474057651a3e85c4601b10f23106696c4a82298b99b";
 
 struct HeardRun {
     ZylRun zyl;
