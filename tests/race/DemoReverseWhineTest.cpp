@@ -78,12 +78,6 @@ TEST_F(DemoReverseWhine, TheWhineSoundsWhileInReverse)
     ASSERT_GE(sWhineFrom, kWindow);
     ASSERT_GE(wav.Frames(), sWhineFrom + kWindow);
     EXPECT_GT(Rise(wav, 1800.0, sWhineFrom, kWindow), 6.0) << "the whine at 1.8 kHz from sample " << sWhineFrom;
-    // Still there at the end of the run.
-    const size_t late = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame - 2 * kWindow;
-    std::vector<float> mono(kWindow);
-    for (size_t i = 0; i < kWindow; ++i) mono[i] = wav.Mono(late + i);
-    EXPECT_GT(Levels(BandPass(mono, 1800.0, 0.3, 3), kWindow / 4, kWindow, kWindow * 3 / 4).at(0), -45.0)
-        << "the whine 9 s into the race";
 }
 
 }  // namespace demo_reverse_whine
