@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "3994fc3550e9a0e4f1f54474057651a3e85c4601b10f23106696c4a82298b99b";
+constexpr const char* kDemoRaceWavSha256 = "99fb4be3102c982b741e6b6adecdb78a5bae7114bbd947e752ec63fc5c369843";
 
 struct HeardRun {
     ZylRun zyl;

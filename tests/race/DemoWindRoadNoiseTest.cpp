@@ -141,11 +141,7 @@ TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(go, kWindow);
     ASSERT_GE(wav.Frames(), topFrom + kWindow);
-    const auto band = [&](size_t from) {
-        std::vector<float> mono(kWindow);
-        for (size_t i = 0; i < kWindow; ++i) mono[i] = wav.Mono(from + i);
-        return Levels(BandPass(mono, 6500.0, 0.3, 3), kWindow / 4, kWindow, kWindow * 3 / 4).at(0);
-    };
+    const auto band = [&](size_t from) { return BandLevel(wav, 6500.0, 0.3, from, kWindow); };
     const double before = band(go - kWindow), atSpeed = band(topFrom);
     EXPECT_GT(atSpeed, before + 6.0) << "5.9 to 7.2 kHz: " << before << " dBFS on the grid, " << atSpeed
                                       << " dBFS at " << top.speed << " m/s";
