@@ -310,9 +310,9 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
     }
     // Eleven handlers (two of them the restarts, one the knockout's end, one
     // the race's end as its results take over, one the timed circuit's
-    // clock), four states, the race, its three
-    // opponents, its start, two checkpoints, the finish and its whoosh
-    // trigger: each counted once by the estimate,
+    // clock), four states, the race, its three opponents, its start, two
+    // checkpoints, the finish, its whoosh trigger and its audio object: each
+    // counted once by the estimate,
     // which also counts the five challenge-series races of the core vault,
     // the quick race's seven other events (their activities are made only
     // for the race being run), the speed trap's two traps and the team
@@ -322,6 +322,9 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);
     EXPECT_NE(GRuntimeInstance::FindObject<GMarker>(Key("demo_start")), nullptr);
+    const GMarker* fountain = GRuntimeInstance::FindObject<GMarker>(Key("demo_fountain"));
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(fountain->GetAudioObjectType(), eAudioObject_Dummy);
 }
 
 // Every handler's stored script loads by itself and defines its function.

@@ -49,6 +49,7 @@
 
 namespace fs = std::filesystem;
 
+namespace demo_race_pictures {
 namespace {
 
 struct PinnedFrame {
@@ -531,3 +532,4 @@ TEST_F(DemoRaceScreenshot, DrawingNothingStopsInTheSameState)
 }
 
 }  // namespace
+}  // namespace demo_race_pictures

@@ -2,8 +2,10 @@
 // held through GO, it shifts up gear after gear, and at each up-shift its
 // shift object plays a live FX_SHIFTING_01 module of the in-game bank (a
 // short 4.4 kHz clunk) that the mix, written to a WAV file as the race runs,
-// carries in its band at that moment (data/demo/README.md). A suite of its
-// own: a second race start in one process would assert.
+// carries in its band at that moment (data/demo/README.md). When a racer's
+// revs reach the limiter, its engine plays the limiter's FX_REV one-shot (a
+// 7 kHz crackle), heard likewise. A suite of its own: a second race start in one
+// process would assert.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_Shift.h"
 #include "sound/carsfx/CarSfxUtil.h"
+#include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "support/QumsModulePlayers.h"
 #include "support/WavBands.h"
@@ -26,8 +29,9 @@
 namespace demo_shift_clunks {
 
 constexpr long kStartFrames = 3000;
-constexpr long kRaceFrames = 1100;  // to the finish line
+constexpr long kRaceFrames = 1400;  // to the finish line and on, where the revs reach the limiter
 constexpr unsigned kSamplesPerSoundFrame = 96;
+constexpr int kEngineClass = 0;
 constexpr int kShiftClass = 1;
 constexpr int kLandingClass = 10;
 
@@ -37,17 +41,30 @@ struct Moment {
     int gear = 0;
 };
 
+// Whether the limiter's one-shot of any racer's engine sounds.
+bool AnyLimiterSounding()
+{
+    for (const eMAINMAPSTATES kind : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
+        CSTATEMGR_Base* cars = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[kind] : nullptr;
+        for (CSTATE_Base* s = cars != nullptr ? cars->m_pHeadStateObj : nullptr; s != nullptr; s = s->m_pNextState) {
+            auto* engine = s->bIsAttached ? static_cast<zyl::Audio::SFXObj_Engine*>(s->GetSFXObject(kEngineClass)) : nullptr;
+            if (engine != nullptr && Sounding(engine->mRevLimFX)) return true;
+        }
+    }
+    return false;
+}
+
 class DemoShiftClunks : public HeadlessDemoRaceMixTest {
 protected:
     DemoShiftClunks() : HeadlessDemoRaceMixTest("demo_shift_clunks") {}
 };
 
-TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
+TEST_F(DemoShiftClunks, EachUpShiftClunksAndTheLimiterCracklesInTheirBands)
 {
     HostRunStats stats;
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, DemoRaceRacing, kStartFrames, &stats)) << stats.frames << " frames";
-    std::vector<Moment> ups, clunks;
-    bool clunking = false;
+    std::vector<Moment> ups, clunks, limits;
+    bool clunking = false, limiting = false;
     int gear = -1;
     for (long frame = 0; frame < kRaceFrames; ++frame) {
         HostRunFrames(MainRunFrame, [] { return false; }, 1, &stats);
@@ -62,6 +79,9 @@ TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
         const bool clunk = Sounding(shift->m_ShiftGear);
         if (clunk && !clunking) clunks.push_back({at, now});
         clunking = clunk;
+        const bool limit = AnyLimiterSounding();
+        if (limit && !limiting) limits.push_back({at, now});
+        limiting = limit;
     }
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
     // The landings' object, beside the shifts', takes its volume from the mix
@@ -83,6 +103,12 @@ TEST_F(DemoShiftClunks, EachUpShiftClunksInItsBand)
         ASSERT_NE(clunk, nullptr) << "no FX_SHIFTING_01 module sounds after the shift into gear " << up.gear;
         ASSERT_GE(wav.Frames(), clunk->at + kClunk);
         EXPECT_GT(Rise(wav, 4400.0, clunk->at, kClunk), 6.0) << "into gear " << up.gear << " at sample " << clunk->at;
+    }
+    // Past the finish line the player's revs reach the limiter.
+    ASSERT_FALSE(limits.empty()) << "no FX_REV module sounds at the rev limiter";
+    for (const Moment& limit : limits) {
+        ASSERT_GE(wav.Frames(), limit.at + kClunk);
+        EXPECT_GT(Rise(wav, 7000.0, limit.at, kClunk), 6.0) << "in gear " << limit.gear << " at sample " << limit.at;
     }
 }
 

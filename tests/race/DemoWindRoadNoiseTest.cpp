@@ -5,8 +5,10 @@
 // gives the road noise a speed control). The mix, written to a WAV file as
 // the race runs, carries that noise in its band between the music's and the
 // impacts' (5 to 7 kHz, data/demo/README.md): quiet on the grid before the
-// start, loud at top speed. A suite of its own: a second race start in one
-// process would assert.
+// start, loud at top speed. Its weather wind object plays a live
+// FX_WIND_Weather module (a quiet noise loop about 9.5 kHz) from the moment
+// the car's sounds start, full at a standstill and a quarter as loud at top
+// speed. A suite of its own: a second race start in one process would assert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ constexpr long kToTopSpeedFrames = 1500;
 constexpr float kTopSpeed = 45.0f;  // m/s: the wind is full from 40
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr size_t kWindow = 64000;  // 2 s of the mix
-constexpr int kRoadNoiseClass = 7, kWindNoiseClass = 8;
+constexpr int kRoadNoiseClass = 7, kWindNoiseClass = 8, kWeatherWindClass = 9;
 
 bool Racing()
 {
@@ -67,7 +69,7 @@ int SoundingVolume(const Fx* fx)
 struct Heard {
     bool windMixed = false, roadMixed = false;  // the objects' mixer blocks
     int windPlayers = 0;                        // the wind module's players
-    int wind = -1, road = -1;                   // their loudest volumes
+    int wind = -1, road = -1, weather = -1;     // their loudest volumes
     int windPitch = -1;
     float speed = 0.0f;
 };
@@ -88,7 +90,17 @@ Heard Listen()
         if (!players.empty()) h.windPitch = PlayerInput(players[0], Snd9::IQumsSamplePlayer::PLAYER_INPUT_PITCHMULT);
     }
     for (const Trel::FX_ROADNOISE* side : road->m_pRoadNoiseControl) h.road = std::max(h.road, SoundingVolume(side));
+    if (auto* weather = PlayerCarObject<CARSFX_WindWeather>(kWeatherWindClass)) h.weather = SoundingVolume(weather->m_ptrelWind);
     return h;
+}
+
+// The mix sample at which the weather wind first sounded with a volume.
+size_t sWeatherFrom = 0;
+
+bool RacingNotingTheWeather()
+{
+    if (sWeatherFrom == 0 && Listen().weather > 0) sWeatherFrom = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
+    return Racing();
 }
 
 class DemoWindRoadNoise : public HeadlessDemoRaceMixTest {
@@ -99,7 +111,7 @@ protected:
 TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
 {
     HostRunStats stats;
-    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &stats)) << stats.frames << " frames";
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, RacingNotingTheWeather, kStartFrames, &stats)) << stats.frames << " frames";
     const size_t go = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
     const Heard rest = Listen();
     HostRunFrames(MainRunFrame, [] { return Listen().speed >= kTopSpeed; }, kToTopSpeedFrames, &stats);
@@ -119,6 +131,9 @@ TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
     // At top speed: the wind full, the road noise at the speed over 140 mph.
     EXPECT_GT(top.wind, 32000);
     EXPECT_NEAR(top.road, 32767 * top.speed * kMphPerMetrePerSecond / 140.0f, 1200);
+    // The weather wind: the effects volume at rest, a quarter of it from 70 mph.
+    EXPECT_GT(rest.weather, 16000) << "no FX_WIND_Weather module, or the mix map gives it no volume";
+    EXPECT_NEAR(top.weather, rest.weather / 4, 400);
 
     // The mix's 5.9 to 7.2 kHz, the 2 s before the start against 2 s at top
     // speed. Measured: 12 dB up; without the two modules under 1 dB.
@@ -126,14 +141,12 @@ TEST_F(DemoWindRoadNoise, TheWindAndTheRoadGrowWithTheCarsSpeedInTheMix)
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(go, kWindow);
     ASSERT_GE(wav.Frames(), topFrom + kWindow);
-    const auto band = [&](size_t from) {
-        std::vector<float> mono(kWindow);
-        for (size_t i = 0; i < kWindow; ++i) mono[i] = wav.Mono(from + i);
-        return Levels(BandPass(mono, 6500.0, 0.3, 3), kWindow / 4, kWindow, kWindow * 3 / 4).at(0);
-    };
+    const auto band = [&](size_t from) { return BandLevel(wav, 6500.0, 0.3, from, kWindow); };
     const double before = band(go - kWindow), atSpeed = band(topFrom);
     EXPECT_GT(atSpeed, before + 6.0) << "5.9 to 7.2 kHz: " << before << " dBFS on the grid, " << atSpeed
                                       << " dBFS at " << top.speed << " m/s";
+    ASSERT_GT(sWeatherFrom, kWindow / 8) << "the weather wind never sounded";
+    EXPECT_GT(Rise(wav, 9500.0, sWeatherFrom, kWindow / 8), 6.0) << "the weather wind at 9.5 kHz from sample " << sWeatherFrom;
 }
 
 }  // namespace demo_wind_road_noise

@@ -44,3 +44,13 @@ inline double Rise(const WavFile& wav, double hz, size_t from, size_t window)
     const std::vector<double> levels = Levels(BandPass(mono, hz, 0.3, 3), 0, mono.size(), window);
     return levels.at(1) - levels.at(0);
 }
+
+// The level in dBFS of the band about `hz`, `octaves` wide, over the last
+// three quarters of `window` samples from `from` (the first quarter lets the
+// filter settle).
+inline double BandLevel(const WavFile& wav, double hz, double octaves, size_t from, size_t window)
+{
+    std::vector<float> mono(window);
+    for (size_t i = 0; i < window; ++i) mono[i] = wav.Mono(from + i);
+    return Levels(BandPass(mono, hz, octaves, 3), window / 4, window, window * 3 / 4).at(0);
+}

@@ -159,6 +159,33 @@ struct ModuleBankDemoDisc : MixingSystem {
         return peak;
     }
 
+    // A one-shot played out: its loudest over its first blocks, its player's
+    // volume, azimuth and (when given) pitch checked, and its instance gone
+    // with its sample.
+    template <typename Fx>
+    float PlayOut(const char* what, Fx* fx, const Trel::InterfaceId& id, int volume, int azimuth, int pitch = -1)
+    {
+        using P = Snd9::IQumsSamplePlayer;
+        EXPECT_NE(fx->mpClass, nullptr) << what;
+        if (fx->mpClass == nullptr) return 0.0f;
+        EXPECT_EQ(Instances(id), 1) << what;
+        const float peak = Listen(4);
+        const auto sounding = ModulePlayers(fx->mpClass->mpClassDesc);
+        EXPECT_EQ(sounding.size(), 1u) << what;
+        if (sounding.size() == 1u) {
+            EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_VOL), volume) << what;
+            EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_AZIMUTH), azimuth) << what;
+            if (pitch >= 0) {
+                EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_PITCHMULT), pitch) << what;
+            }
+        }
+        Listen(400);
+        EXPECT_EQ(Instances(id), 0) << what << " outlives its sample";
+        EXPECT_EQ(Listen(8), 0.0f) << what;
+        delete fx;
+        return peak;
+    }
+
     TestSound sound;
     uisound::Listener ui;
     std::list<std::vector<uint32_t>> projectImages;
@@ -631,17 +658,7 @@ TEST_F(ModuleBankDemoDisc, ShiftsBlowOffsAndNitrousPlayUntilTheirSampleOrTheirSt
     using P = Snd9::IQumsSamplePlayer;
     const auto players = [](const auto* fx) { return ModulePlayers(fx->mpClass->mpClassDesc); };
     const auto oneShot = [&](const char* what, auto* fx, const Trel::InterfaceId& id, int volume, int azimuth) {
-        ASSERT_NE(fx->mpClass, nullptr) << what;
-        EXPECT_EQ(Instances(id), 1) << what;
-        EXPECT_GT(Listen(4), 0.01f) << what;
-        const auto sounding = players(fx);
-        ASSERT_EQ(sounding.size(), 1u) << what;
-        EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_VOL), volume) << what;
-        EXPECT_EQ(PlayerInput(sounding[0], P::PLAYER_INPUT_AZIMUTH), azimuth) << what;
-        Listen(400);
-        EXPECT_EQ(Instances(id), 0) << what << " outlives its sample";
-        EXPECT_EQ(Listen(8), 0.0f) << what;
-        delete fx;
+        EXPECT_GT(PlayOut(what, fx, id, volume, azimuth), 0.01f) << what;
     };
     const auto shift = [](int id) { return new Trel::FX_SHIFTING_01(id, 26000, 4096, 8192, Trel::FXSHIFTING01TYPETYPE_SHIFT, 0); };
     oneShot("an up-shift", shift(1), Trel::FX_SHIFTING_01Id, 26000, 8192);
@@ -689,6 +706,62 @@ TEST_F(ModuleBankDemoDisc, ShiftsBlowOffsAndNitrousPlayUntilTheirSampleOrTheirSt
     EXPECT_EQ(Instances(Trel::FX_NITROUSId), 0) << "the stop ends it";
     EXPECT_EQ(Listen(8), 0.0f);
     delete nitrous;
+}
+
+// The shift object's sweeteners and reverse whine, and the road noise's
+// transitions: each kind picks its sample, played at the class's volume and
+// azimuth; a one-shot ends with its sample, the whine with its class.
+TEST_F(ModuleBankDemoDisc, SweetenersTheWhineAndRoadTransitionsPlayAtTheirVolumeAndAzimuth)
+{
+    for (const char* project : {"ENGINES_QUMS2", "SURFACE"}) SubscribeProject(project);
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    using P = Snd9::IQumsSamplePlayer;
+    const auto players = [](const auto* fx) { return ModulePlayers(fx->mpClass->mpClassDesc); };
+    const auto pitch = zyl::Audio::kUnshiftedPitch;
+    const auto oneShot = [&](const char* what, auto* fx, const Trel::InterfaceId& id, int volume, int azimuth,
+                             int expectedPitch) { return PlayOut(what, fx, id, volume, azimuth, expectedPitch); };
+    const auto sweetener = [](int id, int vol) { return new Trel::CAR_SWTN(id, 1, 7200, vol, 8192, 0, 0); };
+    const auto transition = [](int kind, int vol, int tPitch) {
+        return new Trel::FX_ROADNOISE_TRANS(kind, vol, tPitch, 60000, Trel::FXROADNOISETRANSTYPETYPE_TRANSITION_, 0, 0,
+                                            25000, 0, 32767, 0);
+    };
+    const float engage = oneShot("an engage or accel sweetener", sweetener(1, 24000), Trel::CAR_SWTNId, 24000, 8192, pitch);
+    const float curbOn = oneShot("a kerb arrival", transition(0, 15500, 3600), Trel::FX_ROADNOISE_TRANSId, 15500, 60000, 3600);
+    ASSERT_GT(engage, 0.01f);
+    ASSERT_GT(curbOn, 0.01f);
+    const struct {
+        const char* what;
+        float heard;
+        float against;
+        float ratio;  // alternate samples are at half the level
+    } cases[] = {
+        {"a disengage or decel sweetener", oneShot("sweetener 0", sweetener(0, 24000), Trel::CAR_SWTNId, 24000, 8192, pitch),
+         engage, 0.5f},
+        {"a sweetener at half the volume", oneShot("half", sweetener(1, 12000), Trel::CAR_SWTNId, 12000, 8192, pitch),
+         engage, 0.5f},
+        {"a kerb departure", oneShot("kerb off", transition(1, 15500, 4400), Trel::FX_ROADNOISE_TRANSId, 15500, 60000, 4400),
+         curbOn, 0.5f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.heard / c.against, c.ratio, 0.15f) << c.what;
+    EXPECT_GT(oneShot("a spike strip", transition(2, 26000, 4096), Trel::FX_ROADNOISE_TRANSId, 26000, 60000, pitch), 0.01f);
+    EXPECT_GT(oneShot("a blow-out", transition(3, 32767, 4096), Trel::FX_ROADNOISE_TRANSId, 32767, 60000, pitch), 0.01f);
+
+    // The whine, as the shift object keeps it in reverse: silent until it has a volume.
+    auto* whine = new Trel::CAR_WHINE(0, 0, 0, 0, 0, 0, 25000, 0, 32767);
+    ASSERT_NE(whine->mpClass, nullptr);
+    EXPECT_EQ(Listen(8), 0.0f);
+    whine->SetVOL(6000);
+    whine->SetCOMMON_PARAMETERS_AZIMUTH(4000);
+    whine->mpClass->SetMemberData(&whine->mData);
+    EXPECT_GT(Listen(30), 0.005f);
+    EXPECT_EQ(PlayerInput(players(whine).at(0), P::PLAYER_INPUT_VOL), 6000);
+    EXPECT_EQ(PlayerInput(players(whine).at(0), P::PLAYER_INPUT_AZIMUTH), 4000);
+    Listen(400);
+    EXPECT_GT(Listen(8), 0.005f) << "the whine loops";
+    delete whine;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::CAR_WHINEId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
 }
 
 // The writer refuses a source the game could not use, and writes only into

@@ -19,5 +19,9 @@ function h_E40BF4FF(activity, msg, vars)
     if whooshes then
         for i = 1, whooshes.Count do RaceStatus:AddWooshTrigger(whooshes[i]) end
     end
+    -- The places in the world that make a sound of their own.
+    RaceStatus:InitAudioObjects()
+    local sounds = activity.AudioObjects
+    for i = 1, (sounds and sounds.Count or 0) do RaceStatus:AddAudioObject(sounds[i]) end
     NIS.Play(nil, "(Automatic)", "Intro", 0, "", "", "bc_ct_11")
 end
