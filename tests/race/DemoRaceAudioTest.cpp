@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "95b47c47af4062a4766b3be7f8a624a8dacb35bba27b6a635f8d18553b41fda5";
+constexpr const char* kDemoRaceWavSha256 = "2e65d70ba9c8fbe29dabc7d61cbbd9a8e408227d730865148557b76ef1f09189";
 
 struct HeardRun {
     ZylRun zyl;
