@@ -196,6 +196,11 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
         points.push_back({x, 0.0f, 0.0f});
         points.push_back({x, 0.0f, 300.0f});
     }
+    // A car that runs wide at a corner lands on ground, 100 m out on every side.
+    for (const UMath::Vector3& out : {UMath::Vector3{-100.0f, 0.0f, 150.0f}, UMath::Vector3{1700.0f, 0.0f, 150.0f},
+                                      UMath::Vector3{800.0f, 0.0f, -100.0f}, UMath::Vector3{800.0f, 0.0f, 400.0f},
+                                      UMath::Vector3{-70.0f, 0.0f, 370.0f}, UMath::Vector3{-70.0f, 0.0f, -70.0f}})
+        points.push_back(out);
     for (const UMath::Vector3& p : points) {
         const UMath::Vector3 above = {p.x, 2.0f, p.z};
         float height = -1.0f;
@@ -338,6 +343,24 @@ TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16Bi
     EXPECT_FLOAT_EQ(track.markers[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(track.markers[0].position.y, -1.0f);
     EXPECT_FLOAT_EQ(track.markers[0].position.z, 2.0f);
+    fs::remove(path);
+}
+
+TEST(DemoTrackSource, TheGroundsOriginIsTwoNumbers)
+{
+    const fs::path path = fs::temp_directory_path() / ("zyl-track-ground-" + std::to_string(getpid()) + ".json");
+    for (const char* origin : {"[0]", "[0, \"x\"]", "[0, 0, 0]", "7"}) {
+        std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "loop": {}, "profile": {"lanes": [{}]}, )"
+                            << R"("ground": {"origin": )" << origin << "}}";
+        DemoTrackWriter::Track track;
+        EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << origin;
+    }
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "loop": {}, "profile": {"lanes": [{}]}, )"
+                        << R"("ground": {"origin": [-40, 10.5]}})";
+    DemoTrackWriter::Track track;
+    ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
+    EXPECT_FLOAT_EQ(track.groundOrigin[0], -40.0f);
+    EXPECT_FLOAT_EQ(track.groundOrigin[1], 10.5f);
     fs::remove(path);
 }
 

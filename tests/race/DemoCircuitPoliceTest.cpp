@@ -50,6 +50,7 @@ void ChaseFrame()
 class DemoCircuitPolice : public HeadlessDemoRaceTest {
 protected:
     DemoCircuitPolice() : HeadlessDemoRaceTest("demo_circuit_police") {}
+    AIDrivenPlayerCar mAiDriven;  // on the race's lanes, through the spawner
 };
 
 TEST_F(DemoCircuitPolice, TheSpawnerCallsAPoliceCarOutAfterThePlayer)

@@ -136,6 +136,7 @@ void ChaseFrame()
 class DemoCircuitSiren : public HeadlessDemoRaceMixTest {
 protected:
     DemoCircuitSiren() : HeadlessDemoRaceMixTest("demo_circuit_siren") {}
+    AIDrivenPlayerCar mAiDriven;  // on the race's lanes, through the spawner
 };
 
 TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)

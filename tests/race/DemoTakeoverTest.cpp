@@ -107,18 +107,15 @@ protected:
     void SetUp() override
     {
         HeadlessDemoRaceTest::SetUp();
-        mAiDriven = SkipFEAIControlPlayerCar;
         SkipFERaceID = "demo02";
-        SkipFEAIControlPlayerCar = true;
     }
     void TearDown() override
     {
         DrawFEng = true;
         GXHostSetHeadless(true);
-        SkipFEAIControlPlayerCar = mAiDriven;
         HeadlessDemoRaceTest::TearDown();
     }
-    bool mAiDriven = false;
+    AIDrivenPlayerCar mAiDriven;
 };
 
 TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAWall)

@@ -125,6 +125,19 @@ private:
     std::string mScript;
 };
 
+// While it lives, the player's car in a race started straight from the
+// debug road is driven by its own AI: closed-loop, on the race's lanes.
+class AIDrivenPlayerCar {
+public:
+    AIDrivenPlayerCar() : mWas(SkipFEAIControlPlayerCar) { SkipFEAIControlPlayerCar = true; }
+    ~AIDrivenPlayerCar() { SkipFEAIControlPlayerCar = mWas; }
+    AIDrivenPlayerCar(const AIDrivenPlayerCar&) = delete;
+    AIDrivenPlayerCar& operator=(const AIDrivenPlayerCar&) = delete;
+
+private:
+    bool mWas;
+};
+
 // A headless demo race whose mix the host writes to `root`/mix.wav, on the
 // virtual clock from the start.
 class HeadlessDemoRaceMixTest : public HeadlessDemoRaceTest {

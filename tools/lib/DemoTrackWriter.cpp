@@ -225,6 +225,12 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     const nlohmann::json ground = j.value("ground", nlohmann::json::object());
     t.surface = ground.value("surface", t.surface);
     t.groundTile = ground.value("tile", t.groundTile);
+    if (ground.contains("origin")) {
+        const nlohmann::json& o = ground["origin"];
+        if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
+            return Complain(path, "the ground's \"origin\" is two numbers");
+        t.groundOrigin[0] = o[0].get<float>(), t.groundOrigin[1] = o[1].get<float>();
+    }
     const nlohmann::json start = j.value("start", nlohmann::json::object());
     t.startMarker = start.value("marker", t.startMarker);
     t.startAlong = start.value("along", t.startAlong);
@@ -309,9 +315,14 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     struct Tile {
         float x, z;
     };
+    // The lattice's first line at or before the grid's corner, on each axis.
+    const auto firstLine = [&t](float origin, float corner) {
+        return std::isnan(origin) ? corner : origin - std::ceil((origin - corner) / t.groundTile) * t.groundTile;
+    };
+    const float tx0 = firstLine(t.groundOrigin[0], x0), tz0 = firstLine(t.groundOrigin[1], z0);
     std::vector<Tile> tiles;
-    for (float z = z0 + half; z - half < z0 + depth; z += t.groundTile)
-        for (float x = x0 + half; x - half < x0 + width; x += t.groundTile) tiles.push_back({x, z});
+    for (float z = tz0 + half; z - half < z0 + depth; z += t.groundTile)
+        for (float x = tx0 + half; x - half < x0 + width; x += t.groundTile) tiles.push_back({x, z});
     for (const Tile& tile : tiles) {
         UMath::Matrix4 m = UMath::Matrix4::kIdentity;
         m.v3 = {tile.x, 0.0f, tile.z, 1.0f};

@@ -42,6 +42,9 @@ public:
         float gridMargin = 40.0f;
         std::string surface = "asphalt";
         float groundTile = 400.0f;
+        // A corner of one ground tile, in the simulation's x and z: the tiles
+        // lie on a lattice through it. Unset (NaN) it is the grid's corner.
+        float groundOrigin[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
         std::string startMarker = "SkipFEStartPosition";
         float startAlong = 100.0f;
         std::string discBundle;  // when set, the section is read as this disc bundle (at most 10 characters)
