@@ -44,8 +44,16 @@ namespace {
 
 constexpr eLightFlareParams kLampFlareSet = {4.0f, 40.0f, {180.0f, 170.0f, 140.0f, 120.0f}, 2.0f, 0.5f, 0.01f, 0.05f,
                                         ESLF_TEX_LAMPPOSTFLARE};
-constexpr eLightFlareParams kCarFlareSet = {2.0f, 24.0f, {200.0f, 40.0f, 30.0f, 120.0f}, 2.0f, 0.3f, 0.01f, 0.03f,
-                                       ESLF_TEX_HEADLIGHT_GLOW};
+// A car lamp's glow in its own colour: brake and tail lights red, reverse
+// lights white, the cop lights red, blue, white and orange.
+constexpr eLightFlareParams CarFlareSet(float r, float g, float b)
+{
+    return {2.0f, 24.0f, {r, g, b, 120.0f}, 2.0f, 0.3f, 0.01f, 0.03f, ESLF_TEX_HEADLIGHT_GLOW};
+}
+constexpr eLightFlareParams kRedFlareSet = CarFlareSet(200.0f, 40.0f, 30.0f);
+constexpr eLightFlareParams kBlueFlareSet = CarFlareSet(40.0f, 70.0f, 220.0f);
+constexpr eLightFlareParams kWhiteFlareSet = CarFlareSet(170.0f, 170.0f, 160.0f);
+constexpr eLightFlareParams kOrangeFlareSet = CarFlareSet(210.0f, 120.0f, 20.0f);
 constexpr eLightFlareParams kCatsEyeFlareSet = {1.0f, 8.0f, {200.0f, 160.0f, 60.0f, 100.0f}, 3.0f, 0.2f, 0.01f, 0.02f,
                                            ESLF_TEX_CATSEYE};
 
@@ -56,7 +64,11 @@ eLightFlareParams DefaultFlareSet(int i)
     case 1: return {28.0f, 28.0f, {100.0f, 120.0f, 140.0f, 20.0f}, 3.0f, 0.8f, 0.01f, 0.015f, ESLF_TEX_HEADLIGHT_OUTER};
     case 21: return {80.0f, 80.0f, {255.0f, 160.0f, 64.0f, 255.0f}, 1.0f, 5.0f, 1.0f, 1.0f, ESLF_TEX_HEADLIGHT_INNER};
     case 22: return {500.0f, 500.0f, {128.0f, 96.0f, 32.0f, 255.0f}, 1.0f, 5.0f, 1.0f, 1.0f, ESLF_TEX_HEADLIGHT_INNER};
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: return kCarFlareSet;
+    // Sets 2 to 8 serve flare types 1 to 7, sets 9 to 11 types 10 to 12.
+    case 2: case 3: case 6: case 9: return kRedFlareSet;
+    case 4: case 8: return kWhiteFlareSet;
+    case 5: case 11: return kOrangeFlareSet;
+    case 7: case 10: return kBlueFlareSet;
     case 14: return kCatsEyeFlareSet;
     default: return kLampFlareSet;
     }

@@ -41,6 +41,7 @@
 #include "tools/lib/SpliceDiscWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "core/hash/bStringHash.h"
+#include "render/LightFlare.h"
 #include "render/TextureInfo.h"
 #include "render/VtxAttrMan.h"
 #include "render/eModel.h"
@@ -437,6 +438,25 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
         }
         EXPECT_LT(lit, kSteps / 4);
         EXPECT_LT(steepest, 128);
+    }
+    // The lamps' flare glows (lamp posts, cat's eyes, the cars' head, tail,
+    // brake and cop lights) are there, each a glow: opaque in the middle,
+    // clear at the rim and in the corners, so no flare shows its square.
+    for (int i = ESLF_TEX_HEADLIGHT_INNER; i <= ESLF_TEX_LAMPPOSTFLARE; ++i) {
+        const TextureInfo* glow = eLightFlareTexture(i);
+        if (glow == nullptr) {
+            ADD_FAILURE() << "flare texture " << i;
+            continue;
+        }
+        const u32 w = u32(glow->Width), h = u32(glow->Height);
+        const auto alpha = [&](u32 x, u32 y) {
+            return GXHostReadTexel(glow->ImageData, w, glow->PlatInfo->GraphicsFormat(), x, y) >> 24;
+        };
+        EXPECT_GT(alpha(w / 2, h / 2), 128u) << "flare texture " << i;
+        for (const u32 y : {0u, h - 1})
+            for (const u32 x : {0u, w - 1}) EXPECT_EQ(alpha(x, y), 0u) << "flare texture " << i << " at " << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{w / 2, 0u}, std::pair{0u, h / 2}})
+            EXPECT_LT(alpha(x, y), 16u) << "flare texture " << i << " at " << x << ", " << y;
     }
     // Tyre marks darken the road they lie on and let it show through: without
     // their texture they would take the placeholder, drawn opaque black.

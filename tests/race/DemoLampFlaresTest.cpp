@@ -1,7 +1,8 @@
 // The demo track's street lamps in the race's drawn frames, the way zyl
 // runs the demo race with --skip-fe --virtual-clock: while the cars wait
 // on the grid the lamps ahead glow where they stand, and nowhere else but at
-// the cars' own lights; and the particle system keeps within its budgets in every frame.
+// the cars' own lights, the rivals' tail lights among them; and the particle
+// system keeps within its budgets in every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "camera/Camera.h"
+#include "core/hash/bStringHash.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
@@ -39,6 +41,12 @@ constexpr float kLampReach = 40.0f;
 // stays within kLampReach from this distance (m) out, a car's light nearer
 // than that reaches further in proportion.
 constexpr float kReachDistance = 40.0f;
+// A rival's tail light glows over at least this many pixels about it
+// (measured on the grid: 415 to 836; the car before them hides some)...
+constexpr int kTailGlowPixels = 100;
+// ...within this many pixels of it (the lamps and the player's own lights
+// stand further off).
+constexpr int kTailReach = 30;
 // A pixel stood still when no channel changed by more than this.
 constexpr int kStillTolerance = 4;
 // Lamps nearer than this (m) are drawn unfaded; farther ones may be too faint to tell.
@@ -128,6 +136,33 @@ std::vector<LampOnScreen> CarLightsInView(const View& view, u32 width, u32 heigh
     return lights;
 }
 
+// Where the player's view shows the rivals' side tail lights, which glow as
+// the cars wait (the player's own are too near the camera to tell apart).
+std::vector<LampOnScreen> RivalTailLightsInView(const View& view, u32 width, u32 height)
+{
+    static const unsigned int kTailLights[] = {bStringHash("LEFT_BRAKELIGHT"), bStringHash("RIGHT_BRAKELIGHT")};
+    std::vector<LampOnScreen> lights;
+    const bVector3& eye = view.pCamera->CurrentKey.Position;
+    for (VehicleRenderConn* conn : VehicleRenderConn::Registry::_mTable) {
+        CarRenderInfo* info = conn->mRenderInfo;
+        if (info == nullptr || conn->GetUsage() == CarRenderUsage_Player) continue;
+        bMatrix4 m;
+        conn->GetRenderMatrix(&m);
+        for (eLightFlare* f = info->LightFlareList.GetHead(); f != info->LightFlareList.EndOfList();
+             f = f->GetNext()) {
+            if (f->NameHash != kTailLights[0] && f->NameHash != kTailLights[1]) continue;
+            const bVector3 local(f->PositionX, f->PositionY, f->PositionZ);
+            bVector3 at, screen;
+            eMulVector(&at, &m, &local);
+            if (view.GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
+            view.GetScreenPosition(&screen, &at, nullptr);
+            if (screen.x < 0.0f || screen.y < 0.0f || screen.x >= float(width) || screen.y >= float(height)) continue;
+            lights.push_back({screen.x, screen.y, bDistBetween(&at, &eye)});
+        }
+    }
+    return lights;
+}
+
 class DemoLampFlares : public HeadlessDemoRaceTest {
 protected:
     DemoLampFlares() : HeadlessDemoRaceTest("demo_lamp_flares", true) {}
@@ -166,6 +201,7 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     ASSERT_NE(view->pCamera, nullptr);
     const std::vector<LampOnScreen> lamps = LampsInView(*view, lit.width, lit.height);
     const std::vector<LampOnScreen> carLights = CarLightsInView(*view, lit.width, lit.height);
+    const std::vector<LampOnScreen> tailLights = RivalTailLightsInView(*view, lit.width, lit.height);
     DrawLightFlares = false;
     LampFrame();
     const ShownPicture after = Shown();
@@ -230,6 +266,21 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     }
     EXPECT_GT(nearLamps, 0);
     EXPECT_GT(shapedLamps, 0);
+    // The rivals ahead show their tail lights: a glow about each of them in
+    // view, where the player's car does not hide it. That it is round, not
+    // the flare's square, the disc's flare textures show.
+    int glowingTails = 0;
+    std::string tails;
+    for (const LampOnScreen& l : tailLights) {
+        const int around = kTailReach;
+        int pixels = 0;
+        for (int y = int(l.y) - around; y <= int(l.y) + around; ++y)
+            for (int x = int(l.x) - around; x <= int(l.x) + around; ++x)
+                pixels += std::hypot(float(x) - l.x, float(y) - l.y) < float(around) && glow(x, y) >= kGlowGain;
+        glowingTails += pixels >= kTailGlowPixels;
+        tails += " " + std::to_string(pixels);
+    }
+    EXPECT_GE(glowingTails, 2) << "glowing pixels about the rivals' tail lights in view:" << tails;
     // The track's load set the system up for one local racer.
     const EmitterSystem& s = gEmitterSystem;
     EXPECT_EQ(EmitterSystem::mMaxParticles, 4096u);

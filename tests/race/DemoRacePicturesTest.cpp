@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "b0d88f88b0dbdaa062c1aa4099415cdc"},
-    {"start", 381, "825c4a0fd9abd567dfe6b3cdcd9390fc"},
-    {"last", 441, "0d20219ebe460b3158471787e42fdfe5"},
+    {"countdown", 319, "3bf99b4acc1c6a01cce7f704eb53cbbe"},
+    {"start", 381, "791deb376dfe556cb979e105858a7bb0"},
+    {"last", 441, "7da732aa7846f3a5f8977a9035001725"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

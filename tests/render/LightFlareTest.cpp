@@ -3,12 +3,14 @@
 // flare's missing texture and a garage streak finishing up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "ParticleVault.h"
 #include "TexturePackTestSupport.h"
+#include "core/hash/bStringHash.h"
 #include "core/spline/QuickSpline.h"
 #include "host/os/OSReport.h"
 #include "lib/LightFlareWriter.h"
@@ -121,6 +123,38 @@ TEST_F(LightFlareTest, SunFlaresSkipTheViewTest)
     for (const auto& c : cases) {
         eLightFlare f = Flare(c.type, 5000.0f);
         EXPECT_EQ(Draw(f), c.drawn) << int(c.type);
+    }
+}
+
+// A car's lamps glow in their own colours: the flare type the car gives
+// each lamp picks its parameter set, whose colour tints the white glow.
+TEST_F(LightFlareTest, EachCarLampTypeGlowsInItsOwnColour)
+{
+    LoadTextures({"HEADLIGHT_GLOW"});
+    enum Channel { kRed, kGreen, kBlue, kWhite };
+    const struct {
+        s8 type;
+        const char* lamp;
+        Channel colour;
+    } cases[] = {{1, "brake light", kRed},   {2, "traffic brake light", kRed}, {3, "reverse light", kWhite},
+                 {5, "cop red", kRed},       {6, "cop blue", kBlue},           {7, "cop white", kWhite},
+                 {10, "second cop red", kRed}, {11, "second cop blue", kBlue}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lamp);
+        Rendering::LayerManager::get(Rendering::LAYER_LIGHT_FLARE)->purge();
+        eLightFlare f = Flare(c.type, 20.0f);
+        ASSERT_TRUE(Draw(f));
+        ASSERT_EQ(Packets().mCount, 1u);
+        EXPECT_EQ(Packets().mItems[0]->texture->NameHash, bStringHash("HEADLIGHT_GLOW"));
+        const u32 rgba = Packets().mItems[0]->poly.Colours[0];
+        const int r = int(rgba >> 24), g = int((rgba >> 16) & 0xFF), b = int((rgba >> 8) & 0xFF);
+        EXPECT_GT(int(rgba & 0xFF), 0);
+        switch (c.colour) {
+        case kRed: EXPECT_GT(r, 2 * std::max(g, b)) << std::hex << rgba; break;
+        case kBlue: EXPECT_GT(b, 2 * std::max(r, g)) << std::hex << rgba; break;
+        case kWhite: EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 32) << std::hex << rgba; break;
+        default: break;
+        }
     }
 }
 

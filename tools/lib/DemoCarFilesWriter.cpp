@@ -93,14 +93,27 @@ bool ShapeOf(const json& files, const json& car, const json& part, const std::st
     return true;
 }
 
-ePositionMarker MarkerAt(const std::string& name, const json& at)
+// A marker at `at`; with `facing` (a level direction in model axes) its
+// third row points that way, as a lamp's light does, its first row stays
+// level and its second is up.
+ePositionMarker MarkerAt(const json& marker)
 {
     ePositionMarker m = {};
-    m.NameHash = bStringHash(name.c_str());
+    m.NameHash = bStringHash(marker.at("name").get<std::string>().c_str());
     m.Matrix = SolidSource::Identity();
+    const json& at = marker.at("at");
     m.Matrix.v3.x = at.at(0).get<float>();
     m.Matrix.v3.y = at.at(1).get<float>();
     m.Matrix.v3.z = at.at(2).get<float>();
+    if (const auto facing = marker.find("facing"); facing != marker.end()) {
+        const float x = facing->at(0).get<float>(), y = facing->at(1).get<float>();
+        const float length = std::hypot(x, y);
+        if (length > 0.0f) {
+            m.Matrix.v0 = bVector4(-y / length, x / length, 0.0f, 0.0f);
+            m.Matrix.v1 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+            m.Matrix.v2 = bVector4(x / length, y / length, 0.0f, 0.0f);
+        }
+    }
     return m;
 }
 
@@ -251,7 +264,7 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
     // Markers by slot name.
     std::multimap<std::string, ePositionMarker> markers;
     for (const json& m : files.value("markers", json::array()))
-        markers.emplace(m.at("slot").get<std::string>(), MarkerAt(m.at("name").get<std::string>(), m.at("at")));
+        markers.emplace(m.at("slot").get<std::string>(), MarkerAt(m));
 
     for (const json& part : car.at("parts")) {
         if (!part.contains("models")) continue;
