@@ -240,6 +240,11 @@ struct GXRasterSpanStage {
         s32 shift = 8, round16 = 128, biasScaled = 0, round = 128, lo = 0, hi = 255;
         bool subtract = false, wide = false;
     } half[2];
+    // How each channel's result comes: worked out (0), the same for every
+    // pixel (1, `fixed`: its inputs are all the draw's or an earlier fixed
+    // result), or d clamped (2: a, b and c read zero).
+    u8 form[4] = {};
+    s32 fixed[4] = {};
 };
 struct GXRasterSpan {
     bool on = false, depth = false;  // depth: writes its depths

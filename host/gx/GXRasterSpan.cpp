@@ -74,6 +74,22 @@ GX_SPAN_STEP __m256i Channel(__m256i colours, u32 c) {
     return _mm256_and_si256(_mm256_srli_epi32(colours, s32(8 * c)), _mm256_set1_epi32(0xFF));
 }
 
+// Two texels side by side for each of eight pixels, the first at texel
+// `at[p]`: the first of each, then the second.
+GX_SPAN_STEP void Adjacent(const GXColor* base, const s32 at[8], __m256i* first, __m256i* second) {
+    auto two = [base, at](u32 p) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p])),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p + 1])));
+    };
+    // Each 128-bit lane of the pairs holds two pixels' two texels.
+    const __m256 low = _mm256_castsi256_ps(_mm256_set_m128i(two(2), two(0)));
+    const __m256 high = _mm256_castsi256_ps(_mm256_set_m128i(two(6), two(4)));
+    *first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                      _MM_SHUFFLE(3, 1, 2, 0));
+    *second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                                       _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // Eight pixels' interpolated values of one attribute: the three vertices'
 // values weighed and summed in the quad path's order.
 GX_SPAN_STEP __m256 Interpolated(__m256 w0, __m256 w1, __m256 w2, f32 v0, f32 v1, f32 v2) {
@@ -113,11 +129,22 @@ GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, const G
     const __m256i whole = _mm256_set1_epi32(256);
     const __m256i across = Pair(_mm256_sub_epi32(whole, wx), wx), down = Pair(_mm256_sub_epi32(whole, wy), wy);
     const __m256i sign = _mm256_set1_epi32(s32(0x80008000u)), round = _mm256_set1_epi32((1 << 23) + (1 << 15));
+    // Where every pixel's second texel across follows its first (all but
+    // the clamped edges), a row's two are one 8-byte read.
+    const bool adjacent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, _mm256_set1_epi32(1)))) == -1;
+    alignas(32) s32 top[8], bottom[8];
+    if (adjacent) _mm256_store_si256(reinterpret_cast<__m256i*>(top), at[0]), _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), at[2]);
     for (u32 m = 0; m < st.reads; ++m) {
         const GXRasterTexture& tex = *d.texture[st.map[m]];
-        const int* base = reinterpret_cast<const int*>(tex.texels.data() + tex.offset[0]);
+        const GXColor* texels = tex.texels.data() + tex.offset[0];
         __m256i corner[4];
-        for (u32 k = 0; k < 4; ++k) corner[k] = _mm256_i32gather_epi32(base, at[k], 4);
+        if (adjacent) {
+            Adjacent(texels, top, &corner[0], &corner[1]);
+            Adjacent(texels, bottom, &corner[2], &corner[3]);
+        } else {
+            const int* base = reinterpret_cast<const int*>(texels);
+            for (u32 k = 0; k < 4; ++k) corner[k] = _mm256_i32gather_epi32(base, at[k], 4);
+        }
         __m256i* out = texel + 4 * (st.slot + m);
         for (u32 k = 0; k < 4; ++k) {
             const __m256i top = _mm256_madd_epi16(Pair(Channel(corner[0], k), Channel(corner[1], k)), across);
@@ -186,9 +213,18 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
         if (st.reads) Read(t, d, st, w0, w1, w2, texel);
         // Every input is read before the stage writes.
         __m256i result[4];
-        for (u32 k = 0; k < 4; ++k)
-            result[k] = Stage(st.half[k / 3], Value(span, reg, texel, st.in[0][k]), Value(span, reg, texel, st.in[1][k]),
-                              Value(span, reg, texel, st.in[2][k]), Value(span, reg, texel, st.in[3][k]));
+        for (u32 k = 0; k < 4; ++k) {
+            const GXRasterSpanStage::Half& h = st.half[k / 3];
+            if (st.form[k] == 1) {
+                result[k] = _mm256_set1_epi32(st.fixed[k]);
+            } else if (st.form[k] == 2) {
+                result[k] = _mm256_min_epi32(_mm256_max_epi32(Value(span, reg, texel, st.in[3][k]), _mm256_set1_epi32(h.lo)),
+                                             _mm256_set1_epi32(h.hi));
+            } else {
+                result[k] = Stage(h, Value(span, reg, texel, st.in[0][k]), Value(span, reg, texel, st.in[1][k]),
+                                  Value(span, reg, texel, st.in[2][k]), Value(span, reg, texel, st.in[3][k]));
+            }
+        }
         for (u32 k = 0; k < 3; ++k) reg[st.colourOut + k] = result[k];
         reg[st.alphaOut] = result[3];
     }

@@ -391,6 +391,11 @@ void PlanSpan(GXRasterDraw* draw) {
                map.maxAniso == GX_ANISO_1 && quick(map.wrapS, tex->levelWidth[0]) && quick(map.wrapT, tex->levelHeight[0]);
     };
     for (u32 v = 0; v < 44; ++v) span.value[v] = d.tevStart.lanes[v / 4][v % 4][0];
+    // The registers' values while they are the same for every pixel (bit
+    // per value): at the start, all of them.
+    s32 known[16];
+    std::copy(span.value, span.value + 16, known);
+    u32 fixed = 0xFFFF;
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXRasterStagePlan& plan = d.plan[i];
         GXRasterSpanStage& out = span.stage[i];
@@ -421,6 +426,33 @@ void PlanSpan(GXRasterDraw* draw) {
             half.biasScaled = half.wide ? 0 : o.bias / 256 * (1 << (8 - o.shift));
             half.round = o.bias + (1 << (o.shift - 1));
             half.lo = o.lo, half.hi = o.hi;
+        }
+        u32 written = 0;
+        s32 results[4] = {};
+        for (u32 c = 0; c < 4; ++c) {
+            s32 in[4];
+            bool all = true;
+            for (u32 k = 0; k < 4; ++k) {
+                const u32 v = out.in[k][c];
+                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 64);
+                in[k] = v < 16 ? known[v] : v < 64 ? span.value[v] : 0;
+            }
+            const u8* op = c < 3 ? d.stage[i].colorOp : d.stage[i].alphaOp;
+            const GXRasterSpanStage::Half& half = out.half[c / 3];
+            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 64 && span.value[out.in[k][c]] == 0; };
+            if (all) {
+                out.form[c] = 1;
+                out.fixed[c] = results[c] = GXRasterTevChannel(in[0], in[1], in[2], in[3], op[0], op[1], op[2], op[3] != 0);
+            } else if (zero(0) && zero(1) && zero(2) && !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled) {
+                out.form[c] = 2;
+            }
+            if (!all) written |= 1u << c;
+        }
+        // Every input is read before the stage writes.
+        const u32 target[4] = {out.colourOut, out.colourOut + 1u, out.colourOut + 2u, out.alphaOut};
+        for (u32 c = 0; c < 4; ++c) {
+            if (written >> c & 1) fixed &= ~(1u << target[c]);
+            else fixed |= 1u << target[c], known[target[c]] = results[c];
         }
     }
     span.stages = d.numStages;
