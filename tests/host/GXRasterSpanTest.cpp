@@ -62,8 +62,13 @@ protected:
                 if (first == ~0u) first = i;
             }
         }
-        EXPECT_EQ(changed, 0u) << what << ": first at (" << first % GX_EFB_WIDTH << ", " << first / GX_EFB_WIDTH << ")"
-                               << (changed ? ::testing::PrintToString(std::vector<u32>{c0[first].r, c0[first].g, c0[first].b, c0[first].a, z0[first], c1[first].r, c1[first].g, c1[first].b, c1[first].a, z1[first]}) : "");
+        if (changed) {
+            const GXColor a = c0[first], b = c1[first];
+            ADD_FAILURE() << what << ": " << changed << " pixels differ, the first at (" << first % GX_EFB_WIDTH << ", "
+                          << first / GX_EFB_WIDTH << "): quads " << u32(a.r) << " " << u32(a.g) << " " << u32(a.b) << " "
+                          << u32(a.a) << " depth " << z0[first] << ", rows " << u32(b.r) << " " << u32(b.g) << " "
+                          << u32(b.b) << " " << u32(b.a) << " depth " << z1[first];
+        }
         // The draw did draw something.
         u32 drawn = 0;
         for (u32 i = 0; i < c0.size(); ++i) drawn += std::memcmp(&c0[i], &colour[i], 4) != 0 || z0[i] != depth[i];
@@ -85,9 +90,10 @@ protected:
         GXLoadTexMtxImm(m, GX_TEXMTX0, qs != 0 ? GX_MTX3x4 : GX_MTX2x4);
         GXSetTexCoordGen(GX_TEXCOORD1, qs != 0 ? GX_TG_MTX3x4 : GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0);
     }
-    static void TexTriangle(const f32 (*p)[4]) {
+    // x, y, s, t and z of each vertex.
+    static void TexTriangle(const f32 (*p)[5]) {
         GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
-        for (u32 i = 0; i < 3; ++i) GXPosition3f32(p[i][0], p[i][1], 0), GXTexCoord2f32(p[i][2], p[i][3]);
+        for (u32 i = 0; i < 3; ++i) GXPosition3f32(p[i][0], p[i][1], p[i][4]), GXTexCoord2f32(p[i][2], p[i][3]);
         GXEnd();
     }
 
@@ -108,10 +114,11 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
              GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
          }},
-        {"colour correction: lerp(white, texel), ZERO/SRCCLR, RGBA6",
+        {"colour correction: lerp(white, texel), ZERO/SRCCLR, RGBA6 keeping a register's alpha",
          [] {
-             GXSetTevColor(GX_TEVREG0, {180, 60, 255, 128});
+             GXSetTevColor(GX_TEVREG0, {180, 60, 255, 131});
              GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ONE, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR, GX_LO_COPY);
              GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
          }},
@@ -146,6 +153,9 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
             Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
             c.state();
             TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
+            // Over it, depths that vary.
+            const f32 tri[3][5] = {{10, 400, 0.1f, 0.9f, -0.15f}, {630, 30, 0.9f, 0.05f, -0.9f}, {620, 470, 1, 1, -0.5f}};
+            TexTriangle(tri);
         });
 }
 
@@ -196,7 +206,7 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
               GX_CA_ZERO, GX_CA_A0, GX_CA_A1, GX_CA_ZERO);
         GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVSRCCLR, GX_LO_COPY);
         GXSetScissor(13, 21, 517, 389);
-        const f32 tri[3][4] = {{-40.3f, 10.7f, -0.2f, 0.1f}, {600.6f, 120.2f, 1.3f, 0.4f}, {130.1f, 470.9f, 0.4f, 1.2f}};
+        const f32 tri[3][5] = {{-40.3f, 10.7f, -0.2f, 0.1f, 0}, {600.6f, 120.2f, 1.3f, 0.4f, 0}, {130.1f, 470.9f, 0.4f, 1.2f, 0}};
         TexTriangle(tri);
     });
 }
