@@ -218,9 +218,8 @@ struct GXRasterTevStart {
 // processor's AVX2 (GXRasterDrawSpans): up to eight stages, none comparing
 // or indirect, reading the draw's constants, the registers and plain reads
 // of textures of one bilinear level under clamp or a repeat on sides of a
-// power of two; nothing rasterised; depth written or not but never
-// compared (ALWAYS); no fog, no alpha compare. The post effects' full-screen
-// passes draw so. Worked out with the stages' plans.
+// power of two; nothing rasterised; no alpha compare. The post effects'
+// full-screen passes draw so. Worked out with the stages' plans.
 constexpr u32 GX_RASTER_SPAN_STAGES = 8, GX_RASTER_SPAN_SLOTS = 8;
 struct GXRasterSpanStage {
     // For inputs a to d of red to alpha, the value read: 0-15 a register's
@@ -247,7 +246,8 @@ struct GXRasterSpanStage {
     s32 fixed[4] = {};
 };
 struct GXRasterSpan {
-    bool on = false, depth = false;  // depth: writes its depths
+    bool on = false;
+    bool test = false, write = false;  // compares its depths (other than ALWAYS); writes them
     u8 stages = 0;
     s32 value[44] = {};  // the registers as the stages start, then the konstants and constants
     GXRasterSpanStage stage[GX_RASTER_SPAN_STAGES];

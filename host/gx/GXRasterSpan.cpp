@@ -177,6 +177,70 @@ GX_SPAN_STEP __m256i Stage(const GXRasterSpanStage::Half& h, __m256i a, __m256i 
     return _mm256_min_epi32(_mm256_max_epi32(r, _mm256_set1_epi32(h.lo)), _mm256_set1_epi32(h.hi));
 }
 
+// Each lane set where its bit of `mask` is.
+GX_SPAN_STEP __m256i MaskLanes(u32 mask) {
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(s32(mask)), bit), bit);
+}
+
+// The depth as the quad path stores it: clamped, rounded in double, the
+// largest where not finite, narrowed to the pixel format.
+GX_SPAN_STEP __m256i StoredDepth(__m256 zf, u32 pixelFmt) {
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(zf, _mm256_setzero_ps()), _mm256_set1_ps(f32(GX_DEPTH_MAX)));
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m128i lo = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(clamped)), half));
+    const __m128i hi = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(clamped, 1)), half));
+    __m256i z = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    const __m256i finite = _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(zf, zf), _mm256_setzero_ps(), _CMP_EQ_OQ));
+    z = Select(finite, z, _mm256_set1_epi32(s32(GX_DEPTH_MAX)));
+    if (pixelFmt == GX_PF_RGB565_Z16)
+        z = _mm256_or_si256(_mm256_and_si256(z, _mm256_set1_epi32(0xFFFF00)), _mm256_srli_epi32(z, 16));
+    return z;
+}
+
+// The pixels (bit per pixel) whose depths pass the compare against the stored ones.
+GX_SPAN_STEP u32 DepthPasses(u32 func, __m256i z, __m256i old) {
+    // Unsigned compares through the signed ones.
+    const __m256i sign = _mm256_set1_epi32(s32(0x80000000u));
+    const __m256i a = _mm256_xor_si256(z, sign), b = _mm256_xor_si256(old, sign);
+    const __m256i all = _mm256_set1_epi32(-1);
+    __m256i pass;
+    switch (func) {
+    case GX_NEVER: pass = _mm256_setzero_si256(); break;
+    case GX_LESS: pass = _mm256_cmpgt_epi32(b, a); break;
+    case GX_EQUAL: pass = _mm256_cmpeq_epi32(a, b); break;
+    case GX_LEQUAL: pass = _mm256_xor_si256(_mm256_cmpgt_epi32(a, b), all); break;
+    case GX_GREATER: pass = _mm256_cmpgt_epi32(a, b); break;
+    case GX_NEQUAL: pass = _mm256_xor_si256(_mm256_cmpeq_epi32(a, b), all); break;
+    case GX_GEQUAL: pass = _mm256_xor_si256(_mm256_cmpgt_epi32(b, a), all); break;
+    default: pass = all; break;
+    }
+    return u32(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
+}
+
+// Fog's weight in 1/256 at eight depths (0 to 0xFFFFFF), as GXRasterFogQuad
+// works it: the eye distance from the depth with the near and far given,
+// its place between the fog's start and end, clamped, full where not
+// finite, rounded with halves up.
+GX_SPAN_STEP __m256i FogWeight(const GXRasterDraw& d, __m256 depth) {
+    const __m256 z = _mm256_div_ps(depth, _mm256_set1_ps(f32(GX_DEPTH_MAX)));
+    const f32 n = d.fog[2], f = d.fog[3];
+    const __m256 eye = d.perspective ? _mm256_div_ps(_mm256_set1_ps(f * n),
+                                                     _mm256_sub_ps(_mm256_set1_ps(f), _mm256_mul_ps(z, _mm256_set1_ps(f - n))))
+                                     : _mm256_add_ps(_mm256_set1_ps(n), _mm256_mul_ps(z, _mm256_set1_ps(f - n)));
+    const f32 span = d.fog[1] - d.fog[0];
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 amount = span != 0 ? _mm256_div_ps(_mm256_sub_ps(eye, _mm256_set1_ps(d.fog[0])), _mm256_set1_ps(span))
+                              : _mm256_and_ps(_mm256_cmp_ps(eye, _mm256_set1_ps(d.fog[1]), _CMP_GE_OS), one);
+    const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(amount, amount), _mm256_setzero_ps(), _CMP_EQ_OQ);
+    amount = _mm256_or_ps(_mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(amount, _mm256_setzero_ps()), one)),
+                          _mm256_andnot_ps(finite, one));
+    const __m256 v = _mm256_mul_ps(amount, _mm256_set1_ps(256.0f));
+    const __m256i whole = _mm256_cvttps_epi32(v);
+    return _mm256_sub_epi32(
+        whole, _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(v, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(0.5f), _CMP_GE_OS)));
+}
+
 // The value an input reads: a register, a constant or a texel's channel.
 GX_SPAN_STEP __m256i Value(const GXRasterSpan& span, const __m256i* reg, const __m256i* texel, u32 v) {
     return v < 16 ? reg[v] : v < 64 ? _mm256_set1_epi32(span.value[v]) : texel[v - 64];
@@ -188,23 +252,19 @@ GX_SPAN_STEP __m256i Value(const GXRasterSpan& span, const __m256i* reg, const _
 GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRasterEfb& efb, u32 at, u32 mask,
                         __m256 w0, __m256 w1, __m256 w2) {
     const GXRasterSpan& span = d.span;
-    if (span.depth) {
-        // The depth as the quad path stores it: clamped, rounded in double,
-        // the largest where not finite, narrowed to the pixel format.
-        const __m256 zf = Interpolated(w0, w1, w2, t.z[0], t.z[1], t.z[2]);
-        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(zf, _mm256_setzero_ps()), _mm256_set1_ps(f32(GX_DEPTH_MAX)));
-        const __m256d half = _mm256_set1_pd(0.5);
-        const __m128i lo = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(clamped)), half));
-        const __m128i hi = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(clamped, 1)), half));
-        __m256i z = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        const __m256i finite = _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(zf, zf), _mm256_setzero_ps(), _CMP_EQ_OQ));
-        z = Select(finite, z, _mm256_set1_epi32(s32(GX_DEPTH_MAX)));
-        if (d.pixelFmt == GX_PF_RGB565_Z16)
-            z = _mm256_or_si256(_mm256_and_si256(z, _mm256_set1_epi32(0xFFFF00)), _mm256_srli_epi32(z, 16));
-        const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-        const __m256i write = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(s32(mask)), bit), bit);
+    // Depth is read by the depth test and by fog alone. With no alpha
+    // compare nothing is discarded after the combiner, so the test may come
+    // first either way; it writes the depths of the pixels that pass.
+    const bool fogged = d.fogType == GX_FOG_LIN;
+    __m256 zf = _mm256_setzero_ps();
+    if (span.test || span.write || fogged) zf = Interpolated(w0, w1, w2, t.z[0], t.z[1], t.z[2]);
+    if (span.test || span.write) {
+        const __m256i z = StoredDepth(zf, d.pixelFmt);
         __m256i* depth = reinterpret_cast<__m256i*>(&efb.depth[at]);
-        _mm256_storeu_si256(depth, Select(write, z, _mm256_loadu_si256(depth)));
+        const __m256i old = _mm256_loadu_si256(depth);
+        if (span.test) mask &= DepthPasses(d.zFunc, z, old);
+        if (!mask) return;
+        if (span.write) _mm256_storeu_si256(depth, Select(MaskLanes(mask), z, old));
     }
     __m256i reg[16], texel[4 * GX_RASTER_SPAN_SLOTS];
     for (u32 v = 0; v < 16; ++v) reg[v] = _mm256_set1_epi32(span.value[v]);
@@ -228,12 +288,20 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
         for (u32 k = 0; k < 3; ++k) reg[st.colourOut + k] = result[k];
         reg[st.alphaOut] = result[3];
     }
-    // The last stage's output register, clamped to bytes.
+    // The last stage's output register, clamped to bytes, then fogged.
     const GXRasterSpanStage& last = span.stage[span.stages - 1];
+    const __m256i fog = fogged ? FogWeight(d, zf) : _mm256_setzero_si256();
     __m256i colour = _mm256_setzero_si256();
     for (u32 k = 0; k < 4; ++k) {
         const __m256i v = reg[k < 3 ? last.colourOut + k : last.alphaOut];
-        const __m256i byte = _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+        __m256i byte = _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+        // Each colour channel (x (256 - w) + fog w + 128) / 256; alpha mixes with itself and stays.
+        if (fogged && k < 3)
+            byte = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(byte, _mm256_sub_epi32(_mm256_set1_epi32(256), fog)),
+                                                  _mm256_mullo_epi32(_mm256_set1_epi32(d.fogColour[k]), fog)),
+                                 _mm256_set1_epi32(128)),
+                8);
         colour = _mm256_or_si256(colour, _mm256_slli_epi32(byte, s32(8 * k)));
     }
     alignas(32) GXColor out[8];

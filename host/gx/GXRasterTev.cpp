@@ -380,9 +380,7 @@ void PlanSpan(GXRasterDraw* draw) {
     GXRasterDraw& d = *draw;
     GXRasterSpan& span = d.span;
     span = GXRasterSpan();
-    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0 || d.fogType == GX_FOG_LIN || GXRasterAlphaTested(d) ||
-        (d.zCompare && d.zFunc != GX_ALWAYS))
-        return;
+    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0 || GXRasterAlphaTested(d)) return;
     auto readable = [&](u32 m) {
         const GXRasterTexture* tex = d.texture[m];
         const GXHostTexMap& map = d.map[m];
@@ -456,7 +454,8 @@ void PlanSpan(GXRasterDraw* draw) {
         }
     }
     span.stages = d.numStages;
-    span.depth = d.zCompare && d.zUpdate;
+    span.test = d.zCompare && d.zFunc != GX_ALWAYS;
+    span.write = d.zCompare && d.zUpdate;
     span.on = true;
 }
 

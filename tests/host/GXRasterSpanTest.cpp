@@ -76,6 +76,9 @@ protected:
     }
 
     static void Textured(u32 stages, u32 coords) {
+        FullScreen();
+        GXSetDstAlpha(GX_FALSE, 0);
+        GXSetFog(GX_FOG_NONE, 0, 1, 0.1f, 1, {});
         TexturedVertices();
         IdentitySwaps();
         GXSetNumTexGens(u8(coords));
@@ -89,6 +92,15 @@ protected:
         Mtx m = {{scale, 0, 0, ds}, {0, scale, 0, dt}, {qs, 0, q0, 0}};
         GXLoadTexMtxImm(m, GX_TEXMTX0, qs != 0 ? GX_MTX3x4 : GX_MTX2x4);
         GXSetTexCoordGen(GX_TEXCOORD1, qs != 0 ? GX_TG_MTX3x4 : GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0);
+    }
+    // A triangle across the screen whose depths vary (x, y, s, t, z).
+    static constexpr f32 kSlope[3][5] = {{10, 400, 0.1f, 0.9f, -0.15f}, {630, 30, 0.9f, 0.05f, -0.9f}, {620, 470, 1, 1, -0.5f}};
+    // The depths the passes draw, written first, for the compares that pass
+    // on equal ones (whose draw then adds, to differ from this one's).
+    static void DepthsBefore() {
+        GXSetZMode(GX_TRUE, GX_ALWAYS, GX_TRUE);
+        TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
+        TexTriangle(kSlope);
     }
     // x, y, s, t and z of each vertex.
     static void TexTriangle(const f32 (*p)[5]) {
@@ -141,6 +153,31 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
              GXSetDstAlpha(GX_TRUE, 77);
              GXSetAlphaUpdate(GX_FALSE);
          }},
+        {"depth compared and written, fog across the depths",
+         [] {
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+             GXSetFog(GX_FOG_LIN, 0.3f, 0.9f, 0.1f, 4.0f, {200, 100, 50, 0});
+         }},
+        {"depth compared, not written, fog a step where it starts and ends, RGBA6",
+         [] {
+             GXSetZMode(GX_TRUE, GX_GREATER, GX_FALSE);
+             GXSetFog(GX_FOG_LIN, 0.5f, 0.5f, 0.1f, 2.0f, {10, 250, 130, 0});
+             GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         }},
+        {"depth compared NEQUAL, written", [] { GXSetZMode(GX_TRUE, GX_NEQUAL, GX_TRUE); }},
+        {"depth compared GEQUAL, over the same depths drawn before",
+         [] {
+             DepthsBefore();
+             GXSetZMode(GX_TRUE, GX_GEQUAL, GX_TRUE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+         }},
+        {"depth compared LESS", [] { GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE); }},
+        {"depth compared EQUAL, over the same depths drawn before",
+         [] {
+             DepthsBefore();
+             GXSetZMode(GX_TRUE, GX_EQUAL, GX_TRUE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+         }},
         {"logic operation, depth written without the compare on",
          [] {
              GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_XOR);
@@ -154,8 +191,7 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
             c.state();
             TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
             // Over it, depths that vary.
-            const f32 tri[3][5] = {{10, 400, 0.1f, 0.9f, -0.15f}, {630, 30, 0.9f, 0.05f, -0.9f}, {620, 470, 1, 1, -0.5f}};
-            TexTriangle(tri);
+            TexTriangle(kSlope);
         });
 }
 
@@ -211,6 +247,23 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
     });
 }
 
+TEST_F(GXRasterSpanTest, APerspectiveTriangleDepthTestedAndFoggedMatchesTheQuadPath) {
+    // Coordinates divided by a w that varies, and fog's eye distance from
+    // the depth in perspective.
+    ExpectSame("in perspective", [&] {
+        Textured(1, 1);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        Mtx44 p;
+        C_MTXPerspective(p, 60, 4.0f / 3.0f, 1, 10);
+        GXSetProjection(p, GX_PERSPECTIVE);
+        GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+        GXSetFog(GX_FOG_LIN, 2.5f, 4.5f, 1, 10, {60, 200, 120, 0});
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        const f32 tri[3][5] = {{-1.4f, 1.0f, 0, 0, -2}, {3.5f, 2.5f, 1.3f, 0.2f, -5}, {0.5f, -1.5f, 0.4f, 1.1f, -3}};
+        TexTriangle(tri);
+    });
+}
+
 TEST_F(GXRasterSpanTest, DrawsTheRowsCannotTakeKeepToTheQuadPath) {
     struct Case {
         const char* what;
@@ -218,7 +271,6 @@ TEST_F(GXRasterSpanTest, DrawsTheRowsCannotTakeKeepToTheQuadPath) {
     };
     const Case cases[] = {
         {"nearest filter", [&] { Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_NEAR); }},
-        {"depth compared", [] { GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE); }},
         {"alpha compared", [] { GXSetAlphaCompare(GX_GREATER, 100, GX_AOP_AND, GX_ALWAYS, 0); }},
         {"a repeat on a side not a power of two",
          [&] { Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR); }},
