@@ -264,6 +264,19 @@ TEST_F(GXRasterSpanTest, APerspectiveTriangleDepthTestedAndFoggedMatchesTheQuadP
     });
 }
 
+TEST_F(GXRasterSpanTest, ASmallPassInBandsOverEightWorkersMatchesTheQuadPath) {
+    // A pass over fewer tiles than workers is drawn in bands of rows.
+    GXHostSetRasterWorkers(8);
+    ExpectSame("a 96 x 96 pass across four tiles", [&] {
+        Textured(1, 1);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        GXSetTevColor(GX_TEVREG0, {200, 150, 90, 255});
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+        TexQuad(17, 23, 113, 119, 0, 0, 1, 1);
+    });
+}
+
 TEST_F(GXRasterSpanTest, DrawsTheRowsCannotTakeKeepToTheQuadPath) {
     struct Case {
         const char* what;
