@@ -3,8 +3,11 @@
 // or motion blur (three shifted copies and the speed streaks) of the one
 // player view and its colour correction, drawn by 1, 2 and 8 workers.
 // Milliseconds a frame; the frame's PostFX budget is 3.2 ms (reported as
-// "budget_ms" beside it).
+// "budget_ms" beside it). The third argument 0 draws every pixel in quads
+// (the rows of eight off), to set the two paths against each other.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "BenchBudget.h"
 
@@ -12,6 +15,7 @@
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
+#include "host/gx/GXRasterInternal.h"
 #include "render/FrameSync.h"
 #include "render/RenderEngine.h"
 #include "core/hash/bStringHash.h"
@@ -66,7 +70,9 @@ void BM_PostEffectsFrame(benchmark::State& state)
     StartGraphics();
     GXHostSetRasterWorkers(u32(state.range(0)));
     const bool blurred = state.range(1) != 0;
-    state.SetLabel(blurred ? "motion blur" : "anti-aliasing");
+    const bool spans = state.range(2) != 0;
+    GXRasterSetSpans(spans);
+    state.SetLabel(std::string(blurred ? "motion blur" : "anti-aliasing") + (spans ? "" : ", quads only"));
     auto* bloom = LayerManager::get<LayerBloom>(LAYER_BLOOM);
     auto* aa = LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING);
     auto* blur = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
@@ -98,18 +104,25 @@ void BM_PostEffectsFrame(benchmark::State& state)
     state.counters["budget_ms"] = kPostFxBudgetMs;
     BenchReportBudget(state, kPostFxBudgetMs);
     GXHostSetRasterWorkers(0);
+    GXRasterSetSpans(true);
 }
 
 }  // namespace
 
-// (workers, 0 anti-aliasing or 1 motion blur)
+// (workers, 0 anti-aliasing or 1 motion blur, 0 quads only or 1 rows too)
 BENCHMARK(BM_PostEffectsFrame)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({8, 0})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({8, 1})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
+    ->Args({8, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({8, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({8, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({8, 1, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

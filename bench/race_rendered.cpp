@@ -13,7 +13,9 @@
 // or emulated. The two
 // runs must end alike (the player's car in the same place, the same
 // screenshot): otherwise it stops with an error.
-// Usage: bench_race_rendered [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
+// Usage: bench_race_rendered [--quads] [DEMO_SOURCES] (default data/demo, as
+// `make bench` runs it). --quads draws every pixel in quads, the rows of
+// eight turned off, to set the two against each other in one build.
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +34,7 @@
 #include "cars/VehicleRenderConn.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/gx/GXHostFrameOutput.h"
+#include "host/gx/GXRasterInternal.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
@@ -114,8 +117,9 @@ bool WindowDone() { return sWatch.startFrame >= 0 && sWatch.frames >= sWatch.sta
 // One run, in this process (a child): prints one line of figures and where
 // the player's car ended.
 int Run(const std::string& disc, const std::string& out, const std::string& input, const std::string& shot,
-        const std::string& workers)
+        const std::string& workers, bool quads)
 {
+    GXRasterSetSpans(!quads);
     const char* args[] = {"zyl",      "--disc",     disc.c_str(),   "--out",        out.c_str(),
                           "--skip-fe", "--virtual-clock", "--input", input.c_str(), "--screenshot",
                           shot.c_str(), "--raster-workers", workers.c_str()};
@@ -152,12 +156,12 @@ struct Figures {
 };
 
 // The child run with `workers` raster workers, through build/run32 as make bench starts this program.
-bool Child(const fs::path& root, const std::string& sources, unsigned int workers, Figures* f)
+bool Child(const fs::path& root, const std::string& sources, unsigned int workers, bool quads, Figures* f)
 {
     const std::string n = std::to_string(workers);
     const std::string command = BenchSelfCommand() + " --run " + (root / "disc").string() + " " +
                                 (root / ("out" + n)).string() + " " + sources + "/input/demo-race.txt " +
-                                (root / ("shot" + n + ".png")).string() + " " + n;
+                                (root / ("shot" + n + ".png")).string() + " " + n + (quads ? " quads" : "");
     std::string text;
     const bool ran = BenchRunChild(command, root / ("stdout" + n + ".txt"), &text);
     const size_t at = text.find("figures "), car = text.find("car (");
@@ -175,17 +179,20 @@ bool Child(const fs::path& root, const std::string& sources, unsigned int worker
 
 int main(int argc, char** argv)
 {
-    if (argc == 7 && std::strcmp(argv[1], "--run") == 0) {
-        BenchLeaveChild(Run(argv[2], argv[3], argv[4], argv[5], argv[6]));
+    if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "--run") == 0) {
+        BenchLeaveChild(Run(argv[2], argv[3], argv[4], argv[5], argv[6], argc == 8));
     }
     OSHostSetReportMode(OS_HOST_REPORT_QUIET);
+    const bool quads = argc > 1 && std::strcmp(argv[1], "--quads") == 0;
+    if (quads) --argc, ++argv;
     std::string sources;
     fs::path root;
     if (!BenchStartDemo("bench_race_rendered", argc, argv, &sources, &root)) return 1;
-    const char* kind = BenchRunKind();
+    const std::string kindText = std::string(BenchRunKind()) + (quads ? ", quads only" : "");
+    const char* kind = kindText.c_str();
     Figures figures[std::size(kWorkerCounts)];
     for (size_t i = 0; i < std::size(kWorkerCounts); ++i) {
-        if (!Child(root, sources, kWorkerCounts[i], &figures[i])) {
+        if (!Child(root, sources, kWorkerCounts[i], quads, &figures[i])) {
             fs::remove_all(root);
             return 1;
         }

@@ -5,7 +5,8 @@
 // road and sky layers: on the recorder alone (the processor's side;
 // argument 0) and on the rasteriser at 640 x 480 with 1, 2 and 8 workers. The
 // budget of the world's layers is 5.5 ms a frame; the counter "budget_pct"
-// gives the share of it taken.
+// gives the share of it taken. The second argument 0 draws every pixel in
+// quads (the rows of eight off), to set the two paths against each other.
 #include <benchmark/benchmark.h>
 
 #include "BenchBudget.h"
@@ -18,6 +19,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostState.h"
 #include "host/gx/GXRaster.h"
+#include "host/gx/GXRasterInternal.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSTime.h"
@@ -103,6 +105,8 @@ void BM_WorldFrame(benchmark::State& state)
     GXHostSetHeadless(false);
     GXHostBackEnd* before = GXHostSetBackEnd(workers == 0 ? nullptr : GXHostRasteriser());
     if (workers > 0) GXHostSetRasterWorkers(u32(workers));
+    GXRasterSetSpans(state.range(1) != 0);
+    if (state.range(1) == 0) state.SetLabel("quads only");
     View* view = View::Get(EVIEW_PLAYER1);
     WorldFrame(view);  // untimed: textures decoded, workers started
     for (auto _ : state) {
@@ -111,13 +115,24 @@ void BM_WorldFrame(benchmark::State& state)
     }
     GXHostSetBackEnd(before);
     GXHostSetHeadless(true);
+    GXRasterSetSpans(true);
     using namespace Rendering;
     state.counters["packets"] = double(LayerManager::get<LayerWorld>(LAYER_WORLD)->packetCount(0) +
                                        LayerManager::get<LayerRoad>(LAYER_ROAD)->packetCount(0) +
                                        LayerManager::get<LayerSky>(LAYER_SKY)->packetCount(0));
     BenchReportBudget(state, kWorldBudgetMs);
 }
-BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+// (workers, 0 quads only or 1 rows too)
+BENCHMARK(BM_WorldFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({8, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({8, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

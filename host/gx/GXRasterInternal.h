@@ -214,6 +214,45 @@ struct GXRasterTevStart {
     alignas(16) s16 lanes[GX_RASTER_TEV_START_ROWS][4][4] = {};
 };
 
+// A draw whose rows of pixels can be shaded eight at a time with the
+// processor's AVX2 (GXRasterDrawSpans): up to eight stages, none comparing
+// or indirect, reading the draw's constants, the registers and plain reads
+// of textures of one bilinear level under clamp or a repeat on sides of a
+// power of two; nothing rasterised; no alpha compare. The post effects'
+// full-screen passes draw so. Worked out with the stages' plans.
+constexpr u32 GX_RASTER_SPAN_STAGES = 8, GX_RASTER_SPAN_SLOTS = 8;
+struct GXRasterSpanStage {
+    // For inputs a to d of red to alpha, the value read: 0-15 a register's
+    // channel (4 register + channel), 16-43 a constant, 64 + 4 slot + channel
+    // a texel read.
+    u8 in[4][4] = {};
+    u8 colourOut = 0, alphaOut = 3;  // the register values written (green and blue follow red)
+    // The maps read now, at `coord`, into slots `slot` on (the first map's
+    // footprint serving them all), scaled by the first map's size.
+    u8 reads = 0, slot = 0, coord = 0;
+    u8 map[GX_MAX_TEXMAP] = {};
+    f32 size[2] = {1, 1};
+    // Colour, then alpha: r = clamp(d 2^(8 - shift) + biasScaled +- ((lerp +
+    // round16) >> shift), lo, hi) in narrow form, or clamp((256 d +- lerp +
+    // round) >> shift, lo, hi) when it halves (wide).
+    struct Half {
+        s32 shift = 8, round16 = 128, biasScaled = 0, round = 128, lo = 0, hi = 255;
+        bool subtract = false, wide = false;
+    } half[2];
+    // How each channel's result comes: worked out (0), the same for every
+    // pixel (1, `fixed`: its inputs are all the draw's or an earlier fixed
+    // result), or d clamped (2: a, b and c read zero).
+    u8 form[4] = {};
+    s32 fixed[4] = {};
+};
+struct GXRasterSpan {
+    bool on = false;
+    bool test = false, write = false;  // compares its depths (other than ALWAYS); writes them
+    u8 stages = 0;
+    s32 value[44] = {};  // the registers as the stages start, then the konstants and constants
+    GXRasterSpanStage stage[GX_RASTER_SPAN_STAGES];
+};
+
 // The pixel state one primitive draws with: the combiner's stages with
 // their textures, the indirect stages, and the operations after the combiner.
 struct GXRasterDraw {
@@ -222,6 +261,7 @@ struct GXRasterDraw {
     // Worked out from the settings around them, as is `tevStart`
     // (GXRasterSameSettings compares what lies between).
     GXRasterStagePlan plan[GX_RASTER_MAX_STAGES];
+    GXRasterSpan span;
     const GXRasterTexture* texture[GX_MAX_TEXMAP] = {};
     GXHostTexMap map[GX_MAX_TEXMAP];
     u8 indOrder[GX_RASTER_MAX_IND][2] = {}, indScale[GX_RASTER_MAX_IND][2] = {};
@@ -242,6 +282,12 @@ struct GXRasterDraw {
     u8 zCompare = 1, zFunc = GX_LEQUAL, zUpdate = 1, zEarly = 1, colourUpdate = 1, alphaUpdate = 1, pixelFmt = 0;
     s32 clip[4] = {};  // scissor within the frame buffer: x0, y0, x1, y1 (exclusive)
 };
+// Whether the alpha compare can discard a pixel: both compares ALWAYS pass
+// every one, unless XOR joins them.
+inline bool GXRasterAlphaTested(const GXRasterDraw& d) {
+    const u8* a = d.alphaCompare;
+    return a[0] != GX_ALWAYS || a[3] != GX_ALWAYS || a[2] == GX_AOP_XOR;
+}
 // The rasterised channel a stage's channel choice reads: 0, 1, or 2 for none.
 inline u32 GXRasterChannelOf(u32 channel) {
     if (channel == GX_COLOR0 || channel == GX_ALPHA0 || channel == GX_COLOR0A0) return 0;
@@ -273,6 +319,27 @@ struct GXRasterTriangle {
     f32 tex[3][8][3];     // s / w, t / w, q / w
 };
 
+// A triangle's edge functions at the pixel centre (X0, Y0), in 1/16 pixel:
+// edge i runs from vertex i to vertex i + 1, E = ex (X - xi) + ey (Y - yi)
+// (the rasteriser steps it from pixel to pixel rather than recomputing it).
+// Returns whether every value they reach from there to (X1, Y1) fits 32
+// bits with room for the steps.
+inline bool GXRasterEdges(const GXRasterTriangle& t, s64 X0, s64 Y0, s64 X1, s64 Y1, s64 ex[3], s64 ey[3], s64 e[3]) {
+    auto abs = [](s64 v) { return v < 0 ? -v : v; };
+    auto larger = [](s64 a, s64 b) { return a > b ? a : b; };
+    bool narrow = true;
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 j = (i + 1) % 3;
+        ex[i] = -s64(t.y[j] - t.y[i]);
+        ey[i] = s64(t.x[j] - t.x[i]);
+        e[i] = ex[i] * (X0 - t.x[i]) + ey[i] * (Y0 - t.y[i]);
+        const s64 reach = abs(ex[i]) * larger(abs(X0 - t.x[i]), abs(X1 - t.x[i])) +
+                          abs(ey[i]) * larger(abs(Y0 - t.y[i]), abs(Y1 - t.y[i]));
+        narrow = narrow && reach < (s64(1) << 30);
+    }
+    return narrow;
+}
+
 // Clips a primitive's triangles to the view volume and guard band, culls
 // them and sets them up; appends what remains.
 void GXRasterSetUp(const GXHostState& state, const GXHostPrimitive& primitive, u32 draw, const GXRasterDraw& d,
@@ -282,6 +349,15 @@ void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw
 // The same within rows [r0, r1) of the frame buffer, r0 and r1 even: the
 // pixels GXRasterDrawTile draws there, the same to the byte.
 void GXRasterDrawTileRows(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
+// The same as GXRasterDrawTileRows for a draw whose span plan is on, eight
+// pixels of a row at a time, the same to the byte; false (nothing drawn)
+// where the processor has no AVX2, the triangle's edge values need more
+// than 32 bits there, or spans are turned off.
+bool GXRasterDrawSpans(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
+// Turns the span path on or off (on by default; tests compare the two), and
+// counts the triangles it has drawn in a tile.
+void GXRasterSetSpans(bool on);
+u64 GXRasterSpanDraws();
 // Whether a draw's depths come out the same without its colours: its
 // depth test and write come before the combiner, or no alpha compare
 // discards pixels after it.
@@ -329,6 +405,8 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 // The same on a quad's pixels in `mask`, stored into the frame buffer's
 // colours from `stored`, the quad's first pixel.
 void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
+// The same on eight pixels side by side in a row (bit p of `mask` pixel p).
+void GXRasterBlendRow(const GXRasterDraw& d, const GXColor source[8], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
 // A texture or display copy out of the frame buffer: checked, a refusal

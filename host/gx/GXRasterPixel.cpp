@@ -78,19 +78,13 @@ __m128 BarycentricWeights(__m128i e, __m128d invArea) {
     return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
 }
 
-bool AlphaTested(const GXRasterDraw& d) {
-    // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
-    const u8* a = d.alphaCompare;
-    return a[0] != GX_ALWAYS || a[3] != GX_ALWAYS || a[2] == GX_AOP_XOR;
-}
-
 // Shades and stores a triangle's covered quads (DepthOnly: only their
 // depths, for a draw whose depths stand alone).
 template <bool DepthOnly>
 class QuadShader {
 public:
     QuadShader(const GXRasterTriangle& t, const GXRasterDraw& d) : t(t), d(d), efb(GXRasterFrame()) {
-        alphaTest = AlphaTested(d);
+        alphaTest = GXRasterAlphaTested(d);
         // Depth is read by the depth test and by fog alone.
         depthUsed = d.zCompare || d.fogType == GX_FOG_LIN;
     }
@@ -179,23 +173,11 @@ template <bool DepthOnly>
     const s32 y0 = std::max({t.box[1], ty, r0}), y1 = std::min({t.box[3], ty + s32(GX_RASTER_TILE), r1});
     if (x0 >= x1 || y0 >= y1) return;
     const QuadShader<DepthOnly> shader(t, d);
-    // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi),
-    // stepped from pixel to pixel (16 units a pixel) rather than recomputed.
     s64 ex[3], ey[3], eRow[3];
     const s32 qx0 = x0 & ~1, qy0 = y0 & ~1;
-    const s64 X0 = 16 * s64(qx0) + 8, Y0 = 16 * s64(qy0) + 8;
     // The farthest centres the stepping reaches, a quad past the last.
-    const s64 X1 = 16 * s64(x1 + 3) + 8, Y1 = 16 * s64(y1 + 3) + 8;
-    bool narrow = true;
-    for (u32 i = 0; i < 3; ++i) {
-        const u32 j = (i + 1) % 3;
-        ex[i] = -s64(t.y[j] - t.y[i]);
-        ey[i] = s64(t.x[j] - t.x[i]);
-        eRow[i] = ex[i] * (X0 - t.x[i]) + ey[i] * (Y0 - t.y[i]);
-        const s64 reach = std::abs(ex[i]) * std::max(std::abs(X0 - t.x[i]), std::abs(X1 - t.x[i])) +
-                          std::abs(ey[i]) * std::max(std::abs(Y0 - t.y[i]), std::abs(Y1 - t.y[i]));
-        narrow = narrow && reach < (s64(1) << 30);
-    }
+    const bool narrow = GXRasterEdges(t, 16 * s64(qx0) + 8, 16 * s64(qy0) + 8, 16 * s64(x1 + 3) + 8,
+                                      16 * s64(y1 + 3) + 8, ex, ey, eRow);
     // A pixel is inside when every edge is positive there, or zero on a top
     // or left edge: E + bias > 0 with bias 1 on those edges.
     const s64 bias[3] = {t.topLeft[0] ? 1 : 0, t.topLeft[1] ? 1 : 0, t.topLeft[2] ? 1 : 0};
@@ -262,13 +244,15 @@ template <bool DepthOnly>
 }  // namespace
 
 GX_RASTER_PIXEL_PATH void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
+    if (d.span.on && GXRasterDrawSpans(t, d, tile, 0, s32(GX_EFB_HEIGHT))) return;
     DrawTile<false>(t, d, tile);
 }
 GX_RASTER_PIXEL_PATH void GXRasterDrawTileRows(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
+    if (d.span.on && GXRasterDrawSpans(t, d, tile, r0, r1)) return;
     DrawTile<false>(t, d, tile, r0, r1);
 }
 
-bool GXRasterDepthStandsAlone(const GXRasterDraw& d) { return !d.zCompare || !d.zUpdate || d.zEarly || !AlphaTested(d); }
+bool GXRasterDepthStandsAlone(const GXRasterDraw& d) { return !d.zCompare || !d.zUpdate || d.zEarly || !GXRasterAlphaTested(d); }
 
 GX_RASTER_PIXEL_PATH void GXRasterDrawTileDepth(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile) {
     if (d.zCompare && d.zUpdate) DrawTile<true>(t, d, tile);

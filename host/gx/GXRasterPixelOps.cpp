@@ -275,11 +275,13 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(
 
 }  // namespace
 
-GX_RASTER_PIXEL_PATH void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
-    GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
-    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
-    __m128i out = BlendLanes(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), old);
+namespace {
+
+// Four pixels' colours to store, from the source and the stored ones: the
+// blend, destination alpha, the pixel format and the update masks, and the
+// stored colour kept outside `mask`.
+[[gnu::always_inline]] inline __m128i Stored(const GXRasterDraw& d, __m128i source, __m128i old, u32 mask) {
+    __m128i out = BlendLanes(d, source, old);
     const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
     if (d.dstAlpha[0]) out = Select(alpha, _mm_set1_epi32(s32(u32(d.dstAlpha[1]) << 24)), out);
     out = NarrowLanes(d.pixelFmt, out);
@@ -287,9 +289,29 @@ GX_RASTER_PIXEL_PATH void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor
     if (!d.alphaUpdate) out = Select(alpha, old, out);
     const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
     const __m128i write = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(s32(mask)), bit), bit);
-    out = Select(write, out, old);
+    return Select(write, out, old);
+}
+
+}  // namespace
+
+GX_RASTER_PIXEL_PATH void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
+    GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
+    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
+    const __m128i out = Stored(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), old, mask);
     // The quad lies within one tile, so rewriting its other pixels
     // unchanged races with no other worker.
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row[0]), out);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row[1]), _mm_unpackhi_epi64(out, out));
+}
+
+GX_RASTER_PIXEL_PATH void GXRasterBlendRow(const GXRasterDraw& d, const GXColor source[8], u32 mask, GXColor* stored) {
+    for (u32 half = 0; half < 2; ++half) {
+        const u32 m = mask >> (4 * half) & 15;
+        if (!m) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(stored + 4 * half);
+        // As in a quad, the row's other pixels lie in the same tile.
+        _mm_storeu_si128(at, Stored(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * half)),
+                                    _mm_loadu_si128(at), m));
+    }
 }

@@ -374,6 +374,91 @@ struct Quad {
     }
 }
 
+// Whether a draw's rows can be shaded eight pixels at a time, and how its
+// stages read and work there (GXRasterSpan), as Combined does.
+void PlanSpan(GXRasterDraw* draw) {
+    GXRasterDraw& d = *draw;
+    GXRasterSpan& span = d.span;
+    span = GXRasterSpan();
+    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0 || GXRasterAlphaTested(d)) return;
+    auto readable = [&](u32 m) {
+        const GXRasterTexture* tex = d.texture[m];
+        const GXHostTexMap& map = d.map[m];
+        auto quick = [](u32 wrap, u32 n) { return wrap == GX_CLAMP || (wrap == GX_REPEAT && (n & (n - 1)) == 0); };
+        return tex && !tex->unreadable && map.minFilter == GX_LINEAR && map.magFilter == GX_LINEAR &&
+               map.maxAniso == GX_ANISO_1 && quick(map.wrapS, tex->levelWidth[0]) && quick(map.wrapT, tex->levelHeight[0]);
+    };
+    for (u32 v = 0; v < 44; ++v) span.value[v] = d.tevStart.lanes[v / 4][v % 4][0];
+    // The registers' values while they are the same for every pixel (bit
+    // per value): at the start, all of them.
+    s32 known[16];
+    std::copy(span.value, span.value + 16, known);
+    u32 fixed = 0xFFFF;
+    for (u32 i = 0; i < d.numStages; ++i) {
+        const GXRasterStagePlan& plan = d.plan[i];
+        GXRasterSpanStage& out = span.stage[i];
+        if (plan.indirect || (plan.steps & (STEP_COMPARE | STEP_OFFSET | STEP_READ_OFFSET | STEP_BUMP))) return;
+        if (plan.steps & STEP_READ_NOW) {
+            if (plan.slot + plan.groupSize > ROW_SLOTS + GX_RASTER_SPAN_SLOTS) return;
+            for (u32 k = 0; k < plan.groupSize; ++k) {
+                if (!readable(plan.group[k])) return;
+                out.map[k] = plan.group[k];
+            }
+            out.reads = plan.groupSize, out.slot = u8(plan.slot - ROW_SLOTS), out.coord = d.stage[i].coord;
+            out.size[0] = plan.size[0], out.size[1] = plan.size[1];
+        }
+        for (u32 k = 0; k < 4; ++k)
+            for (u32 c = 0; c < 4; ++c) {
+                const u32 value = plan.in[k][c], row = value / 4;
+                if (row < GX_RASTER_TEV_START_ROWS) out.in[k][c] = u8(value);
+                else if (row >= ROW_SLOTS && row < ROW_SLOTS + GX_RASTER_SPAN_SLOTS) out.in[k][c] = u8(64 + value - 4 * ROW_SLOTS);
+                else return;  // rasterised
+            }
+        out.colourOut = plan.colourOut, out.alphaOut = plan.alphaOut;
+        const GXRasterTevOp* ops[2] = {&plan.colourOp, &plan.alphaOp};
+        for (u32 h = 0; h < 2; ++h) {
+            const GXRasterTevOp& o = *ops[h];
+            GXRasterSpanStage::Half& half = out.half[h];
+            half.shift = o.shift, half.subtract = o.subtract, half.wide = o.shift > 8;
+            half.round16 = (1 << (o.shift - 1)) - (o.subtract ? 1 : 0);
+            half.biasScaled = half.wide ? 0 : o.bias / 256 * (1 << (8 - o.shift));
+            half.round = o.bias + (1 << (o.shift - 1));
+            half.lo = o.lo, half.hi = o.hi;
+        }
+        u32 written = 0;
+        s32 results[4] = {};
+        for (u32 c = 0; c < 4; ++c) {
+            s32 in[4];
+            bool all = true;
+            for (u32 k = 0; k < 4; ++k) {
+                const u32 v = out.in[k][c];
+                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 64);
+                in[k] = v < 16 ? known[v] : v < 64 ? span.value[v] : 0;
+            }
+            const u8* op = c < 3 ? d.stage[i].colorOp : d.stage[i].alphaOp;
+            const GXRasterSpanStage::Half& half = out.half[c / 3];
+            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 64 && span.value[out.in[k][c]] == 0; };
+            if (all) {
+                out.form[c] = 1;
+                out.fixed[c] = results[c] = GXRasterTevChannel(in[0], in[1], in[2], in[3], op[0], op[1], op[2], op[3] != 0);
+            } else if (zero(0) && zero(1) && zero(2) && !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled) {
+                out.form[c] = 2;
+            }
+            if (!all) written |= 1u << c;
+        }
+        // Every input is read before the stage writes.
+        const u32 target[4] = {out.colourOut, out.colourOut + 1u, out.colourOut + 2u, out.alphaOut};
+        for (u32 c = 0; c < 4; ++c) {
+            if (written >> c & 1) fixed &= ~(1u << target[c]);
+            else fixed |= 1u << target[c], known[target[c]] = results[c];
+        }
+    }
+    span.stages = d.numStages;
+    span.test = d.zCompare && d.zFunc != GX_ALWAYS;
+    span.write = d.zCompare && d.zUpdate;
+    span.on = true;
+}
+
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
@@ -571,6 +656,7 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         }
         if (read) plan.steps |= STEP_STORE;
     }
+    PlanSpan(&d);
 }
 
 GX_RASTER_PIXEL_PATH void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]) {
