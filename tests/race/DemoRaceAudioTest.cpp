@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "a162fdcccaaa269a15080bf1f3c78a376cc62668c7c3781aa41011bc80ea7b5c";
+constexpr const char* kDemoRaceWavSha256 = "d2e8b31a2d38a4ffd06be57569d1cea59b341308c0d74ed6db77bfccfb68e43a";
 
 struct HeardRun {
     ZylRun zyl;
