@@ -3,6 +3,8 @@
 // with the cinematic candidates, and the scenes' data, are used in place.
 #include "anim/AnimChunkLoaders.h"
 
+#include <cstdio>
+
 #include "anim/AnimBanks.h"
 #include "anim/AnimCandidateData.h"
 #include "anim/AnimChunkIds.h"
@@ -12,6 +14,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "host/os/OSReport.h"
 
 namespace {
 // Images start at the payload rounded up to 16 bytes.
@@ -151,9 +154,33 @@ void ForEachSubChunk(bChunk* container, Visit visit)
 }
 }  // namespace
 
+namespace {
+char sAnimDirectoryFile[128] = "the animation directory's file";
+
+// A candidate whose scene the directory does not list is never played. Good
+// data lists every scene it offers, so such a name is a damaged table: said
+// once, and the race goes on without the scene.
+void ReportScenesOutsideDirectory()
+{
+    if (TheAnimDirectory == nullptr || TheAnimCandidateData == nullptr) return;
+    const CAnimCandidateData& data = *TheAnimCandidateData;
+    auto check = [](u32 hash, const char* kind) {
+        if (TheAnimDirectory->FindScene(hash) == nullptr)
+            OSReport("%s: the %s scene 0x%08X is not in the animation directory; it is left out\n",
+                     AnimDirectoryFileName(), kind, hash);
+    };
+    for (u32 i = 0; i < data.mRaceStartAnimCandidateCount; ++i) check(data.mRaceStartAnimCandidates[i].mSceneHash, "race-start");
+    for (u32 i = 0; i < data.mRaceEndAnimCandidateCount; ++i) check(data.mRaceEndAnimCandidates[i].mSceneHash, "race-end");
+    for (u32 i = 0; i < data.mOnlineRaceStartAnimCandidateCount; ++i)
+        check(data.mOnlineRaceStartAnimCandidates[i].mStart.mSceneHash, "online race-start");
+    for (u32 i = 0; i < data.mMomentAnimCount; ++i) check(data.mMomentAnim[i].mSceneHash, "moment");
+}
+}  // namespace
+
 int LoaderAnimDirectoryData(bChunk* chunk)
 {
     if (chunk->GetID() != kAnimDirectoryContainerId) return 0;
+    if (const char* file = bDataFileBeingLoaded()) std::snprintf(sAnimDirectoryFile, sizeof(sAnimDirectoryFile), "%s", file);
     // Both tables are little-endian, as this platform is: nothing to turn.
     ForEachSubChunk(chunk, [](bChunk* sub) {
         if (sub->GetID() == kAnimDirectoryChunkId) {
@@ -167,8 +194,11 @@ int LoaderAnimDirectoryData(bChunk* chunk)
             TheAnimCandidateData = data;
         }
     });
+    ReportScenesOutsideDirectory();
     return 1;
 }
+
+const char* AnimDirectoryFileName() { return sAnimDirectoryFile; }
 
 int UnloaderAnimDirectoryData(bChunk* chunk)
 {

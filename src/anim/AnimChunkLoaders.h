@@ -15,3 +15,7 @@ int UnloaderAnimDirectoryData(bChunk* chunk);
 // A data chunk's record at its payload rounded up to 16 bytes; a chunk
 // shorter than the record's `bytes` stops the game naming the chunk.
 char* AnimChunkRecord(bChunk* chunk, int bytes);
+
+// The file the loaded animation directory came from, for reports about the
+// scenes and files it names.
+const char* AnimDirectoryFileName();

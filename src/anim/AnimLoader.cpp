@@ -1,7 +1,9 @@
 // Loading a scene's files, one after another: its shared files, then its own,
 // each a resource file of the cinematic kind started from the completion of
 // the one before.
+#include "anim/AnimChunkLoaders.h"
 #include "anim/AnimPlayer.h"
+#include "host/os/OSReport.h"
 #include "core/memory/MemoryOperators.h"
 #include "main/ResourceFile.h"
 #include "platform/gamefile/bFile.h"
@@ -24,6 +26,11 @@ void LoadFile(int index, unsigned int sceneHash)
 {
     const char* name = FileName(index);
     const int size = bFileSize(name);
+    // Good data names only files on the disc: a name that is not there is a
+    // damaged directory, and the scene plays without the file.
+    if (size <= 0)
+        OSReport("%s: the scene file %s it names is not on the disc; the scene plays without it\n",
+                 AnimDirectoryFileName(), name);
     ResourceFile* file = CreateResourceFile(name, RESOURCE_FILE_NIS, 0, _kCategoryIndex_Anim, 128, 0, 0,
                                             size > 0 ? size : 0);
     gAnimLoader_InProgress = true;

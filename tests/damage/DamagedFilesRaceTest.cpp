@@ -12,8 +12,9 @@
 // gradient), the wheels' models emptied or cut (their header read from the
 // header image though the file could not give them, with no word said), a
 // sound patch removed (an assertion), the global textures' header renamed
-// (an assertion on the first texture the race lacked) and a splice bank's
-// tag damaged (an assertion in the splicer).
+// (an assertion on the first texture the race lacked) a splice bank's
+// tag damaged (an assertion in the splicer) and the race's scene directory
+// naming a scene or file the disc lacks (the intro left out unsaid).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -120,6 +121,11 @@ TEST(DamagedFilesRace, EachStopsNamingItsFileOrRacesToTheEnd)
         // The mismatch is said, and the file then answers for itself.
         {"CARS/WHEELS/GEOMETRY.BIN", -3, 8, 0, "CARS\\WHEELS\\GEOMETRY.BIN: the file is 8 bytes"},
         {"CARS/WHEELS/GEOMETRY.BIN", -1, 0, 0, "CARS\\WHEELS\\GEOMETRY.BIN: the stream pack is 0 bytes"},
+        // The race's scene directory: a scene's name hash or one of its file
+        // names damaged. The intro went missing without a word; now each is
+        // said, naming the directory's file, and the race goes on without it.
+        {"GLOBAL/InGameA.bun", 12, 0x5A, 0, "Global\\InGameA.bun: the race-start scene", 0x00037060u},
+        {"GLOBAL/InGameA.bun", 3096, 'X', 0, "Global\\InGameA.bun: the scene file NIS\\NIS_XHARED_ROOT.BUN", 0x00037060u},
         // A splice bank that is not one: refused, its splices unheard.
         {"SOUND/Splicer/WHOOSH.SPL", 3, 'X', 0, "WHOOSH.SPL: the splice bank is refused"},
     };
