@@ -3,6 +3,7 @@
 #include "host/os/OSKernel.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 
@@ -155,6 +156,47 @@ const int sForkHandlers = pthread_atfork(BeforeFork, AfterForkInParent, AfterFor
 }  // namespace
 
 std::mutex& KernelMutex() { return Kernel(); }
+
+namespace {
+// The processors the program may use, read as it starts, before any thread
+// is pinned.
+cpu_set_t ReadProgramProcessors()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof(all), &all) != 0)
+        for (int i = 0; i < CPU_SETSIZE; ++i) CPU_SET(i, &all);
+    return all;
+}
+const cpu_set_t sProgramProcessors = ReadProgramProcessors();
+
+const cpu_set_t& ProgramProcessors() { return sProgramProcessors; }
+}  // namespace
+
+HandoffPin::HandoffPin(const OSThread* thread) : mThread(nullptr)
+{
+    const cpu_set_t& all = ProgramProcessors();
+    const int here = sched_getcpu();
+    if (!thread || here < 0 || CPU_COUNT(&all) < 2) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(here, &one);
+    if (pthread_setaffinity_np(static_cast<pthread_t>(thread->hostThread), sizeof(one), &one) == 0) mThread = thread;
+}
+
+HandoffPin::~HandoffPin()
+{
+    // A thread that has ended may be joined and gone: it is left alone.
+    if (mThread && mThread->state != OS_THREAD_STATE_MORIBUND)
+        pthread_setaffinity_np(static_cast<pthread_t>(mThread->hostThread), sizeof(cpu_set_t), &ProgramProcessors());
+}
+
+void YieldKernelLock(std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    sched_yield();
+    lock.lock();
+}
 
 std::condition_variable& ThreadBlockedCondition()
 {

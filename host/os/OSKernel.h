@@ -56,6 +56,9 @@ bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& waiter, OSThreadQue
 // its waiters).
 std::condition_variable& ThreadBlockedCondition();
 
+// How many times a handoff looks again before it sleeps.
+constexpr int kHandoffLooks = 200;
+
 // Wakes the first waiter of the queue (one event, one taker: a message, a
 // free mutex, a semaphore count), or every waiter on it.
 void WakeFirst(OSThreadQueue* queue);
@@ -112,14 +115,47 @@ void WaitOn(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue, Pred pred)
     WaitOn(lock, queue, kNoDeadline, pred);
 }
 
-// Waits until pred() holds, looking again whenever a thread blocks or ends;
-// the interrupt lock is let go meanwhile, as by any wait.
+// A handoff's woken thread runs on the handing thread's processor until the
+// handoff ends: the two take turns, never run side by side, and a wake on
+// another processor costs far more than the turn (the processor may be
+// asleep, or busy with another program). Kernel lock held; `thread` waits.
+class HandoffPin {
+public:
+    explicit HandoffPin(const OSThread* thread);
+    ~HandoffPin();  // kernel lock held
+    HandoffPin(const HandoffPin&) = delete;
+    HandoffPin& operator=(const HandoffPin&) = delete;
+
+private:
+    const OSThread* mThread;
+};
+
+// Lets the kernel lock go for a moment and offers the processor to another
+// thread ready on it.
+void YieldKernelLock(std::unique_lock<std::mutex>& lock);
+
+// Waits until pred() holds, looking again whenever a thread blocks or ends.
+// What a handoff waits for (a woken thread's run until it sleeps again) is
+// often shorter than two trips through the host's scheduler, a wait and a
+// wake, on idle processors: the waiter looks again for a moment before it
+// sleeps, yielding meanwhile so that a thread on its own processor runs.
+template <class Pred>
+void WaitForBlocked(std::unique_lock<std::mutex>& lock, Pred pred)
+{
+    for (int look = 0; look < kHandoffLooks; ++look) {
+        if (pred()) return;
+        YieldKernelLock(lock);
+    }
+    ThreadBlockedCondition().wait(lock, pred);
+}
+
+// WaitForBlocked with the interrupt lock let go meanwhile, as by any wait.
 template <class Pred>
 void AwaitBlocked(std::unique_lock<std::mutex>& lock, Pred pred)
 {
     if (pred()) return;
     const bool had = ReleaseInterruptsForWait();
-    ThreadBlockedCondition().wait(lock, pred);
+    WaitForBlocked(lock, pred);
     RetakeInterruptsAfterWait(lock, had);
 }
 

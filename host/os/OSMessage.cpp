@@ -28,10 +28,17 @@ thread_local bool tMessageHandoff = false;
 
 void OSHostSetMessageHandoff(bool on) { tMessageHandoff = on; }
 
-// A receiver not yet waiting (a thread just started) is waited for as well.
-static void HandOff(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq)
+// Wakes the first receiver; in a handoff, waits until the message is taken
+// and the receiver waits again. A receiver not yet waiting (a thread just
+// started) is waited for as well.
+static void WakeReceiver(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq)
 {
-    if (!tMessageHandoff) return;
+    if (!tMessageHandoff) {
+        oshost::WakeFirst(&mq->queueReceive);
+        return;
+    }
+    const oshost::HandoffPin pin(mq->queueReceive.head ? mq->queueReceive.head->thread : nullptr);
+    oshost::WakeFirst(&mq->queueReceive);
     oshost::AwaitBlocked(lock, [mq] { return mq->usedCount == 0 && mq->queueReceive.head != nullptr; });
 }
 
@@ -41,8 +48,7 @@ BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     if (!WaitForRoom(lock, mq, flags)) return FALSE;
     mq->msgArray[(mq->firstIndex + mq->usedCount) % mq->msgCount] = msg;
     ++mq->usedCount;
-    oshost::WakeFirst(&mq->queueReceive);
-    HandOff(lock, mq);
+    WakeReceiver(lock, mq);
     return TRUE;
 }
 
@@ -53,8 +59,7 @@ BOOL OSJamMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     mq->firstIndex = (mq->firstIndex + mq->msgCount - 1) % mq->msgCount;
     mq->msgArray[mq->firstIndex] = msg;
     ++mq->usedCount;
-    oshost::WakeFirst(&mq->queueReceive);
-    HandOff(lock, mq);
+    WakeReceiver(lock, mq);
     return TRUE;
 }
 

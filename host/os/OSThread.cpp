@@ -285,15 +285,20 @@ void OSWakeupThread(OSThreadQueue* queue)
     const bool timed = sCountHandoffTime.load(std::memory_order_relaxed);
     for (OSHostWaiter* w = queue->head; w && count < 16; w = w->next)
         woken[count++] = {w->thread, w->thread->hostSleeps, timed ? ProcessorNanos(w->thread) : -1};
+    if (count == 0) {
+        oshost::WakeAll(queue);
+        return;
+    }
+    // One woken thread, the usual handoff, takes this processor's turn.
+    const oshost::HandoffPin pin(count == 1 ? woken[0].thread : nullptr);
     oshost::WakeAll(queue);
-    if (count == 0) return;
     // The interrupt lock is let go meanwhile, as by any wait.
     const bool had = oshost::ReleaseInterruptsForWait();
     // A woken thread that blocks on a lock a third, running thread holds (a
     // file worker looking at its queue) is still on its way: the handoff ends
     // only when it sleeps for an event or for a lock this thread holds.
     const OSThread* self = oshost::CurrentThreadLocked();
-    oshost::ThreadBlockedCondition().wait(lock, [&] {
+    oshost::WaitForBlocked(lock, [&] {
         for (u32 i = 0; i < count; ++i) {
             const OSThread* t = woken[i].thread;
             if (t->state == OS_THREAD_STATE_MORIBUND) continue;

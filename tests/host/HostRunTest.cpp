@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/ax/AX.h"
 #include "host/ax/AXHost.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
@@ -119,7 +120,11 @@ TEST_F(HostRun, TheSoundFileMustBeAPlainFile)
     mOptions.audioOut = (mRoot / "sound.wav").string();
     EXPECT_TRUE(HostApplyOptions(mOptions, &error)) << error;
     AXHostCloseSink();
-    EXPECT_EQ(fs::file_size(mRoot / "sound.wav"), 44u);
+    // The header, and whatever whole frames the mixer's thread ran before
+    // the close (on a real clock it starts at once).
+    const auto size = fs::file_size(mRoot / "sound.wav");
+    EXPECT_GE(size, 44u);
+    EXPECT_EQ((size - 44) % (AX_FRAME_SAMPLES * 4), 0u) << size;
 }
 
 TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -355,6 +358,59 @@ TEST_F(OSWakeTest, AHandedOffWakeWaitsForTheWokenThreadPastALockAnotherThreadHol
         ASSERT_TRUE(OSJoinThread(&holder, nullptr));
         EXPECT_EQ(r.rounds.load(), 2);
     }
+}
+
+// A handed-off wake-up runs the woken thread on the waker's processor, where
+// the two take turns, and lets it run anywhere again once it sleeps: the
+// wake-ups of the timer and sound threads would otherwise each cross to
+// another processor. The mask it has after the turn is the program's own.
+struct ProcessorSeen {
+    OSThreadQueue queue;
+    std::atomic<int> cpu{-1};
+    std::atomic<bool> done{false};
+};
+
+void* NoteProcessorAtEachWake(void* p)
+{
+    auto* s = static_cast<ProcessorSeen*>(p);
+    while (!s->done.load()) {
+        OSSleepThread(&s->queue);
+        s->cpu.store(sched_getcpu());
+    }
+    return nullptr;
+}
+
+TEST(OSThreadHandoff, TheWokenThreadTakesTheWakersProcessorForItsTurnOnly)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: nothing to pin";
+    ProcessorSeen s;
+    OSInitThreadQueue(&s.queue);
+    OSThread woken;
+    Start(&woken, NoteProcessorAtEachWake, &s, 4);
+    for (int round = 0; round < 20; ++round) {
+        // The waker stays on one processor, so that the turn's is known.
+        const int here = round % CPU_COUNT(&all);
+        int cpu = -1;
+        for (int i = 0, seen = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &all) && seen++ == here) cpu = i;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof(one), &one), 0);
+        OSHostSetWakeupHandoff(true);
+        OSWakeupThread(&s.queue);
+        OSHostSetWakeupHandoff(false);
+        EXPECT_EQ(s.cpu.load(), cpu) << "round " << round;
+        cpu_set_t after;
+        ASSERT_EQ(pthread_getaffinity_np(static_cast<pthread_t>(woken.hostThread), sizeof(after), &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&after, &all)) << "round " << round;
+    }
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof(all), &all), 0);
+    s.done = true;
+    OSWakeupThread(&s.queue);
+    ASSERT_TRUE(OSJoinThread(&woken, nullptr));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // and as fast as it was the first time. What one game leaves behind (the AI's
 // staggers and rolls, the clock's and the display's timelines, a pause
 // pending) would show as a second race that parts from the first. A game
-// with a patrol car in it, a fifth AI car, leaves the next one racing as the
-// game before it did.
+// with a patrol car in it, a fifth AI car, or one shut down while racing (a
+// player closing the window), leaves the next one racing as the game before
+// it did.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,7 +19,7 @@
 namespace demo_race_again {
 
 constexpr long kLimitFrames = 1500;
-constexpr long kAfterGoFrames = 8 * 60;
+long sAfterGoFrames = 8 * 60;
 
 struct RaceRun {
     std::vector<unsigned int> digests;  // after each frame
@@ -34,17 +35,19 @@ void AgainFrame()
     if (sRun.go < 0 && DemoRaceRacing()) sRun.go = static_cast<long>(sRun.digests.size());
 }
 
-bool EightSecondsRun() { return sRun.go >= 0 && static_cast<long>(sRun.digests.size()) - sRun.go >= kAfterGoFrames; }
+bool EightSecondsRun() { return sRun.go >= 0 && static_cast<long>(sRun.digests.size()) - sRun.go >= sAfterGoFrames; }
 
 // One game from power-on to eight seconds after GO, each frame run by
-// `frame`, shut down paused.
-RaceRun RaceOnce(void (*frame)() = AgainFrame)
+// `frame`, shut down paused (or, as a player closing the window, racing).
+RaceRun RaceOnce(void (*frame)() = AgainFrame, bool paused = true)
 {
     sRun = {};
     HostRunStats stats;
     EXPECT_TRUE(StartDemoRaceUntil(frame, EightSecondsRun, kLimitFrames, &stats)) << stats.frames << " frames";
     sRun.racers = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetNumRacers() : 0;
-    EXPECT_TRUE(DALPauseStates::RequestPause(true));
+    if (paused) {
+        EXPECT_TRUE(DALPauseStates::RequestPause(true));
+    }
     MainShutdown();
     return sRun;
 }
@@ -108,6 +111,24 @@ TEST_F(DemoRaceAgain, AGameWithAPatrolCarLeavesTheNextRacingAsTheOneBefore)
     ASSERT_EQ(after.digests.size(), before.digests.size());
     const long parted = PartedAfter(before, after);
     EXPECT_EQ(parted, -1) << "the race after the police parts from the one before after " << parted
+                          << " frames (GO after " << before.go << ")";
+}
+
+TEST_F(DemoRaceAgain, AGameShutDownWhileRacingLeavesTheNextRacingAsTheOneBefore)
+{
+    const RaceRun before = RaceOnce();
+    ASSERT_GE(before.go, 0) << "the race never started";
+    root = PrepareHeadlessDemoRace("demo_race_again", false);
+    // Four seconds after GO, mid-way down the first straight.
+    sAfterGoFrames = 4 * 60;
+    RaceOnce(AgainFrame, false);
+    sAfterGoFrames = 8 * 60;
+    root = PrepareHeadlessDemoRace("demo_race_again", false);
+    const RaceRun after = RaceOnce();
+    EXPECT_EQ(after.go, before.go);
+    ASSERT_EQ(after.digests.size(), before.digests.size());
+    const long parted = PartedAfter(before, after);
+    EXPECT_EQ(parted, -1) << "the race after one shut down racing parts from the one before after " << parted
                           << " frames (GO after " << before.go << ")";
 }
 
