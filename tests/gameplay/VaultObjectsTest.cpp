@@ -308,15 +308,16 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Ten handlers (two of them the restarts, one the knockout's end, one the
-    // race's end as its results take over), four states, the race, its three
+    // Eleven handlers (two of them the restarts, one the knockout's end, one
+    // the race's end as its results take over, one the timed circuit's
+    // clock), four states, the race, its three
     // opponents, its start, two checkpoints, the finish and its whoosh
     // trigger: each counted once by the estimate,
     // which also counts the five challenge-series races of the core vault,
     // the quick race's seven other events (their activities are made only
     // for the race being run), the speed trap's two traps and the team
     // race's pick-up.
-    EXPECT_EQ(objects, 23u);
+    EXPECT_EQ(objects, 24u);
     EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 7 + 2 + 1);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);

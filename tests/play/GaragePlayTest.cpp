@@ -14,15 +14,20 @@
 // the remote points at a wheel and A on the Part row takes the rims, RIGHT
 // fits the deep-dish ones; it points at the body, A takes the body kit and
 // RIGHT fits the deep rear bumper; Buy, B, and the quick race, whose car
-// carries them.
+// carries them. A fifth start, on a save folder of its own: in the garage the
+// Body row raises the stock spoiler in four quarter steps, and Undo takes it
+// down again; raised again, it is bought and raced, and a sixth start on
+// that save races it raised.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/SaveFolder.h"
@@ -130,6 +135,43 @@ constexpr long kPartsFrames = 3640;
 constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
 // The Part row's value, right of its label.
 constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
+// Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
+// three times to Body, RIGHT four times (the stock spoiler raised in full),
+// UP three times back to the Part row; then DOWN twice to Undo and A, UP
+// twice back to the Part row. The fourth run's frames of the same moments
+// show the stock car with the same menu. Then the spoiler raised in full
+// again, UP twice to Buy and A, B, and the quick race at the fourth run's
+// moment.
+std::string BodyScript()
+{
+    std::string script =
+        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+        "150 remote0 buttons=A\n152 remote0\n"
+        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+        "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
+    const std::pair<int, const char*> presses[] = {{2210, "DOWN"},  {2220, "DOWN"},  {2230, "DOWN"}, {2240, "RIGHT"},
+                                                   {2250, "RIGHT"}, {2260, "RIGHT"}, {2270, "RIGHT"}, {2280, "UP"},
+                                                   {2290, "UP"},    {2300, "UP"},    {2340, "DOWN"}, {2350, "DOWN"},
+                                                   {2360, "A"},     {2370, "UP"},    {2380, "UP"},
+                                                   {2430, "DOWN"},  {2440, "DOWN"},  {2450, "DOWN"}, {2460, "RIGHT"},
+                                                   {2470, "RIGHT"}, {2480, "RIGHT"}, {2490, "RIGHT"}, {2500, "UP"},
+                                                   {2510, "UP"},    {2520, "A"},     {2780, "B"}};
+    for (const auto& [frame, button] : presses)
+        script += std::to_string(frame) + " remote0 buttons=" + button + "\n" + std::to_string(frame + 3) + " remote0\n";
+    return script + QuickRaceFrom(2840);
+}
+constexpr long kBodyFrame = 2330, kBodyUndone = kPartsRow[0];
+// A boot on the fifth run's save (A on the notice and the title, the main
+// menu idle by frame 600), then the quick race straight away.
+const std::string kBodyAgainScript = "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n" +
+                                     QuickRaceFrom(700);
+constexpr long kBodyAgainRace = kPartsRace - 2840 + 700, kBodyAgainFrames = kBodyAgainRace + 10;
+// Above the Body row's value, which reads "+4" against "Stock".
+constexpr unsigned kAboveBodyRow = 415;
+// The rows above the car's roof in the race's picture, and how many more of
+// their pixels the raised spoiler takes at the least.
+constexpr unsigned kAboveRoofRows = 20;
+constexpr long kRaisedSpoilerPixels = 1000;
 
 // The career screen before the garage, the garage, the career screen after.
 constexpr long kCareerBefore = 2440, kCareerGarage = 2590, kCareerAfter = 2690;
@@ -170,11 +212,19 @@ protected:
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
                                       std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
             picture->ReadFrame(sRoot / "career" / "dump", frame);
-        std::vector<long> partsDumps(std::begin(kPartsRow), std::end(kPartsRow));
+        std::vector<long> partsDumps = {kBodyFrame};
+        partsDumps.insert(partsDumps.end(), std::begin(kPartsRow), std::end(kPartsRow));
         partsDumps.push_back(kPartsRace);
         sParts = Play("parts", PartsScript(), kPartsFrames, partsDumps, "parts-save");
         for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
+        sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
+        sBody = Play("body", BodyScript(), kPartsFrames, {kBodyFrame, kBodyUndone, kPartsRace}, "body-save");
+        sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
+        sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
+        sBodyRace.ReadFrame(sRoot / "body" / "dump", kPartsRace);
+        sBodyAgain = Play("body-again", kBodyAgainScript, kBodyAgainFrames, {kBodyAgainRace}, "body-save");
+        sBodyAgainRace.ReadFrame(sRoot / "body-again" / "dump", kBodyAgainRace);
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override { ASSERT_NE(sFirst.zyl.status, -1) << "the demo disc was not built or the program not run"; }
@@ -220,10 +270,34 @@ protected:
         return mean;
     }
 
+    // The pixels above the Body row's value that differ between two frames.
+    static long ChangedAboveBodyRow(const Picture& a, const Picture& b)
+    {
+        long changed = 0;
+        for (size_t i = 0; i + 2 < size_t(kAboveBodyRow) * 640 * 3; i += 3) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
+            changed += d > 6;
+        }
+        return changed;
+    }
+
+    // The lime green pixels of the band above the player's car in the race.
+    static long CarGreenAboveRoof(const Picture& race)
+    {
+        long green = 0;
+        for (unsigned y = kCarY - 40; y < kCarY - 40 + kAboveRoofRows; ++y)
+            for (unsigned x = kCarX; x < kCarX + kCarW; ++x) {
+                const u8* p = &race.rgb[(size_t(y) * race.width + x) * 3];
+                green += p[1] > p[0] + 40 && p[1] > p[2] + 40;
+            }
+        return green;
+    }
+
     static inline fs::path sRoot;
-    static inline GarageRun sFirst, sAgain, sCareer, sParts;
+    static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody, sBodyAgain;
     static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace;
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -337,6 +411,40 @@ TEST_F(GaragePlay, PartsPickedOnTheCarWithThePointerAreBoughtAndRaced)
     EXPECT_GT(m[1], m[0] + 40.0) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
     ExpectGolden(sPartsRace.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_parts.png",
                  kPartsRace);
+}
+
+TEST_F(GaragePlay, TheBodyRowRaisesTheSpoilerOnTheGarageCar)
+{
+    EXPECT_EQ(sBody.zyl.status, 0) << sBody.zyl.out << sBody.zyl.errors;
+    ASSERT_EQ(sPartsStock.width, 640u);
+    ASSERT_EQ(sBodyRaised.width, 640u);
+    // The same moment of the garage, the same menu: only the sculpted car
+    // differs. The spoiler's full rise takes a band of the picture, not a
+    // seam of a few pixels.
+    const long changed = ChangedAboveBodyRow(sPartsStock, sBodyRaised);
+    EXPECT_GT(changed, 4000) << "the Body row barely changed the car: " << changed << " pixels";
+    // Undo takes the spoiler down again: the stock car of the fourth run.
+    ASSERT_EQ(sBodyUndone.width, 640u);
+    EXPECT_EQ(ChangedAboveBodyRow(sPartsRow[0], sBodyUndone), 0) << "the undo left the car sculpted";
+}
+
+TEST_F(GaragePlay, TheSculptedSpoilerIsBoughtAndRaced)
+{
+    EXPECT_EQ(MissingInOrder(sBody.road, {std::string("screen ") + kGarageScreen,
+                                          std::string("screen ") + quick_race::kMainMenu,
+                                          "game flow GAMEFLOW_STATE_RACING"}),
+              "");
+    ASSERT_EQ(sBodyRace.width, 640u);
+    ASSERT_EQ(sPartsRace.width, 640u);
+    // Seen from the chase camera the raised spoiler stands above the car's
+    // roof, where the fourth run's car (its spoiler stock) shows the road.
+    const long raised = CarGreenAboveRoof(sBodyRace), stock = CarGreenAboveRoof(sPartsRace);
+    EXPECT_GT(raised, stock + kRaisedSpoilerPixels) << "raised " << raised << ", stock " << stock;
+    // The next start on that save races the car as it was bought.
+    EXPECT_EQ(sBodyAgain.zyl.status, 0) << sBodyAgain.zyl.out << sBodyAgain.zyl.errors;
+    ASSERT_EQ(sBodyAgainRace.width, 640u);
+    const long again = CarGreenAboveRoof(sBodyAgainRace);
+    EXPECT_GT(again, stock + kRaisedSpoilerPixels) << "raised at the next start " << again << ", stock " << stock;
 }
 
 }  // namespace garage_play

@@ -10,8 +10,9 @@
 // last racer out each round, a drag racer shifts up by hand (A when the
 // engine nears its redline), a drift challenge scores the slides of a
 // slalom down the straight (the brake tapped as the car turns), and a team
-// race scores each team by its members' places, a timed circuit ends on its
-// clock with every racer placed by the distance he drove, and the circuit is
+// race scores each team by its members' places, a timed circuit shows its
+// clock's seconds on the HUD's message board and ends on it with every racer
+// placed by the distance he drove, and the circuit is
 // driven round the demo loop (tests/play/DemoLoopPath.h), braking before
 // its corners, to its lap's end. The team race has a pick-up
 // on the road: its driver keeps to the box's line, gathers it and fires it
@@ -39,6 +40,7 @@
 #include "sim/interfaces/IVehicle.h"
 #include "tests/play/DemoLoopPath.h"
 #include "tests/play/QuickRaceDriver.h"
+#include "tests/race/DemoRaceHud.h"
 
 namespace fs = std::filesystem;
 using namespace demo_game;
@@ -159,6 +161,10 @@ struct RaceSeen {
     int pickUpType = -1;
     bool stillHeld = false;
     float warpSpeed = 0.0f;
+    // The whole seconds the HUD's message board showed while racing, in
+    // turn, and the frame each came.
+    std::vector<int> clockShown;
+    std::vector<long> clockFrame;
     std::string reports;
 };
 RaceSeen gRun;
@@ -306,6 +312,16 @@ void DriveOn(ISimable& car)
     gRemote.Hold(quick_race::RemoteState(command, more));
 }
 
+// The message board's number, noted each time it changes while it shows.
+void NoteClock()
+{
+    RaceSeen& r = gRun;
+    const int seconds = demo_race_hud::BoardSeconds(demo_race_hud::PlayerHud());
+    if (seconds < 0 || (!r.clockShown.empty() && r.clockShown.back() == seconds)) return;
+    r.clockShown.push_back(seconds);
+    r.clockFrame.push_back(r.frame);
+}
+
 void Frame()
 {
     RaceSeen& r = gRun;
@@ -329,6 +345,7 @@ void Frame()
     }
     MainRunFrame();
     RoadLogAfterFrame();
+    if (r.goFrame >= 0 && r.end.results < 0) NoteClock();
     // Up to the finish line, after which the car is no longer the player's to drive.
     if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && !PlayerHome()) {
         NoteGear(*car);
@@ -475,6 +492,19 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_TRUE(gRun.allFinished);
         EXPECT_TRUE(gRun.placedByDistance);
         EXPECT_EQ(gRun.playerPlace, 1);
+        // Its clock is the message board's: a second down each second, in
+        // step with the race's clock, to the last second. The board is the
+        // missed launch's for its first two and a half seconds.
+        ASSERT_FALSE(gRun.clockShown.empty()) << "no clock on the HUD";
+        EXPECT_GE(gRun.clockShown.front(), static_cast<int>(gRun.timeLimit) - 3);
+        EXPECT_LE(gRun.clockShown.back(), 1);
+        for (size_t i = 0; i < gRun.clockShown.size(); ++i) {
+            const int elapsed = static_cast<int>(gRun.timeLimit) - gRun.clockShown[i];
+            EXPECT_NEAR(gRun.clockFrame[i] - gRun.goFrame, elapsed * 60, 3) << gRun.clockShown[i] << " s left";
+            if (i > 0) {
+                EXPECT_EQ(gRun.clockShown[i], gRun.clockShown[i - 1] - 1);
+            }
+        }
         break;
     case GRace::kRaceType_Circuit:
         // Round the loop to the line, the lap counted, the corners braked for.

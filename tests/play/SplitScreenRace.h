@@ -4,11 +4,12 @@
 // player count and A; on the join screen the other players press A on their
 // own remotes, in the plan's order, each taking the next seat; on the car
 // screen each player moves his own marker to his car and takes it with A on
-// his own remote; A on the track screen. At GO a driver for each player over
-// the input host holds his remote's throttle and steers by his car's place on
-// the road along his own side of the sprint's straight until his car is home;
-// then A on each page of the results a second after it shows, back to the
-// main menu.
+// his own remote; on the track screen DOWN to the plan's event and A. At GO
+// a driver for each player over the input host holds his remote's throttle
+// and steers by his car's place on the road along his own side of the
+// sprint's straight until his car is home (or the clock ends the race); then
+// A on each page of the results a second after it shows, back to the main
+// menu.
 //
 // Every input the run loaded is kept, in frame order, as one input script:
 // the same race played again by the game program as a child, to its end.
@@ -40,6 +41,7 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sound/SndCamera.h"
 #include "tests/play/QuickRaceDriver.h"
+#include "tests/race/DemoRaceHud.h"
 #include "world/WorldEffectConn.h"
 
 namespace split_race {
@@ -65,9 +67,11 @@ struct Plan {
     int carRows[kMaxPlayers];            // each player's row on the car screen
     EVIEWMODE mode;                      // how the screen splits
     const char* huds[kMaxPlayers];       // each player's HUD package
+    int trackDowns = 0;                  // the event's place below the first on the track screen
 };
 
 struct Player {
+    IPlayer* player = nullptr;
     ISimable* car = nullptr;
     PathFollower* follower = nullptr;
     std::string remote;  // the controller his seat took: a remote or a pad
@@ -78,6 +82,7 @@ struct Player {
     double homeSeconds = 0.0;  // on the game's clock from the run's first frame
     long racingFrames = 0, inOwnView = 0;  // frames raced, and of them frames his view showed his car
     long heardAtCar = 0;                   // racing frames his sound camera stood at his car
+    std::vector<int> clock;                // the whole seconds his HUD's message board showed, in turn
 };
 
 struct Run {
@@ -124,7 +129,9 @@ inline std::string Menus(const Plan& plan)
         s += Press(f, SeatRemote(plan, p), "A");
         f += kGap;
     }
-    s += Press(f + 2 * kGap, "remote0", "A");
+    f += 2 * kGap;
+    for (int i = 0; i < plan.trackDowns; ++i, f += kGap) s += Press(f, "remote0", "DOWN");
+    s += Press(f, "remote0", "A");
     return s;
 }
 
@@ -156,6 +163,7 @@ inline void FindPlayers()
         const int view = player->GetRenderPort();
         if (view < 1 || view > r.plan->players) continue;
         Player& p = r.players[view - 1];
+        p.player = player;
         p.car = player->GetSimable();
         p.port = player->GetControllerPort();
         p.remote = p.port >= 4 && p.port <= 7    ? "remote" + std::to_string(p.port - 4)
@@ -277,6 +285,8 @@ inline void Frame()
             ++p.racingFrames;
             if (InOwnView(i)) ++p.inOwnView;
             if (HeardAtCar(i)) ++p.heardAtCar;
+            const int seconds = demo_race_hud::BoardSeconds(dynamic_cast<const FEngHud*>(p.player->GetHud()));
+            if (seconds >= 0 && (p.clock.empty() || p.clock.back() != seconds)) p.clock.push_back(seconds);
         }
     }
     if (r.end.Note(r.frame)) NoteResults();

@@ -112,6 +112,17 @@ inline int ShownHudObjects(const char* package, const char* group = nullptr)
     return group == nullptr ? ShownFrom(first) : ShownFrom(first, FEHashUpper(group), false);
 }
 
+// The whole seconds a HUD's primary message board shows, or -1 while it
+// shows no number (a timed circuit's clock is a number there).
+inline int BoardSeconds(const FEngHud* hud)
+{
+    if (hud == nullptr || hud->pGenericMessage == nullptr) return -1;
+    const std::string header = TextOfString(hud->pGenericMessage->mHeaderPrimaryOne);
+    if (header.empty() || header.size() > 3 || header.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (ShownHudObjects(hud->pPackageName, "GENERICMESSAGEPRIMARY1") == 0) return -1;
+    return std::stoi(header);
+}
+
 // A racer's row of the results table as shown, beside the racer the race
 // status holds at that index.
 struct ResultsRowSeen {

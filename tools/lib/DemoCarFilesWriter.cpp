@@ -259,6 +259,10 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
         const std::vector<std::string> names = models.value("names", std::vector<std::string>{});
         const std::string lods = models.value("lods", "A");
         const int morphs = models.value("morphs", 0);
+        // A small part (a spoiler) may rise further than the body's panels, so
+        // that a quarter step of the Body row shows in the garage and the
+        // full rise above the car's roof in the race's chase view.
+        const float partLift = models.value("morphLift", lift);
         if (names.empty() || morphs < 0 || morphs >= kNumMorphEntries)
             return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
         const std::string slot = part.value("slot", "");
@@ -279,7 +283,7 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
             }
             for (int m = 0; m <= morphs; ++m) {
                 // A sculpt target is the base shape with its top raised.
-                const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : lift);
+                const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : partLift);
                 // The strip is drawn with the skin, the texture table's one row.
                 SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, model + "_SKIN1");
                 // The whole part reads one cell of the skin, its region's in the picking mask.

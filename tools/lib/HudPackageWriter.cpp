@@ -349,6 +349,19 @@ void DropNamed(Json& objects, const Json& names)
     }
 }
 
+// Gives the objects of `objects` named in `scripts`, at any depth, the
+// scripts listed there in place of their own (a view's HUD whose objects
+// behave otherwise than the one-player HUD's).
+void ReplaceScripts(Json& objects, const Json& scripts)
+{
+    for (Json& o : objects) {
+        for (const char* key : {"group", "image", "multiimage", "string"})
+            if (o.contains(key) && scripts.contains(o.at(key).get<std::string>()))
+                o["scripts"] = scripts.at(o.at(key).get<std::string>());
+        if (o.contains("children")) ReplaceScripts(o.at("children"), scripts);
+    }
+}
+
 struct HudSource {
     std::filesystem::path path;
     Json json;
@@ -380,6 +393,7 @@ bool ReadHudSources(const std::string& srcDir, std::vector<HudSource>& sources)
             Json derived = base->json;
             derived["package"] = s.json.at("package");
             if (s.json.contains("without")) DropNamed(derived.at("objects"), s.json.at("without"));
+            if (derived.contains("inViews")) ReplaceScripts(derived.at("objects"), derived.at("inViews"));
             const ViewFrame frame = FrameOf(s.json.at("view"));
             for (Json& o : derived.at("objects")) PlaceInView(o, frame);
             derived["players"] = s.json.at("players");

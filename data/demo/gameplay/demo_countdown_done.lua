@@ -12,5 +12,10 @@ function h_EDDAC8B6(activity, msg, vars)
         RaceStatus:InitEliminationRace(8.0)
         RaceStatus:StartEliminationRaceCounter()
     end
+    -- A timed circuit's clock starts full on the message board; each
+    -- second's tick counts it down (demo_racing_clock.lua).
+    if activity.RaceType == "timedcircuit" then
+        Game.ShowCoutdownToPlayersWhoHaveNotFinished("" .. activity.TimeLimit, 0.9, nil)
+    end
     ChangeState("racing")
 end

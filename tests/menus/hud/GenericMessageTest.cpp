@@ -11,6 +11,7 @@
 #include "menus/hud/GenericMessage.h"
 #include "menus/hud/HudElementFixture.h"
 #include "support/LanguageStrings.h"
+#include "tests/race/DemoRaceHud.h"
 
 namespace {
 
@@ -175,6 +176,42 @@ TEST_F(GenericMessageBoardTest, ALoopingMessageDisplacedByAnEqualOneComesBackAft
     board.HideLoopingGenericMessage(primary, MESSAGE_PRIORITY_TWO);
     EXPECT_FALSE(board.AreAnyGenericMessagesVisible(primary));
     EXPECT_TRUE(ScriptIs("GENERICMESSAGEPRIMARY1", "HIDE"));
+}
+
+// A split screen's messages are quick ones on the primary board's texts: in
+// every view's layout of the demo HUD they show for their time and go, and
+// the board's icon stays hidden.
+TEST_F(GenericMessageBoardTest, QuickMessagesShowInEveryViewOfTheDemoHud)
+{
+    std::vector<fng::Package> packages;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackages(ZYL_DEMO_DATA_DIR, packages, error)) << error;
+    int views = 0;
+    for (const fng::Package& package : packages) {
+        if (package.name == "HUD_SingleRace") continue;
+        SCOPED_TRACE(package.name);
+        ++views;
+        const std::string file = package.name + ".fng";
+        ScopedFEng::AddPackage(fng::WritePackage(package));
+        feng->PushNoControlPackage(file.c_str(), 102);
+        UCOM::Object viewHud{1};
+        GenericMessage view{file.c_str(), &viewHud};
+        view.Toggle(HUD_GENERIC_MESSAGE);
+        auto play = [&](float seconds) {
+            feng->FindPackage(file.c_str())->Update(feng->mFEng, std::lround(seconds * 1200.0f));
+        };
+        auto drawn = [&] { return demo_race_hud::ShownHudObjects(file.c_str(), "GENERICMESSAGEPRIMARY1"); };
+        play(0.5f);
+        EXPECT_EQ(drawn(), 0) << "nothing on the board at first";
+        ASSERT_TRUE(view.ShowQuickMessage("10", MESSAGE_MODE_ONE_OFF, MESSAGE_PRIORITY_ONE));
+        play(0.5f);
+        EXPECT_EQ(drawn(), 1) << "the header's text, and no icon";
+        EXPECT_EQ(HudTestPackage::TextOf(file.c_str(), "HEADER1"), "10");
+        play(2.5f);
+        EXPECT_EQ(drawn(), 0) << "gone after its time";
+        feng->PopNoControlPackage(file.c_str());
+    }
+    EXPECT_EQ(views, 6);
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST_F(HudFeaturesTest, FeaturesOfTheRaceSetUp)
         {"sprint without minimap", "p2p", 0, false, true, true, false, 0x13ABE},
         {"split circuit, second player", "circuit", 1, true, false, true, true, 0x1F99C},
         {"event type unreadable", nullptr, 0, false, true, true, true, 0x32A2},
+        // The data layer gives a checkpoint race no event type: its HUD has
+        // no countdown (0x10) to release the race at GO.
+        {"checkpoint race", "checkpointrace", 0, false, true, true, true, 0x32A2},
         {"split drag: no style points", "drag", 0, true, false, false, true, 0x3000 | 0x81C | 0x80},
         {"speed trap", "speedtrap", 0, false, false, true, false, 0x3000 | 0x81C | 0x40000 | 0x20000 | 0x10000 | 0x80},
     };
