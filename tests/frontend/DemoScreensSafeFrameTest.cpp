@@ -3,6 +3,7 @@
 // places, by its own bounds and placement matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -91,6 +92,49 @@ TEST(DemoScreensSafeFrame, EveryMenuTextLiesInsideTheSafeFrame)
         }
     }
     EXPECT_GT(checked, 20) << "the menus' texts were found";
+}
+
+// A list's highlight bar (the sprite placed as "cursor") lights its own row
+// and none of the next: no taller than the step between the list's rows
+// (the placements "item0", "item1", ...).
+TEST(DemoScreensSafeFrame, AListsHighlightCoversOneRowOnly)
+{
+    int lists = 0;
+    const fs::path ui = fs::path(ZYL_DEMO_DATA_DIR) / "frontend" / "ui";
+    for (const auto& entry : fs::recursive_directory_iterator(ui)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const json movie = json::parse(in);
+        if (!movie.is_object() || !movie.contains("characters") || !movie.contains("frames")) continue;
+        std::map<int, json> characters;
+        for (const json& c : movie.at("characters"))
+            if (c.is_object() && c.contains("id")) characters[c["id"].get<int>()] = c;
+        json cursor;
+        std::vector<double> rows;
+        for (const json& frame : movie.at("frames"))
+            for (const json& control : frame.value("controls", json::array())) {
+                const std::string name = control.value("name", "");
+                if (name == "cursor") cursor = control;
+                if (name.rfind("item", 0) == 0 && control.contains("matrix")) rows.push_back(control["matrix"][5].get<double>());
+            }
+        if (!cursor.contains("character") || rows.size() < 2) continue;
+        std::sort(rows.begin(), rows.end());
+        double step = 1e9;
+        for (size_t i = 1; i < rows.size(); ++i) step = std::min(step, rows[i] - rows[i - 1]);
+        // The bar: the tallest shape the cursor's sprite places.
+        double bar = 0;
+        const json sprite = characters.at(cursor["character"].get<int>());
+        for (const json& frame : sprite.at("frames"))
+            for (const json& control : frame.at("controls")) {
+                const auto shape = characters.find(control.value("character", -1));
+                if (shape != characters.end() && shape->second.value("kind", "") == "shape")
+                    bar = std::max(bar, shape->second["bounds"][3].get<double>() - shape->second["bounds"][1].get<double>());
+            }
+        ++lists;
+        EXPECT_LE(bar, step) << entry.path().lexically_relative(ui).string() << ": a bar of " << bar
+                             << " over rows " << step << " apart";
+    }
+    EXPECT_GT(lists, 2) << "the menus' lists were found";
 }
 
 }  // namespace

@@ -189,6 +189,7 @@ TEST_F(CareerRaceDriven, TheResultsAndThePostRaceSaveLeadBackToTheCareerScreen)
     EXPECT_EQ(end.screen, kCareerScreen);
     EXPECT_EQ(end.packages.count(quick_race::kResults), 0u);
     EXPECT_EQ(gRun.reports.find("INVALID ROAD NAV"), std::string::npos);
+    EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
 }
 

@@ -125,6 +125,10 @@ TEST_F(OptionsPlay, TheOptionsAreReachedFromTheMainMenuAndKeptInTheSaveOnLeaving
     bool saved = false;
     for (long frame : SaveFolderChangeFrames(sFirst.errors)) saved |= frame > options && frame < quickRace;
     EXPECT_TRUE(saved) << "the save folder did not change between the options and the quick race";
+    for (const ZylRun* run : {&sFirst, &sAgain}) {
+        EXPECT_EQ(LinesWith(run->errors, "INVALID ROAD NAV"), std::vector<std::string>{});
+        EXPECT_EQ(MissingTexts(run->errors), std::vector<std::string>{});
+    }
 
     // Started again on that save, the options screen shows what was left.
     EXPECT_EQ(sAgain.status, 0) << sAgain.out;

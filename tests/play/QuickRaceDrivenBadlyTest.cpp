@@ -224,6 +224,7 @@ TEST_F(QuickRaceDrivenBadly, TheCarGetsHomeAndTheResultsLeadBackToTheMainMenu)
 TEST_F(QuickRaceDrivenBadly, TheRaceLogsNoLostRoad)
 {
     EXPECT_EQ(gRun.reports.find("INVALID ROAD NAV"), std::string::npos);
+    EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
 }
 

@@ -429,6 +429,7 @@ template <int kCase> void EventRun<kCase>::Check() const
     EXPECT_EQ(gRun.presses, c.pages) << "a press for each page";
     quick_race::ExpectRaceAndBackToTheMainMenu(mRoad, gRun.frame);
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
+    EXPECT_EQ(gRun.reports.find("INVALID ROAD NAV"), std::string::npos);
     EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
 
     switch (c.type) {

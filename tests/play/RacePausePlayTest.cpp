@@ -177,6 +177,7 @@ TEST_P(RacePause, PauseResumePauseRestartPauseQuitEndsInTheMainMenu)
         EXPECT_EQ(end.packages.count(gone), 0u) << gone;
 
     EXPECT_EQ(LinesWith(run.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
+    EXPECT_EQ(MissingTexts(run.errors), std::vector<std::string>{});
     EXPECT_EQ(LinesWith(run.errors, "Assertion"), std::vector<std::string>{});
 
     if (!GetParam().career) return;
@@ -255,6 +256,9 @@ TEST_F(RacePausePages, TheControlsAndSettingsPagesOpenAndLeavingTheSettingsSaves
     // The race went on after the pause, and nothing else happened to it.
     EXPECT_EQ(RoadAt(sEvents, sRoad.end).state, "GAMEFLOW_STATE_RACING");
     EXPECT_EQ(LinesWith(sRun.errors, "Assertion"), std::vector<std::string>{});
+    EXPECT_EQ(LinesWith(sRun.errors, "INVALID ROAD NAV"), std::vector<std::string>{});
+    // The pages' texts, the controls page's labels among them, are all on the disc.
+    EXPECT_EQ(MissingTexts(sRun.errors), std::vector<std::string>{});
 }
 
 }  // namespace race_pause_pages

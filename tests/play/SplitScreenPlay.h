@@ -78,6 +78,7 @@ protected:
         EXPECT_EQ(end.state, "GAMEFLOW_STATE_IN_FRONTEND");
         EXPECT_EQ(end.screen, quick_race::kMainMenu);
         EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
+        EXPECT_EQ(gRun.reports.find("INVALID ROAD NAV"), std::string::npos);
         EXPECT_EQ(MissingTexts(gRun.reports), std::vector<std::string>{});
     }
 

@@ -18,8 +18,11 @@
 #include "frontend/flows/FEBundleStateManager.h"
 #include "frontend/flows/FEPauseStateManager.h"
 #include "frontend/flows/FEPostRaceStateManager.h"
+#include "gameplay/GRaceStatus.h"
 #include "main/RaceResult.h"
 #include "main/ResourceFile.h"
+#include "main/SkipFEOverride.h"
+#include "menus/common/FEDialogScreen.h"
 #include "menus/ingame/FePauseMain.h"
 #include "menus/ingame/FePostRaceResults.h"
 #include "tests/race/HeadlessDemoRace.h"
@@ -47,6 +50,13 @@ bool Racing()
 }
 bool PauseScreenUp() { return FePauseMain::sInstance != nullptr; }
 bool Resumed() { return !DALPauseStates::IsPaused(); }
+bool CountingDown()
+{
+    const char* state = RaceActivityState();
+    return state != nullptr && std::strcmp(state, "countdown") == 0;
+}
+bool QuestionUp() { return cFEng::Get()->IsPackageInControl("FeDialog.fng"); }
+bool ActivelyRacing() { return GRaceStatus::fObj != nullptr && GRaceStatus::fObj->mActivelyRacing; }
 bool RaceEnded() { return RaceResultPostRaceFlowEntered(); }
 bool ResultsUp() { return FePostRaceResults::sInstance != nullptr && cFEng::Get()->IsPackageInControl("FePostRaceResults.fng"); }
 
@@ -125,5 +135,39 @@ TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFini
     EXPECT_NE(PackageStack().find("FePostRaceResults.fng"), std::string::npos);
     EXPECT_FALSE(PauseScreenUp());
 }
+
+// Restart from the pause menu after GO, its question answered OK: the race
+// goes back to its countdown, and the grid is not run (a reset there keeps
+// to no lane) until the next GO marks it so again. `event` empty: the direct
+// start's own race.
+void RestartAfterGo(const char* event)
+{
+    if (*event != '\0') SkipFERaceID = event;
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    sStats = HostRunStats();
+    ASSERT_TRUE(RunUntil(Racing, kMaxFrames)) << "after " << sStats.frames << " frames";
+    RunUntil(Never, kFramesToSettle);
+    ASSERT_TRUE(ActivelyRacing());
+
+    RaceFlow::Post<EPause>(0, false);
+    FEManager* fe = FEManager::mInstance;
+    ASSERT_TRUE(RunUntil(PauseScreenUp, kFramesToSettle)) << "the pause screen never came";
+    FePauseMain::sInstance->SwitchPauseMenuButton(2);
+    fe->OnPadAccept();
+    ASSERT_TRUE(RunUntil(QuestionUp, kFramesToSettle)) << "no question: " << PackageStack();
+    fe->OnButtonPressed(FEDialogScreen::GetButtonHash(1));
+    ASSERT_TRUE(RunUntil(CountingDown, kFramesToSettle)) << "no countdown after the restart: " << PackageStack();
+
+    for (long frame = 0; CountingDown() && frame < kFramesToResults; ++frame) {
+        ASSERT_FALSE(ActivelyRacing()) << "the restarted grid counts as run, frame " << frame;
+        RunUntil(Never, 1);
+    }
+    ASSERT_TRUE(RunUntil(Racing, kFramesToSettle)) << "the restarted race never ran";
+    EXPECT_TRUE(ActivelyRacing()) << "GO marks it run again";
+}
+
+TEST_F(DemoRacePause, ARestartAfterGoIsNotRunUntilTheNextGo) { RestartAfterGo(""); }
+TEST_F(DemoRacePause, ARestartedCircuitIsNotRunUntilTheNextGo) { RestartAfterGo("demo02"); }
 
 }  // namespace demo_race_pause

@@ -1,4 +1,5 @@
--- The pause menu restarts the circuit: every racer's laps and checkpoints
+-- The pause menu restarts the circuit: no longer run until the next GO,
+-- every racer's laps and checkpoints
 -- forgotten, the cars back on their grid places, standing, the race's times
 -- cleared, the loading screen the restart put up taken down, and the
 -- countdown again.
@@ -7,6 +8,7 @@ function h_31331C01(activity, msg, vars)
         vars["checks" .. racer] = nil
         vars["laps" .. racer] = nil
     end
+    RaceStatus:SetActivelyRacing(false)
     Game.RestoreStartPositions()
     RaceStatus:ClearTimes()
     Game.HideLoadingScreen(0)

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
@@ -84,6 +87,24 @@ TEST_F(PauseMenuTest, AButtonIsChosenByNumberOrByItsObjectsHashAndAnythingElseDi
         EXPECT_EQ(pause->mCurrentMenuButton, 0) << stray;
         EXPECT_TRUE(ScriptIs("BUTTON_GROUP_4", "DIM")) << stray;
     }
+}
+
+// Only the lit row is drawn bright: the others are drawn dim from the start,
+// on the main page and on the settings page alike.
+TEST_F(PauseMenuTest, OnlyTheLitButtonAndTheLitSettingAreDrawnBright)
+{
+    const auto alpha = [&](const char* format, int n) {
+        char name[32];
+        std::snprintf(name, sizeof(name), format, n);
+        return Object(name)->GetObjData()->Col.a;
+    };
+    FePauseMain* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    feng.Frame();
+    for (int button = 2; button <= 5; ++button) EXPECT_LT(alpha("BUTTON_GROUP_%d", button), alpha("BUTTON_GROUP_%d", 1)) << button;
+    pause->ShowSettingsMenu();
+    feng.Frame();
+    for (int row = 1; row < 5; ++row) EXPECT_LT(alpha("OPTION_GROUP_%d", row), alpha("OPTION_GROUP_%d", 0)) << row;
 }
 
 TEST_F(PauseMenuTest, EachPageShowsItsGroupAndPositionAndTellsThePackage)
@@ -226,7 +247,7 @@ struct LayoutCase {
     int controller;
     const char* steer;      // text of "CTRL_BUTTON_TEXT_0"
     const char* image6;     // texture of "CTRL_BUTTON_IMG_6", null when left as it was
-    const char* text3;      // "CTRL_BUTTON_TEXT_3", null when left empty
+    const char* text3;      // "CTRL_BUTTON_TEXT_3", null when left as the package has it
     const char* text4;
     const char* typeText;   // "CTRL_TYPE_TEXT"
     const char* typeImage;  // texture of "CONTROLLER_IMAGE"
@@ -257,7 +278,7 @@ TEST_F(PauseMenuTest, TheControlsPageShowsTheLayoutOfTheControllerForTheRace)
         EXPECT_EQ(pause->mControlSelected, c.controller);
         EXPECT_EQ(Text("CTRL_BUTTON_TEXT_0"), c.steer);
         EXPECT_EQ(Texture("CTRL_BUTTON_IMG_6"), c.image6 != nullptr ? bStringHash(c.image6) : authored);
-        EXPECT_EQ(Text("CTRL_BUTTON_TEXT_3"), c.text3 != nullptr ? c.text3 : "");
+        EXPECT_EQ(Text("CTRL_BUTTON_TEXT_3"), c.text3 != nullptr ? c.text3 : "Look back");
         EXPECT_EQ(Text("CTRL_BUTTON_TEXT_4"), c.text4);
         EXPECT_EQ(Text("CTRL_TYPE_TEXT"), c.typeText);
         EXPECT_EQ(Texture("CONTROLLER_IMAGE"), bStringHashUpper(c.typeImage));
@@ -268,6 +289,50 @@ TEST_F(PauseMenuTest, TheControlsPageShowsTheLayoutOfTheControllerForTheRace)
         feng->PopNoControlPackage("FePauseMain.fng");
         feng.Frame();
         ScopedFEng::UnloadChunks();
+    }
+}
+
+// The names of the textures that are in memory in a race: the global pack's and the HUD's.
+std::set<unsigned long> RaceTextures()
+{
+    std::set<unsigned long> names;
+    const nlohmann::json global = nlohmann::json::parse(ingametest::ReadDemo("render/TEXTURES.json"));
+    const nlohmann::json hud = nlohmann::json::parse(ingametest::ReadDemo("hud/TEXTURES.json"));
+    for (const nlohmann::json* pack : {&global.at("GLOBAL/GLOBALB.BUN"), &hud.at("GLOBAL/HUDTEXRACE.BIN")})
+        for (const nlohmann::json& t : *pack) names.insert(bStringHash(t.at("name").get<std::string>().c_str()));
+    return names;
+}
+
+// Every row the controls page shows, for each controller in a race and in a
+// drag race, has its button's picture on the disc (not a black box) and a
+// text naming what the button does; so have the controller's picture and
+// the player's port picture beside the title.
+TEST_F(PauseMenuTest, EveryRowOfTheControlsPageHasItsPictureAndItsText)
+{
+    const std::set<unsigned long> textures = RaceTextures();
+    for (const int event : {1, 2}) {
+        for (const int controller : {0, 1, 2, 3, 5}) {
+            DataIdOverride race;
+            race.SetInt(3010, event);
+            race.SetInt(5033, controller);
+            FePauseMain* pause = Pause();
+            ASSERT_NE(pause, nullptr);
+            pause->ShowControlsMenu();
+            SCOPED_TRACE(testing::Message() << "race " << event << ", controller " << controller);
+            const int rows = controller == 3 || controller == 5 ? 7 : 6;
+            for (int row = 0; row < rows; ++row) {
+                char image[32], text[32];
+                std::snprintf(image, sizeof(image), "CTRL_BUTTON_IMG_%d", row);
+                std::snprintf(text, sizeof(text), "CTRL_BUTTON_TEXT_%d", row);
+                EXPECT_EQ(textures.count(Texture(image)), 1u) << image << " has no picture on the disc";
+                EXPECT_NE(Text(text), "") << text;
+            }
+            for (const char* picture : {"CONTROLLER_IMAGE", "WII_PLAYER_CUBE_BACK", "WII_PLAYER_CUBE"})
+                EXPECT_EQ(textures.count(Texture(picture)), 1u) << picture << " has no picture on the disc";
+            feng->PopNoControlPackage("FePauseMain.fng");
+            feng.Frame();
+            ScopedFEng::UnloadChunks();
+        }
     }
 }
 

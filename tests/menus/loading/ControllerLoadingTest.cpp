@@ -3,6 +3,8 @@
 // actions the event does not offer, and the labels of several racers.
 #include "menus/loading/LoadingFixture.h"
 
+#include <set>
+
 #include "frontend/FEButtonPrompts.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/localization/Localization.h"
@@ -218,6 +220,41 @@ TEST_F(ControllerLoadingTest, TheClassicPadsIdleRightStickIsCaptionedNone)
         const char* text = GetLocalizedString(label);
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, "None") << (oneRacer ? "one racer" : "several");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of controller shows its own labels, and only those: beside a
+// button of each of the race's main actions, a text naming the action.
+TEST_F(ControllerLoadingTest, EachKindShowsItsOwnLabelsNamingEveryMainAction)
+{
+    constexpr unsigned int kBrake = 0xC1C92F0Fu, kHandbrake = 0xB4BC670Au, kPause = 0x529F51B8u;
+    const unsigned int mainActions[] = {kGas, kBrake, kHandbrake, kNos, kReset, kPause};
+    const struct {
+        int kind;
+        const char* group;
+    } kinds[] = {{0, "REMOTE_LABELS"},  {1, "REMOTE_LABELS"}, {2, "REMOTE_LABELS"},
+                 {3, "CLASSIC_LABELS"}, {4, "WHEEL_LABELS"},  {5, "GAMECUBE_LABELS"}};
+    const nlohmann::json source = nlohmann::json::parse(ingametest::ReadDemo("startup-screens/Loading_Controller_Rev.json"));
+    Ports(0, 0);
+    ASSERT_NE(Screen(), nullptr);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.group);
+        FeControllerConfigScreenHelper::SetupPlatSpecificLabels(mPackage.c_str(), k.kind, false, JOYSTICK_PORT1);
+        feng.Frame();
+        std::set<unsigned int> shown;
+        for (const nlohmann::json& o : source.at("objects")) {
+            if (!o.contains("group") || !o.contains("responses")) continue;
+            const std::string group = o.at("group").get<std::string>();
+            EXPECT_TRUE(ScriptIs(group.c_str(), group == k.group ? "SHOW" : "HIDE")) << group;
+            if (group != k.group) continue;
+            for (const nlohmann::json& c : o.at("children"))
+                if (const unsigned int label = Label(c.at("string").get<std::string>().c_str()); label != 0) shown.insert(label);
+        }
+        for (const unsigned int action : mainActions) EXPECT_EQ(shown.count(action), 1u) << std::hex << action;
     }
 }
 
