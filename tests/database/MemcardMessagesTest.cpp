@@ -78,7 +78,8 @@ TEST(MemcardMessages, EveryLanguageOfTheDiscHasItsOwnTable)
     const struct {
         const char* language;
         std::u16string yes;
-    } cases[] = {{"FRENCH", u"Oui"}, {"GERMAN", u"Ja"}, {"ITALIAN", u"S\u00EC"}, {"SPANISH", u"S\u00ED"}, {"DUTCH", u"Ja"}};
+    } cases[] = {{"FRENCH", u"Oui"}, {"GERMAN", u"Ja"}, {"ITALIAN", u"S\u00EC"}, {"SPANISH", u"S\u00ED"}, {"DUTCH", u"Ja"},
+                 {"JAPANESE", u"\u306F\u3044"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         std::vector<unsigned char> t = table(c.language);

@@ -3,12 +3,14 @@
 // unpacks whole.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -130,6 +132,25 @@ TEST(DemoLanguages, TheFontTextureInksEveryGlyphCell)
     EXPECT_NE(cells['A'], cells['B']);
 }
 
+// A glyph drawn smaller than its rectangle samples the texels just outside
+// it: those above and below every glyph, and those beside each wide glyph,
+// hold no other glyph's ink (they once left faint marks under a line of text).
+TEST(DemoLanguages, NoGlyphsRectangleBordersAnothersInk)
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
+    const auto inked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < texture.Width && y < texture.Height &&
+               GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, x, y) >> 4 != 0;
+    };
+    for (const GlyphFontWriter::GlyphSource& g : GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR).glyphs) {
+        for (int x = g.u; x < g.u + g.width; ++x)
+            EXPECT_FALSE(inked(x, g.v - 1) || inked(x, g.v + g.height)) << std::hex << g.code << " column " << std::dec << x;
+        if (g.width <= 12) continue;  // a letter's cell keeps its own clear columns on the right
+        for (int y = g.v; y < g.v + g.height; ++y)
+            EXPECT_FALSE(inked(g.u - 1, y) || inked(g.u + g.width, y)) << std::hex << g.code << " row " << std::dec << y;
+    }
+}
+
 // No glyph's ink reaches further past its advance than a capital letter's
 // does, so a narrow glyph keeps apart from the next one as letters do: an
 // "l" whose ink ran into the next glyph made "Hello" read "Helb".
@@ -154,6 +175,126 @@ TEST(DemoLanguages, NoGlyphsInkReachesFurtherIntoTheNextThanALettersDoes)
         if (g.code == ' ') continue;
         EXPECT_LE(overreach(g), letter) << "glyph " << std::hex << g.code;
     }
+}
+
+std::string Code(char16_t c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// A glyph's ink on the demo font's sheet, a row of texels to a string.
+struct GlyphInk {
+    std::vector<std::string> rows;
+    int Top() const
+    {
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].find('#') != std::string::npos) return static_cast<int>(r);
+        return -1;
+    }
+    int Bottom() const
+    {
+        for (size_t r = rows.size(); r-- > 0;)
+            if (rows[r].find('#') != std::string::npos) return static_cast<int>(r);
+        return -1;
+    }
+};
+
+std::map<unsigned short, GlyphInk> DemoFontInk()
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
+    std::map<unsigned short, GlyphInk> ink;
+    for (const GlyphFontWriter::GlyphSource& g : GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR).glyphs) {
+        GlyphInk& glyph = ink[g.code];
+        for (int y = 0; y < g.height; ++y) {
+            std::string row;
+            for (int x = 0; x < g.width; ++x)
+                row += GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, g.u + x, g.v + y) >> 4 != 0 ? '#' : '.';
+            glyph.rows.push_back(row);
+        }
+    }
+    return ink;
+}
+
+// An accent sits on its letter: just above a small letter's body, which
+// stays whole, or just under it for a cedilla; a capital's too, with the
+// letter a row shorter where the mark needs the room. Each mark has its
+// own shape, so "Carrière" does not read "Carriere" or "Carriére".
+TEST(DemoLanguages, AccentsSitOnTheirLetters)
+{
+    std::map<unsigned short, GlyphInk> ink = DemoFontInk();
+    const struct {
+        char16_t accented, base;
+        bool below, small;
+    } cases[] = {
+        {u'é', u'e', false, true}, {u'è', u'e', false, true}, {u'ê', u'e', false, true}, {u'ë', u'e', false, true},
+        {u'à', u'a', false, true}, {u'á', u'a', false, true}, {u'ä', u'a', false, true}, {u'ñ', u'n', false, true},
+        {u'ó', u'o', false, true}, {u'ö', u'o', false, true}, {u'ù', u'u', false, true}, {u'ü', u'u', false, true},
+        {u'ì', u'ı', false, true}, {u'í', u'ı', false, true}, {u'î', u'ı', false, true}, {u'ç', u'c', true, true},
+        {u'É', u'E', false, false}, {u'Ó', u'O', false, false}, {u'Ú', u'U', false, false}, {u'Ü', u'U', false, false},
+        {u'Ç', u'C', true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Code(c.accented));
+        ASSERT_EQ(ink.count(c.accented), 1u);
+        ASSERT_EQ(ink.count(c.base), 1u);
+        const GlyphInk& glyph = ink[c.accented];
+        const GlyphInk& base = ink[c.base];
+        ASSERT_EQ(glyph.rows.size(), base.rows.size());
+        // The mark: the rows of ink outside the base's own rows.
+        const int edge = c.below ? base.Bottom() : base.Top();
+        int nearest = -1;
+        for (int r = 0; r < static_cast<int>(glyph.rows.size()); ++r) {
+            const bool outside = c.below ? r > edge : r < edge;
+            if (!outside || glyph.rows[static_cast<size_t>(r)].find('#') == std::string::npos) continue;
+            if (nearest < 0 || std::abs(r - edge) < std::abs(nearest - edge)) nearest = r;
+        }
+        ASSERT_GE(nearest, 0) << "no mark";
+        if (c.below || c.small) {
+            EXPECT_LE(std::abs(nearest - edge), 3) << "the mark is not on its letter";
+            for (int r = c.below ? 0 : edge; r <= (c.below ? edge : static_cast<int>(base.rows.size()) - 1); ++r)
+                EXPECT_EQ(glyph.rows[static_cast<size_t>(r)], base.rows[static_cast<size_t>(r)]) << "row " << r;
+        } else {
+            EXPECT_LE(glyph.Top(), base.Top()) << "a capital's mark stays in its cell";
+            int gap = 0;
+            for (int r = glyph.Top(); r < glyph.Bottom(); ++r)
+                if (glyph.rows[static_cast<size_t>(r)].find('#') == std::string::npos) ++gap;
+            EXPECT_LE(gap, 2) << "the mark is not on its letter";
+            EXPECT_EQ(glyph.Bottom(), base.Bottom()) << "on the same baseline";
+        }
+    }
+    for (const std::u16string same : {u"éèêë", u"àáä", u"óö", u"ùü", u"ìíî", u"ÉÓ"})
+        for (size_t i = 0; i + 1 < same.size(); ++i)
+            EXPECT_NE(ink[same[i]].rows, ink[same[i + 1]].rows) << Code(same[i]) << " " << Code(same[i + 1]);
+}
+
+// Every character of the disc's texts, in every language, the language
+// tables' and the save library's messages alike, has a glyph of its own in
+// the demo font.
+TEST(DemoLanguages, EveryCharacterOfTheDiscsTextsHasAGlyph)
+{
+    std::set<char16_t> font;
+    for (const GlyphFontWriter::GlyphSource& g : GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR).glyphs) font.insert(g.code);
+    std::map<char16_t, std::string> missing;
+    const auto check = [&](const std::string& utf8, const std::string& where) {
+        for (char16_t c : LanguageWriter::Widen(utf8))
+            if (c >= u' ' && font.count(c) == 0) missing.emplace(c, where);
+    };
+    for (const char* file : {"GLOBAL", "FRONTEND", "INGAME"}) {
+        std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/" + file + ".json");
+        for (const auto& [label, texts] : nlohmann::json::parse(in)["labels"].items())
+            for (const auto& [language, text] : texts.items()) check(text.get<std::string>(), language + " " + label);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZYL_DEMO_DATA_DIR) + "/memcard")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') check(line, entry.path().filename().string());
+    }
+    for (const auto& [c, where] : missing)
+        ADD_FAILURE() << Code(c) << " of " << where << " has no glyph";
 }
 
 }  // namespace

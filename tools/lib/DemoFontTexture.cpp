@@ -1,7 +1,9 @@
 // The demo font from its text source: its glyph records and its texture.
 #include "lib/DemoFontTexture.h"
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -19,19 +21,36 @@ constexpr int kCellW = 12, kCellH = 20;
 // Unifont's glyphs are 16 x 16 pixels, one texel each, in slots of their own
 // below the letters' cells.
 constexpr int kWideW = 16, kWideTop = 3;
-// The cells and slots fill eleven rows of 20 texels: a sheet half as high as wide is enough.
+// A glyph drawn smaller than its cell samples a texel past its edge: a clear
+// texel between cells keeps the neighbour's ink out, as the cells' own clear
+// columns on the right and the slots' clear rows do the other way.
+constexpr int kCellPitchV = kCellH + 1, kWidePitchH = kWideW + 1;
+// The cells and slots fill twelve rows: a sheet half as high as wide is enough.
 constexpr int kSheetW = 512, kSheetH = 256;
 constexpr u32 kFormat = GX_TF_IA4;
 constexpr u32 kInk = 0xFF;  // opaque white
 
-enum class Kind { Pixels, Accented, Plain, Unifont };
+enum class Kind { Pixels, Accented, Unifont };
+
+// A glyph's cell in rows of pixels, each pixel 2 x 2 texels: ten rows fill
+// the 20 texels of the cell. A letter's own rows are rows 2 to 8, which
+// leaves two rows above a capital and one below the baseline for marks.
+constexpr int kCellRows = kCellH / 2, kLetterTop = 2, kLetterRows = 7;
+using CellRows = std::array<unsigned char, kCellRows>;  // the left pixel in bit 4
+
+// An accent: its pixel rows, drawn above the base's top ink with `gap`
+// blank rows between, or below its lowest ink.
+struct Mark {
+    bool below = false;
+    int gap = 0;
+    std::vector<unsigned char> rows;
+};
 
 struct DemoGlyph {
     unsigned short code;
     short advance;
     Kind kind;
-    unsigned char rows[7];  // the left pixel in bit 4
-    unsigned short base;
+    CellRows rows{};
     std::vector<Kern> kerns;
     UnifontHex::Rows wide{};
 };
@@ -48,6 +67,80 @@ bool Fail(const std::string& path, int line, const char* what)
     return false;
 }
 
+// `count` rows of 5 pixels ('#' ink) from the lines after `line`.
+bool ReadRows(std::istream& in, int& line, int count, unsigned char* rows)
+{
+    std::string text;
+    for (int r = 0; r < count; ++r) {
+        ++line;
+        if (!std::getline(in, text) || text.size() < 5) return false;
+        rows[r] = 0;
+        for (int c = 0; c < 5; ++c)
+            if (text[c] == '#') rows[r] |= static_cast<unsigned char>(0x10 >> c);
+    }
+    return true;
+}
+
+int TopInk(const CellRows& rows)
+{
+    for (int r = 0; r < kCellRows; ++r)
+        if (rows[r] != 0) return r;
+    return kCellRows;
+}
+int BottomInk(const CellRows& rows)
+{
+    for (int r = kCellRows - 1; r >= 0; --r)
+        if (rows[r] != 0) return r;
+    return -1;
+}
+
+// A capital one row shorter, so that a mark fits above it: the repeated row
+// nearest the letter's middle is dropped and the rows above it come down.
+bool Squash(CellRows& rows)
+{
+    const int top = TopInk(rows), bottom = BottomInk(rows);
+    const int middle2 = top + bottom;  // twice the middle row
+    int drop = -1;
+    for (int r = top; r < bottom; ++r)
+        if (rows[r] == rows[r + 1] && (drop < 0 || std::abs(2 * r + 1 - middle2) < std::abs(2 * drop + 1 - middle2)))
+            drop = r;
+    if (drop < 0) return false;
+    for (int r = drop; r > 0; --r) rows[r] = rows[r - 1];
+    rows[0] = 0;
+    return true;
+}
+
+// The base letter with its mark, or false when the mark cannot fit the cell.
+bool Compose(const CellRows& base, const Mark& mark, CellRows& out)
+{
+    out = base;
+    const int height = static_cast<int>(mark.rows.size());
+    int first;
+    if (mark.below) {
+        first = BottomInk(out) + 1 + mark.gap;
+        if (first + height > kCellRows) return false;
+    } else {
+        while (TopInk(out) - mark.gap - height < 0)
+            if (!Squash(out)) return false;
+        first = TopInk(out) - mark.gap - height;
+    }
+    for (int r = 0; r < height; ++r) out[static_cast<size_t>(first + r)] |= mark.rows[static_cast<size_t>(r)];
+    return true;
+}
+
+// A base character as the source gives it: the character itself, or its code.
+bool ReadBase(const std::string& word, unsigned short& code)
+{
+    if (word.size() == 1) {
+        code = static_cast<unsigned char>(word[0]);
+        return true;
+    }
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(word.c_str(), &end, 16);
+    code = static_cast<unsigned short>(value);
+    return word.size() == 4 && *end == 0 && value != 0;
+}
+
 bool ReadUnifont(const std::string& path, DemoSource& font);
 
 bool ReadSource(const std::string& srcDir, DemoSource& out)
@@ -55,9 +148,9 @@ bool ReadSource(const std::string& srcDir, DemoSource& out)
     const std::string path = srcDir + "/fonts/zylcondensed.txt";
     std::ifstream in(path);
     if (!in) return Fail(path, 0, "cannot be read");
-    const std::map<std::string, Kind> kinds = {{"glyph", Kind::Pixels}, {"accented", Kind::Accented},
-                                               {"plain", Kind::Plain}, {"unifont", Kind::Unifont}};
+    const std::map<std::string, Kind> kinds = {{"glyph", Kind::Pixels}, {"accented", Kind::Accented}, {"unifont", Kind::Unifont}};
     std::map<unsigned short, size_t> index;
+    std::map<std::string, Mark> marks;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         std::istringstream words(text);
@@ -65,6 +158,19 @@ bool ReadSource(const std::string& srcDir, DemoSource& out)
         if (!(words >> word) || word[0] == '#') continue;
         if (word == "font") {
             if (!(words >> out.name >> out.textureName >> out.height)) return Fail(path, line, "bad font line");
+            continue;
+        }
+        if (word == "mark") {
+            std::string name, place;
+            int count = 0;
+            Mark mark;
+            if (!(words >> name >> place >> count >> mark.gap) || (place != "above" && place != "below") || count < 1 ||
+                count > kCellRows - kLetterRows || mark.gap < 0)
+                return Fail(path, line, "bad mark line");
+            mark.below = place == "below";
+            mark.rows.resize(static_cast<size_t>(count));
+            if (!ReadRows(in, line, count, mark.rows.data())) return Fail(path, line, "a mark needs its rows of 5");
+            marks[name] = mark;
             continue;
         }
         unsigned int code = 0;
@@ -79,24 +185,23 @@ bool ReadSource(const std::string& srcDir, DemoSource& out)
             continue;
         }
         const auto kind = kinds.find(word);
-        DemoGlyph g{static_cast<unsigned short>(code), 0, Kind::Pixels, {}, 0, {}, {}};
+        DemoGlyph g{static_cast<unsigned short>(code), 0, Kind::Pixels, {}, {}, {}};
         if (kind == kinds.end() || !(words >> g.advance)) return Fail(path, line, "bad glyph line");
         g.kind = kind->second;
         if (index.count(g.code) != 0) return Fail(path, line, "a code given twice");
-        if (g.kind == Kind::Accented || g.kind == Kind::Plain) {
-            std::string base;
-            if (!(words >> base) || base.size() != 1 || index.count(static_cast<unsigned char>(base[0])) == 0)
-                return Fail(path, line, "the base must be a character of a glyph above");
-            g.base = static_cast<unsigned char>(base[0]);
+        if (g.kind == Kind::Accented) {
+            std::string baseWord, markName;
+            unsigned short base = 0;
+            if (!(words >> baseWord >> markName) || !ReadBase(baseWord, base) || index.count(base) == 0 ||
+                out.glyphs[index[base]].kind != Kind::Pixels)
+                return Fail(path, line, "the base must be a letter drawn in pixels above");
+            const auto mark = marks.find(markName);
+            if (mark == marks.end()) return Fail(path, line, "the mark must be one given above");
+            if (!Compose(out.glyphs[index[base]].rows, mark->second, g.rows))
+                return Fail(path, line, "the mark does not fit the cell with its letter");
         }
-        if (g.kind == Kind::Pixels) {
-            for (unsigned char& row : g.rows) {
-                ++line;
-                if (!std::getline(in, text) || text.size() < 5) return Fail(path, line, "a glyph needs 7 rows of 5");
-                for (int c = 0; c < 5; ++c)
-                    if (text[c] == '#') row |= static_cast<unsigned char>(0x10 >> c);
-            }
-        }
+        if (g.kind == Kind::Pixels && !ReadRows(in, line, kLetterRows, g.rows.data() + kLetterTop))
+            return Fail(path, line, "a glyph needs 7 rows of 5");
         index[g.code] = out.glyphs.size();
         out.glyphs.push_back(g);
     }
@@ -135,20 +240,20 @@ struct Place {
 
 bool Layout(const DemoSource& font, std::vector<Place>& places)
 {
-    constexpr int kCellsPerRow = kSheetW / kCellW, kSlotsPerRow = kSheetW / kWideW;
+    constexpr int kCellsPerRow = kSheetW / kCellW, kSlotsPerRow = (kSheetW + 1) / kWidePitchH;
     int narrow = 0, wide = 0;
     for (const DemoGlyph& g : font.glyphs) (g.kind == Kind::Unifont ? wide : narrow)++;
-    const int wideTop = (narrow + kCellsPerRow - 1) / kCellsPerRow * kCellH;
+    const int wideTop = (narrow + kCellsPerRow - 1) / kCellsPerRow * kCellPitchV;
     if (wideTop + (wide + kSlotsPerRow - 1) / kSlotsPerRow * kCellH > kSheetH) return false;
     narrow = wide = 0;
     for (const DemoGlyph& g : font.glyphs) {
         if (g.kind == Kind::Unifont) {
-            places.push_back({static_cast<unsigned short>(wide % kSlotsPerRow * kWideW),
+            places.push_back({static_cast<unsigned short>(wide % kSlotsPerRow * kWidePitchH),
                               static_cast<unsigned short>(wideTop + wide / kSlotsPerRow * kCellH), kWideW});
             ++wide;
         } else {
             places.push_back({static_cast<unsigned short>(narrow % kCellsPerRow * kCellW),
-                              static_cast<unsigned short>(narrow / kCellsPerRow * kCellH), kCellW});
+                              static_cast<unsigned short>(narrow / kCellsPerRow * kCellPitchV), kCellW});
             ++narrow;
         }
     }
@@ -173,12 +278,12 @@ public:
     std::vector<u8> mImage;
 };
 
-// 5 x 7 pixels, each 2 x 2 texels, four texels down the cell.
-void DrawPixels(Sheet& sheet, const unsigned char (&rows)[7], int u, int v)
+// The cell's pixels, each 2 x 2 texels.
+void DrawPixels(Sheet& sheet, const CellRows& rows, int u, int v)
 {
-    for (int r = 0; r < 14; ++r)
+    for (int r = 0; r < kCellH; ++r)
         for (int c = 0; c < 10; ++c)
-            if (rows[r / 2] & (0x10 >> (c / 2))) sheet.Ink(u + c, v + 4 + r);
+            if (rows[static_cast<size_t>(r / 2)] & (0x10 >> (c / 2))) sheet.Ink(u + c, v + r);
 }
 
 // A Unifont glyph, one texel a pixel, its top row a few texels down the slot.
@@ -189,19 +294,12 @@ void DrawUnifont(Sheet& sheet, const UnifontHex::Rows& rows, int u, int v)
             if (rows[static_cast<size_t>(r)] & (0x8000 >> c)) sheet.Ink(u + c, v + kWideTop + r);
 }
 
-void DrawGlyph(Sheet& sheet, const DemoSource& font, const DemoGlyph& g, int u, int v)
+void DrawGlyph(Sheet& sheet, const DemoGlyph& g, int u, int v)
 {
-    switch (g.kind) {
-    case Kind::Pixels: DrawPixels(sheet, g.rows, u, v); break;
-    case Kind::Accented:
-        for (int c = 4; c < 8; ++c) sheet.Ink(u + c, v);  // the accent, above the letter
-        [[fallthrough]];
-    case Kind::Plain:
-        for (const DemoGlyph& b : font.glyphs)
-            if (b.code == g.base) DrawPixels(sheet, b.rows, u, v);
-        break;
-    case Kind::Unifont: DrawUnifont(sheet, g.wide, u, v); break;
-    }
+    if (g.kind == Kind::Unifont)
+        DrawUnifont(sheet, g.wide, u, v);
+    else
+        DrawPixels(sheet, g.rows, u, v);
 }
 
 }  // namespace
@@ -231,7 +329,7 @@ TextureSource DemoFontTexture(const std::string& srcDir)
     TextureSource t;
     if (ReadLaidOut(srcDir, source, places))
         for (size_t i = 0; i < source.glyphs.size(); ++i)
-            DrawGlyph(sheet, source, source.glyphs[i], places[i].u, places[i].v);
+            DrawGlyph(sheet, source.glyphs[i], places[i].u, places[i].v);
     t.Name = source.textureName.empty() ? "_ZYLCONDENSED" : source.textureName;
     t.Width = kSheetW;
     t.Height = kSheetH;

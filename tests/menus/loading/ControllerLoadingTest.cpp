@@ -7,6 +7,7 @@
 
 #include "frontend/FEButtonPrompts.h"
 #include "frontend/feng/FEImage.h"
+#include "frontend/localization/Localization.h"
 #include "menus/FeControllerConfigScreenHelper.h"
 #include "menus/MenuFixtures.h"
 #include "platform/InputTestDevice.h"
@@ -206,6 +207,20 @@ TEST_F(ControllerLoadingTest, SeveralRacersBlankTheConditionalLabelsAndTheTwoRem
     EXPECT_EQ(Texture("A"), a);
     EXPECT_EQ(Texture("CIRCLE_CENTER"), bStringHash("GC_X"));
     EXPECT_EQ(Label("GAMECUBE_DPAD_UP"), kBlank);
+}
+
+// The classic pad's right stick does nothing in a race: its caption says
+// so. Its label also titles the controller options' empty row, and the demo
+// text once read "No options", wrong under a stick.
+TEST_F(ControllerLoadingTest, TheClassicPadsIdleRightStickIsCaptionedNone)
+{
+    for (bool oneRacer : {true, false}) {
+        const unsigned int label =
+            FeControllerConfigScreenHelper::PlatSpecificLabel(eFE_CC_RIZORIRERA_CLASSIC, "CLASSIC_ANALOG_RIGHT", oneRacer);
+        const char* text = GetLocalizedString(label);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "None") << (oneRacer ? "one racer" : "several");
+    }
 }
 
 }  // namespace
