@@ -169,6 +169,16 @@ const Case kCases[] = {
     {"drive_gamecube_controller", kPadPort, Pad(0), Pad(PAD_BUTTON_X), GAMEACTION_PRESSPICKUP, 1.0f, true},
     {"hud3", kPadPort, Pad(0), Pad(PAD_BUTTON_START), HUDACTION_PAUSEREQUEST, 1.0f, true},
     {"hud3", kPadPort, Pad(0), Pad(PAD_BUTTON_UP), HUDACTION_ENGAGE_EVENT, 1.0f, true},
+    // The drag race's lanes from the stick as from the D-pad, and the look back.
+    {"drag_classic_controller", kRemotePort, Classic(0), Classic(0, -0.6f), GAMEACTION_TURNLEFT_DIGITAL, 1.0f, true},
+    {"drag_classic_controller", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_UP), CAMERAACTION_LOOKBACK, 1.0f, false},
+    {"drag_gamecube_controller", kPadPort, Pad(0), Pad(0, 50), GAMEACTION_TURNRIGHT_DIGITAL, 1.0f, true},
+    {"drag_gamecube_controller", kPadPort, Pad(0), Pad(PAD_BUTTON_DOWN), CAMERAACTION_LOOKBACK, 1.0f, false},
+    // The remote alone in a drag race: 2, 1, down shifts down, up looks back.
+    {"drag_wiimote", kRemotePort, Remote(0), Remote(WPAD_BUTTON_2), GAMEACTION_GAS, 1.0f, false},
+    {"drag_wiimote", kRemotePort, Remote(0), Remote(WPAD_BUTTON_1), GAMEACTION_BRAKE, 1.0f, false},
+    {"drag_wiimote", kRemotePort, Remote(0), Remote(WPAD_BUTTON_DOWN), GAMEACTION_SHIFTDOWN, 1.0f, true},
+    {"drag_wiimote", kRemotePort, Remote(0), Remote(WPAD_BUTTON_UP), CAMERAACTION_LOOKBACK, 1.0f, false},
     // The menus with a classic controller.
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_A), FRONTENDACTION_ACCEPT, 1.0f, false},
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_B), FRONTENDACTION_CANCEL, 1.0f, false},

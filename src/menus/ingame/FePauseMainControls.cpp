@@ -30,26 +30,32 @@ struct ControlsLayout {
     const char* texts[kControlsDragTexts];
 };
 
+// Each row's picture is the button the race's set for the controller binds
+// to the row's action: steer, accelerate, brake, look back, nitrous, change
+// camera, look around (standard) or the drag race's rows, which name their
+// own actions from the fourth on. The remote on its own drives with the
+// buttons it has in the wheel.
 const ControlsLayout kStandardLayouts[] = {
-    {0, "GAMEACTION_CTRL_WIIMOTE_STEER", {"STEER", "CROSS", "TRIANGLE", "DPAD_DOWN", "SHAKE", "DPAD_UP", nullptr}, {}},
+    {0, "GAMEACTION_CTRL_WIIMOTE_STEER", {"STEER", "CIRCLE", "SQUARE", "DPAD_UP", "CROSS", "DPAD_DOWN", nullptr}, {}},
     {1, "GAMEACTION_CTRL_WIIWHEEL_STEER", {"STEER_WHEEL", "CIRCLE", "SQUARE", "DPAD_UP", "CROSS", "DPAD_DOWN", nullptr}, {}},
-    {2, "GAMEACTION_CTRL_NUNCHUK_STEER", {"NUNCHUK_STICK", "CROSS", "TRIANGLE", "R1", "SHAKE", "L1", nullptr}, {}},
+    {2, "GAMEACTION_CTRL_NUNCHUK_STEER", {"NUNCHUK_STICK", "TRIANGLE", "NUNCHUK_Z", "DPAD_UP", "CROSS", "CIRCLE", nullptr}, {}},
     {3, "GAMEACTION_CTRL_CLASSIC_STEER",
-     {"CLASSIC_L_ANALOG", "CLASSIC_R", "CLASSIC_L", "CLASSIC_A", "CLASSIC_B", "CLASSIC_Y", "CLASSIC_R_ANALOG"}, {}},
-    {5, "GAMEACTION_CTRL_GC_STEER", {"CLASSIC_L_ANALOG", "GC_R", "GC_L", "GC_A", "GC_B", "GC_Y", "GC_C"}, {}},
+     {"CLASSIC_L_ANALOG", "CLASSIC_R", "CLASSIC_L", "DPAD_DOWN", "CLASSIC_X", "DPAD_LEFT", "CLASSIC_R_ANALOG"}, {}},
+    {5, "GAMEACTION_CTRL_GC_STEER", {"CLASSIC_L_ANALOG", "GC_R", "GC_L", "DPAD_DOWN", "GC_A", "GC_Y", "GC_C"}, {}},
 };
 
+// The remote's minus button is drawn as "R2".
 const ControlsLayout kDragLayouts[] = {
-    {0, "GAMEACTION_DRAG_WIIMOTE_STEER", {"STEER", "CROSS", "TRIANGLE", "DPAD_DOWN", "SHAKE", "DPAD_UP", nullptr},
+    {0, "GAMEACTION_DRAG_WIIMOTE_STEER", {"STEER", "CIRCLE", "SQUARE", "DPAD_DOWN", "SHAKE", "DPAD_UP", nullptr},
      {"CTRL_GAMEACTION_SHIFT_DOWN", "CTRL_GAMEACTION_SHIFT_NITRO", "CTRL_GAMEACTION_LOOKBACK", nullptr}},
-    {1, "GAMEACTION_CTRL_WIIWHEEL_STEER", {"STEER_WHEEL", "CIRCLE", "SQUARE", "DPAD_UP", "CROSS", "DPAD_DOWN", nullptr},
+    {1, "GAMEACTION_CTRL_WIIWHEEL_STEER", {"STEER_WHEEL", "CIRCLE", "SQUARE", "CROSS", "TRIANGLE", "R2", nullptr},
      {"CTRL_GAMEACTION_SHIFT_UP", "CTRL_GAMEACTION_NOS", "CTRL_GAMEACTION_SHIFT_DOWN", nullptr}},
-    {2, "GAMEACTION_CTRL_NUNCHUK_STEER", {"NUNCHUK_STICK", "CROSS", "TRIANGLE", "R1", "SHAKE", "L1", nullptr},
-     {"CTRL_GAMEACTION_SHIFT_UP", "CTRL_GAMEACTION_NOS_SHAKE", "CTRL_GAMEACTION_SHIFT_DOWN", nullptr}},
+    {2, "GAMEACTION_CTRL_NUNCHUK_STEER", {"NUNCHUK_STICK", "TRIANGLE", "NUNCHUK_Z", "CROSS", "NUNCHUK_C", "R2", nullptr},
+     {"CTRL_GAMEACTION_SHIFT_UP", "CTRL_GAMEACTION_NOS", "CTRL_GAMEACTION_SHIFT_DOWN", nullptr}},
     {3, "GAMEACTION_CTRL_CLASSIC_STEER",
-     {"CLASSIC_L_ANALOG", "CLASSIC_R", "CLASSIC_L", "CLASSIC_A", "CLASSIC_B", "CLASSIC_Y", "CLASSIC_X"},
+     {"CLASSIC_L_ANALOG", "CLASSIC_R", "CLASSIC_L", "CLASSIC_Y", "CLASSIC_X", "DPAD_UP", "DPAD_DOWN"},
      {"CTRL_GAMEACTION_SHIFT_UP", "CTRL_GAMEACTION_NOS", "CTRL_GAMEACTION_LOOKBACK", "CTRL_GAMEACTION_SHIFT_DOWN"}},
-    {5, "GAMEACTION_CTRL_GC_STEER", {"CLASSIC_L_ANALOG", "GC_R", "GC_L", "GC_A", "GC_B", "GC_Y", "GC_X"},
+    {5, "GAMEACTION_CTRL_GC_STEER", {"CLASSIC_L_ANALOG", "GC_R", "GC_L", "GC_B", "GC_A", "DPAD_DOWN", "GC_Y"},
      {"CTRL_GAMEACTION_SHIFT_UP", "CTRL_GAMEACTION_NOS", "CTRL_GAMEACTION_LOOKBACK", "CTRL_GAMEACTION_SHIFT_DOWN"}},
 };
 
@@ -95,7 +101,8 @@ void FePauseMain::DisplayControllerInfo(int type)
 
     const ControlsLayout* layout = drag ? FindControlsLayout(kDragLayouts, type) : FindControlsLayout(kStandardLayouts, type);
     if (layout != nullptr) ShowControlsLayout(PackageFilename, *layout);
-    if (!drag) SetControlLabel(PackageFilename, "CTRL_BUTTON_TEXT_4", type == 0 || type == 2 ? "CTRL_GAMEACTION_NOS_SHAKE" : "CTRL_GAMEACTION_NOS");
+    // No controller's set gives the nitrous to a shake: every one names its button.
+    if (!drag) SetControlLabel(PackageFilename, "CTRL_BUTTON_TEXT_4", "CTRL_GAMEACTION_NOS");
 
     if (type >= 0 && type < kNumControllerTypes) {
         char label[64];

@@ -257,14 +257,14 @@ struct LayoutCase {
 TEST_F(PauseMenuTest, TheControlsPageShowsTheLayoutOfTheControllerForTheRace)
 {
     const LayoutCase cases[] = {
-        {1, 0, "Tilt to steer", nullptr, nullptr, "Shake for nitrous", "Remote", "CTRL_WIIMOTE", false},
-        {9, 2, "Stick to steer", nullptr, nullptr, "Shake for nitrous", "Remote and nunchuk", "CTRL_NUNCHUK", false},
+        {1, 0, "Tilt to steer", nullptr, nullptr, "Nitrous", "Remote", "CTRL_WIIMOTE", false},
+        {9, 2, "Stick to steer", nullptr, nullptr, "Nitrous", "Remote and nunchuk", "CTRL_NUNCHUK", false},
         {1, 3, "Left stick to steer", "CLASSIC_R_ANALOG", nullptr, "Nitrous", "Classic controller", "CTRL_CLASSIC", true},
         {0, 5, "Control stick to steer", "GC_C", nullptr, "Nitrous", "Pad", "CTRL_GC", true},
         {2, 0, "Tilt to change lanes", nullptr, "Shift down", "Shift up and nitrous", "Remote", "CTRL_WIIMOTE", false},
         {2, 1, "Turn the wheel to steer", nullptr, "Shift up", "Nitrous", "Remote in the wheel", "CTRL_WIIWHEEL", false},
-        {2, 3, "Left stick to steer", "CLASSIC_X", "Shift up", "Nitrous", "Classic controller", "CTRL_CLASSIC", true},
-        {2, 5, "Control stick to steer", "GC_X", "Shift up", "Nitrous", "Pad", "CTRL_GC", true},
+        {2, 3, "Left stick to steer", "DPAD_DOWN", "Shift up", "Nitrous", "Classic controller", "CTRL_CLASSIC", true},
+        {2, 5, "Control stick to steer", "GC_Y", "Shift up", "Nitrous", "Pad", "CTRL_GC", true},
     };
     for (const LayoutCase& c : cases) {
         DataIdOverride race;
