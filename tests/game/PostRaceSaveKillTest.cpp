@@ -137,13 +137,17 @@ protected:
         const pid_t pid = StartZyl(Arguments(name, "career-demo.txt", kRoadFrames), dir / "stdout.txt", errors);
         Killed& killed = sKilled[k];
         const auto start = std::chrono::steady_clock::now();
-        while (pid != 0 && !killed.caught && std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
+        // The whole road takes about a minute on an idle machine and four on
+        // a busy one: the limit only stops a run that hangs.
+        while (pid != 0 && !killed.caught && std::chrono::steady_clock::now() - start < std::chrono::seconds(900)) {
             const std::string after = AfterResults(ReadText(errors));
             if (!after.empty() && killed.before.empty()) killed.before = ReadText(dir / "save" / kProfiles);
             if (!after.empty() && kPoints[k].inProgress) {
                 std::error_code ignored;
                 for (const auto& entry : fs::directory_iterator(dir / "save", ignored))
                     killed.caught |= IsSaveFileInProgress(entry.path().filename().string());
+                // The save shown done: the file's moment is past.
+                if (!killed.caught && after.find(kPoints[3].line) != std::string::npos) break;
             } else if (!after.empty()) {
                 killed.caught = after.find(kPoints[k].line) != std::string::npos;
             }

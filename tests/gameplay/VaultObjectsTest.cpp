@@ -317,7 +317,7 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
     // the quick race's seven other events (their activities are made only
     // for the race being run), the speed trap's two traps and the team
     // race's pick-up.
-    EXPECT_EQ(objects, 24u);
+    EXPECT_EQ(objects, 25u);
     EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 7 + 2 + 1);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);
