@@ -44,14 +44,17 @@ inline fng::Package DemoPackage(const char* name)
     return package;
 }
 
-// Every English text of the demo's global and in-race language tables.
-inline void LoadDemoTexts()
+// Every text of the demo's global and in-race language tables in `language`
+// (a label without one shows its English text, as the game's tables do).
+inline void LoadDemoTexts(const char* language = "ENGLISH")
 {
     for (const char* file : {"languages/GLOBAL.json", "languages/INGAME.json"}) {
         const nlohmann::json table = nlohmann::json::parse(ReadDemo(file));
-        for (const auto& [label, texts] : table.at("labels").items())
-            if (texts.contains("ENGLISH"))
-                AddLanguageString(LanguageWriter::LabelHash(label), texts.at("ENGLISH").get<std::string>().c_str());
+        for (const auto& [label, texts] : table.at("labels").items()) {
+            const char* given = texts.contains(language) ? language : "ENGLISH";
+            if (texts.contains(given))
+                AddLanguageString(LanguageWriter::LabelHash(label), texts.at(given).get<std::string>().c_str());
+        }
     }
 }
 

@@ -11,6 +11,26 @@ namespace {
 using ingametest::PostRaceTest;
 using ingametest::kTableFilled;
 
+// The help buttons under the table speak the player's language: they were
+// English words in every language.
+TEST_F(PostRaceTest, TheHelpButtonsReadInThePlayersLanguage)
+{
+    ClearLanguageStrings();
+    ingametest::LoadDemoTexts("FRENCH");
+    Race("circuit", 1, 4, false);
+    ASSERT_NE(Results(), nullptr);
+    // What the engine draws: the label's text in the current language, else
+    // the String's own.
+    auto shown = [this](const char* name) -> std::string {
+        const FEString* string = FE::String::FindString(mPackage.c_str(), FEHashUpper(name));
+        if (string == nullptr) return "<none>";
+        const char* localised = (string->Flags & 0x2) ? nullptr : GetLocalizedString(static_cast<unsigned int>(string->LabelHash));
+        return localised != nullptr && *localised != '\0' ? localised : Text(name);
+    };
+    EXPECT_EQ(shown("HELP_BUTTON_1"), "Continuer");
+    EXPECT_EQ(shown("HELP_BUTTON_2"), "Recommencer");
+}
+
 TEST_F(PostRaceTest, ThePositionsPageRanksTheRacersWithTheirNamesAndTimes)
 {
     Race("circuit", 2, 4, false);
