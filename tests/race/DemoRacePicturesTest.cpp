@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "3bf99b4acc1c6a01cce7f704eb53cbbe"},
-    {"start", 381, "791deb376dfe556cb979e105858a7bb0"},
-    {"last", 441, "7da732aa7846f3a5f8977a9035001725"},
+    {"countdown", 319, "5a69bd6d73c7be7aa7fcc8cb5c02ec7b"},
+    {"start", 381, "d8da58e31c0a34e982fc695dd2b8fa88"},
+    {"last", 441, "695ed99ea9ccb4dc56993bdeb003e0b8"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
