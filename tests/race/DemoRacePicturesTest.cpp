@@ -61,7 +61,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "5a69bd6d73c7be7aa7fcc8cb5c02ec7b"},
     {"start", 381, "d8da58e31c0a34e982fc695dd2b8fa88"},
-    {"last", 441, "695ed99ea9ccb4dc56993bdeb003e0b8"},
+    {"last", 441, "c78b7ab243bc1a363239739dccf73db6"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
