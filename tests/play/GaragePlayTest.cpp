@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,7 +122,7 @@ std::string PartsScript()
         "150 remote0 buttons=A\n152 remote0\n"
         "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
         "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
-    const std::string wheel = " pointer=-0.5,0.4\n", body = " pointer=0,0.5\n";
+    const std::string wheel = " pointer=-0.44,0.13\n", body = " pointer=0,0.1\n";
     const std::tuple<int, const char*, std::string> presses[] = {
         {2430, "buttons=A", wheel}, {2460, "buttons=RIGHT", wheel}, {2600, "buttons=A", body},
         {2630, "buttons=RIGHT", body}, {2700, "buttons=DOWN", body}, {2720, "buttons=A", body}};
@@ -273,6 +274,26 @@ protected:
         return mean;
     }
 
+    // The share of painted pixels in the car's top rows on the stage. A car
+    // on its wheels shows its roof there; one upside down shows its dark
+    // tyres and underside, with the paint below them.
+    static double PaintedShareOfTop(const Picture& garage)
+    {
+        constexpr unsigned kTopRows = 10;
+        auto at = [&](unsigned x, unsigned y) { return &garage.rgb[(size_t(y) * garage.width + x) * 3]; };
+        unsigned top = kStageTop;
+        while (top < kStageBottom && garage.Lit(top, top + 1) == 0) ++top;
+        long painted = 0, lit = 0;
+        for (unsigned y = top; y < top + kTopRows && y < kStageBottom; ++y)
+            for (unsigned x = 0; x < garage.width; ++x) {
+                const u8* p = at(x, y);
+                if (p[0] + p[1] + p[2] <= 12) continue;
+                ++lit;
+                painted += std::max({p[0], p[1], p[2]}) > 90;
+            }
+        return lit > 0 ? double(painted) / double(lit) : 0.0;
+    }
+
     // The pixels above the Body row's value that differ between two frames.
     static long ChangedAboveBodyRow(const Picture& a, const Picture& b)
     {
@@ -337,6 +358,21 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     // The stable's car carries its world-takeover logo part.
     EXPECT_EQ(sFirst.zyl.errors.find("Logo Part is NULL!"), std::string::npos);
     EXPECT_EQ(sFirst.zyl.out.find("Logo Part is NULL!"), std::string::npos);
+}
+
+// However the camera has turned and whatever the paint, the garage's car
+// stands on its wheels above its reflection.
+TEST_F(GaragePlay, TheGarageCarStandsOnItsWheels)
+{
+    const std::pair<const Picture*, const char*> frames[] = {
+        {&sGarage[0], "the stock car as the garage opens"}, {&sGarage[1], "a second later"},
+        {&sGarage[2], "the flame car"}, {&sAgainGarage[0], "the next start's lime car"},
+        {&sCareerGarage, "the career's garage"}};
+    for (const auto& [picture, what] : frames) {
+        ASSERT_EQ(picture->width, 640u) << what;
+        const double share = PaintedShareOfTop(*picture);
+        EXPECT_GT(share, 0.3) << what << ": the top of the car is " << share * 100.0 << "% paint";
+    }
 }
 
 TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)

@@ -351,6 +351,10 @@ void FeGarageMain::UpdateRenderingCarParameters(FrontEndRenderingCar* car)
     car->Position = bVector3(marker.x, marker.y, radius / 4.0f - height / 4.0f);
     eIdentity(&car->BodyMatrix);
     eRotateZ(&car->BodyMatrix, &car->BodyMatrix, mCarPosition != nullptr ? mCarPosition->Angle : 0);
+    // The body is drawn at its matrix, not at Position: without the lift the
+    // car stands sunk through the floor, wheels and all, and only its
+    // mirrored copy shows above it, upside down.
+    car->BodyMatrix.v3 = bVector4(car->Position.x, car->Position.y, car->Position.z, 1.0f);
 
     const unsigned short steer = static_cast<unsigned short>(static_cast<int>(65536.0f * CarSelectTireSteerAngle) / 360);
     bMatrix4 tyres[4], brakes[4];
