@@ -1,6 +1,7 @@
 // The front end's display cars and their drawing pass.
 #include "cars/FrontEndRenderingCar.h"
 
+#include <cstring>
 #include <new>
 
 #include "cars/CarDrawTweaks.h"
@@ -96,12 +97,17 @@ void RenderFrontEndCars(eView* view, int reflection, int stamping, int picking)
          car = car->GetNext()) {
         CarRenderInfo* info = car->RenderInfo;
         if (info == nullptr || car->Visible == 0) continue;
+        const bool untouched = car->mPassed && std::memcmp(&car->BodyMatrix, &car->mPassedBody, sizeof(bMatrix4)) == 0;
+        if (!untouched) car->mFrontEndBody = car->BodyMatrix;
+        car->BodyMatrix = car->mFrontEndBody;
         bMatrix4 body = car->BodyMatrix;
         bVector3 position = car->Position;
         unsigned int flags = stamping != 0 ? kStampingFlags : 0u;
         if (picking != 0) flags |= kPickingFlag;
         const bVector3 shadowScale = CarShadowScale(info->mAttributes);
         car->UpdateRenderMatrix();
+        car->mPassedBody = car->BodyMatrix;
+        car->mPassed = true;
         info->Render(view, &position, &body, &body, car->TireMatrices, car->BrakeMatrices, car->TireMatrices, flags,
                      0, reflection, shadowScale, false, info->mMinLodLevel, info->mMinLodLevel, 1.0f, 0, 0.0f, 0,
                      nullptr, nullptr);

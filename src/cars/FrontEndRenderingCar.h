@@ -42,6 +42,12 @@ struct FrontEndRenderingCar : public bTNode<FrontEndRenderingCar> {
     int Reflection = 0;
     int LightsOn = 0;
     int CopLightsOn = 0;
+    // The body matrix as the front end last set it, and as the last pass
+    // left it: a frame's later passes draw the front end's, not one that
+    // the earlier passes have moved down.
+    bMatrix4 mFrontEndBody;
+    bMatrix4 mPassedBody;
+    bool mPassed = false;
 };
 
 // Never destroyed: the program leaves without tearing the game down, and a

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "camera/Camera.h"
 #include "cars/CarDrawTweaks.h"
@@ -521,6 +522,27 @@ TEST_F(FrontEndCarTest, ListedCarsDrawWithTheMatrixTheGarageLeft)
     car->Visible = 0;
     EXPECT_EQ(Pass(0, 0), 0);
     EXPECT_EQ(Pass(0, 1), 0);
+}
+
+// A frame's passes (picking, the car, its mirror) all draw the matrix the
+// garage set: the move one pass leaves does not sink the next, while a
+// matrix the garage writes between passes is drawn as written.
+TEST_F(FrontEndCarTest, EveryPassOfAFrameDrawsTheGaragesMatrix)
+{
+    ASSERT_EQ(Pass(0, 0), 1);
+    const bMatrix4 first = car->RenderInfo->biased_local_world;
+    // The mirror's pass draws without the depth bias's 0.02 lift.
+    for (auto [reflection, lift] : {std::pair{0, 0.0f}, std::pair{1, 0.02f}}) {
+        ASSERT_EQ(Pass(reflection, 0), 1);
+        const bVector4& at = car->RenderInfo->biased_local_world.v3;
+        EXPECT_TRUE(at.x == first.v3.x && at.y == first.v3.y) << "pass " << reflection;
+        EXPECT_NEAR(at.z + lift, first.v3.z, 1e-5f) << "pass " << reflection;
+        EXPECT_FLOAT_EQ(car->BodyMatrix.v3.z, -0.2f) << "each pass leaves the matrix moved back";
+    }
+    car->BodyMatrix.v3 = bVector4(6.5f, 0.0f, 0.7f, 1.0f);
+    ASSERT_EQ(Pass(0, 0), 1);
+    EXPECT_FLOAT_EQ(car->RenderInfo->biased_local_world.v3.x, 6.5f) << "the garage's new matrix";
+    EXPECT_FLOAT_EQ(car->BodyMatrix.v3.z, 0.5f);
 }
 
 TEST_F(FrontEndCarTest, StampingDrawsLevelBAndTheCarLotHasNoMirror)
