@@ -344,16 +344,18 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     }
     roads.ListSegments(island, map.layout);
 
-    // The streamed section: the collision pack, the grid island and the
-    // animated sign where the source puts it, else beside the first corner.
+    // The streamed section: the collision pack, the grid island, the scenery
+    // and the animated sign where the source puts it, else beside the first
+    // corner. The sign comes after the scenery's meshes, its own among them:
+    // its tree asks its models' names (which its sound is found by) as it loads.
     ChunkWriter sectionChunks;
     pack.WriteChunk(sectionChunks);
     island.WriteChunk(sectionChunks);
+    if (t.scenery.present) DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ);
     const UMath::Vector3 signAt =
         std::isnan(t.signAt.x) ? UMath::Vector3{-t.gridMargin / 2, 0.0f, -t.gridMargin / 2} : t.signAt;
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
                                 WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section), ToRender(signAt)));
-    if (t.scenery.present) DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ);
     StreamingTableWriter streaming;
     char name[8];
     std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);
