@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "d2e8b31a2d38a4ffd06be57569d1cea59b341308c0d74ed6db77bfccfb68e43a";
+constexpr const char* kDemoRaceWavSha256 = "0d86570694b33ee7187d01283ed393f89fc02d847e62c4d4fc80f7b68985336d";
 
 struct HeardRun {
     ZylRun zyl;

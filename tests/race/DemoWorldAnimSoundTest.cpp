@@ -4,7 +4,7 @@
 // name to the sound's table of animated objects, which finds the name in the
 // "mapping" collection's crane list; within 200 m of the player's car the
 // environment's state manager gives it a world object whose
-// FX_animated_objects module (a noise loop about 15 kHz,
+// FX_animated_objects module (a noise loop about 7 kHz,
 // data/demo/README.md) the mix, written to a WAV file as the race runs,
 // carries louder as the car passes it, and not at all once the car is far
 // down the road. A suite of its own: a second race start in one process
@@ -91,15 +91,15 @@ TEST_F(DemoWorldAnimSound, TheTurningSignIsHeardAsTheCarPassesIt)
     EXPECT_EQ(soundingFar, 0) << "heard from more than " << kFar << " m";
     ASSERT_NE(farAt, 0u) << "the car never left the sign behind";
 
-    // The 14.3 to 15.7 kHz band: the half second about the pass against a
+    // The 6.5 to 7.5 kHz band: the half second about the pass against a
     // half second a second after the car left the sign's reach.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(nearestAt, kWindow);
     ASSERT_GE(wav.Frames(), farAt + 3 * kWindow);
-    const auto band = [&](size_t at) { return BandLevel(wav, 15000.0, 0.2, at, kWindow); };
+    const auto band = [&](size_t at) { return BandLevel(wav, 7000.0, 0.2, at, kWindow); };
     const double passing = band(nearestAt - kWindow / 2), far = band(farAt + 2 * kWindow);
-    EXPECT_GT(passing, far + 6.0) << "15 kHz: " << passing << " dBFS passing, " << far << " dBFS far off";
+    EXPECT_GT(passing, far + 6.0) << "7 kHz: " << passing << " dBFS passing, " << far << " dBFS far off";
 }
 
 }  // namespace demo_world_anim_sound
