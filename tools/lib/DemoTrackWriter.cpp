@@ -356,6 +356,10 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
         std::isnan(t.signAt.x) ? UMath::Vector3{-t.gridMargin / 2, 0.0f, -t.gridMargin / 2} : t.signAt;
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
                                 WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section), ToRender(signAt)));
+    // The tree's records leave the stream off a word pair: the section ends
+    // on whole chunks, so that the file reads as one chunk stream through
+    // the zeros the streaming file puts between sections.
+    sectionChunks.AddPaddingChunk(16);
     StreamingTableWriter streaming;
     char name[8];
     std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);
