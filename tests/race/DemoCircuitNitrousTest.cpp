@@ -53,6 +53,8 @@ struct Drive {
     size_t burnFrom = 0, burnTo = 0;
     long burnFrames = 0, loopFrames = 0;
     float capacityBefore = 0.0f;
+    // The car's speed a second before the press, at it and a second after.
+    std::vector<float> speeds;
 };
 Drive gRun;
 quick_race::Remote gRemote(&gRun.frame);
@@ -125,6 +127,7 @@ void DriveOn(ISimable& simable)
     if (r.pressFrame >= 0 && r.frame < r.pressFrame + quick_race::Remote::kPressFrames) more = more.empty() ? "A" : more;
     gRemote.Hold(quick_race::RemoteState(command, more));
 
+    r.speeds.push_back(car.speed);
     const bool burning = engine->IsNOSEngaged();
     if (burning && r.burnFrom == 0) r.burnFrom = SoundSample();
     if (!burning && r.burnFrom != 0 && r.burnTo == 0) r.burnTo = SoundSample();
@@ -169,21 +172,28 @@ TEST_F(DemoCircuitNitrous, TheBoxFillsABarThatBurnsInTheMixWhilePressed)
     EXPECT_NEAR(gRun.capacityBefore, 0.5f, 0.01f) << "the box fills one bar of two";
     ASSERT_NE(gRun.burnFrom, 0u) << "the press burned nothing";
     ASSERT_NE(gRun.burnTo, 0u) << "the bar never ran out";
+    // The burn drives the car on harder than the throttle alone did the second before.
+    const long press = gRun.pressFrame - gRun.goFrame;
+    ASSERT_GE(press, 60);
+    ASSERT_GT(long(gRun.speeds.size()), press + 60);
+    const float before = gRun.speeds[size_t(press)] - gRun.speeds[size_t(press - 60)];
+    const float burning = gRun.speeds[size_t(press + 60)] - gRun.speeds[size_t(press)];
+    EXPECT_GT(burning, before + 0.25f) << "m/s gained in a second: " << before << " before, " << burning << " burning";
     // A full bar lasts its ten seconds.
     EXPECT_NEAR(double(gRun.burnFrames) / 60.0, 10.0, 1.0);
     EXPECT_GE(gRun.loopFrames, gRun.burnFrames - 4) << "FX_NITROUS sounded in " << gRun.loopFrames << " of "
                                                     << gRun.burnFrames << " burning frames";
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
 
-    // The loop's band, each second of the burn against the second before it.
+    // The loop's band, each second of the burn against the second before the press.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(wav.Frames(), gRun.burnTo);
     constexpr size_t kSecond = 32000;
-    const double before = BandLevel(wav, 4400.0, 0.3, gRun.burnFrom - kSecond, kSecond);
+    const double quiet = BandLevel(wav, 4400.0, 0.3, gRun.burnFrom - kSecond, kSecond);
     for (size_t at = gRun.burnFrom; at + kSecond <= gRun.burnTo; at += kSecond)
-        EXPECT_GT(BandLevel(wav, 4400.0, 0.3, at, kSecond), before + 6.0)
-            << "4.2 to 4.6 kHz at sample " << at << ", " << before << " dBFS before the press";
+        EXPECT_GT(BandLevel(wav, 4400.0, 0.3, at, kSecond), quiet + 6.0)
+            << "4.2 to 4.6 kHz at sample " << at << ", " << quiet << " dBFS before the press";
 }
 
 }  // namespace demo_circuit_nitrous
