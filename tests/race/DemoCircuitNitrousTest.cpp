@@ -189,6 +189,7 @@ TEST_F(DemoCircuitNitrous, TheBoxFillsABarThatBurnsInTheMixWhilePressed)
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(wav.Frames(), gRun.burnTo);
+    EXPECT_EQ(wav.ClippedSamples(), 0u) << "the burn on top of the race";
     constexpr size_t kSecond = 32000;
     const double quiet = BandLevel(wav, 4400.0, 0.3, gRun.burnFrom - kSecond, kSecond);
     for (size_t at = gRun.burnFrom; at + kSecond <= gRun.burnTo; at += kSecond)
