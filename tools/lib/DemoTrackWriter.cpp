@@ -352,18 +352,16 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
         for (unsigned int col = 0; col < cols; ++col) {
             GridIslandWriter::Node& node = island.AddNode(row, col, cols);
             const float cx0 = x0 + col * t.gridCell, cz0 = z0 + row * t.gridCell;
-            // What stands on the ground first: a wheel's search for the
-            // face under it takes the first it meets there.
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                const bool overlaps = cx0 < tiles[i].x + half && cx0 + t.gridCell > tiles[i].x - half &&
+                                      cz0 < tiles[i].z + half && cz0 + t.gridCell > tiles[i].z - half;
+                if (overlaps) node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) | i);
+            }
             for (size_t k = 0; k < roadside.size(); ++k) {
                 const float* b = roadside[k].box;
                 if (cx0 < b[2] && cx0 + t.gridCell > b[0] && cz0 < b[3] && cz0 + t.gridCell > b[1])
                     node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) |
                                                           (tiles.size() + k));
-            }
-            for (size_t i = 0; i < tiles.size(); ++i) {
-                const bool overlaps = cx0 < tiles[i].x + half && cx0 + t.gridCell > tiles[i].x - half &&
-                                      cz0 < tiles[i].z + half && cz0 + t.gridCell > tiles[i].z - half;
-                if (overlaps) node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) | i);
             }
         }
     }
