@@ -115,8 +115,8 @@ Placed Place(unsigned short number, const std::vector<UMath::Vector3>& points, c
     return placed;
 }
 
-// A drawn piece through `points` (pairs across, in order along), its
-// stripes running along from `along0` metres.
+// A drawn piece through `points` (pairs across, in order along), each pair
+// `alongs` metres along the thing, so the stripes run on from piece to piece.
 Drawn Draw(const std::string& name, const std::string& texture, const std::vector<UMath::Vector3>& points,
            const std::vector<float>& alongs)
 {
