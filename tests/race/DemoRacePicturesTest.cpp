@@ -61,7 +61,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "3bf99b4acc1c6a01cce7f704eb53cbbe"},
     {"start", 381, "791deb376dfe556cb979e105858a7bb0"},
-    {"last", 441, "7da732aa7846f3a5f8977a9035001725"},
+    {"last", 441, "be67d344f0bc78e91d50dd57ff6c673f"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -411,7 +411,8 @@ TEST_F(DemoRacePictures, TheCountdownIconsClearCornersShowTheWorldBehind)
 }
 
 // The countdown frame's layers: the sky once, the road and ground the view
-// holds, the four cars and the player's shadow, and the post effects.
+// holds (with what stands beside the far straight), the four cars and the
+// player's shadow, and the post effects.
 TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThePostEffects)
 {
     const CountdownLayers& l = sPictures.countdownLayers;
@@ -422,10 +423,17 @@ TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThe
     ASSERT_FALSE(l.roadPiecesInView.empty());
     ASSERT_GT(l.groundTilesInView, 0);
     for (const std::string& name : l.roadSolids) EXPECT_EQ(name.rfind("DEMO_ROAD_", 0), 0u) << name;
-    for (const std::string& name : l.worldSolids) EXPECT_EQ(name, "DEMO_GROUND_TILE");
+    // The ground, and the kerb, jump and wall beside the far straight.
+    int ground = 0;
+    for (const std::string& name : l.worldSolids) {
+        ground += name == "DEMO_GROUND_TILE";
+        EXPECT_TRUE(name == "DEMO_GROUND_TILE" || name.rfind("DEMO_KERB_", 0) == 0 || name.rfind("DEMO_JUMP_", 0) == 0 ||
+                    name.rfind("DEMO_BARRIER_", 0) == 0)
+            << name;
+    }
     const std::set<std::string> drawnRoads(l.roadSolids.begin(), l.roadSolids.end());
     for (const std::string& piece : l.roadPiecesInView) EXPECT_TRUE(drawnRoads.count(piece)) << piece << " is in view";
-    EXPECT_GE(static_cast<int>(l.worldSolids.size()), l.groundTilesInView);
+    EXPECT_GE(ground, l.groundTilesInView);
     EXPECT_TRUE(drawnRoads.count(l.roadUnderCar)) << "the road under the player's car, " << l.roadUnderCar;
     EXPECT_NE(l.groundUnderCar, "");
 
