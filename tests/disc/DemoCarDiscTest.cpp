@@ -4,7 +4,9 @@
 // shape, as the car writers make its solids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "attrib/VaultTestSupport.h"
@@ -12,6 +14,7 @@
 #include "cars/CarRenderInfo.h"
 #include "cars/RideInfo.h"
 #include "cars/UsedCarTextureInfo.h"
+#include "database/carstable/FECarImageRecords.h"
 #include "frontend/feng/FEHash.h"
 #include "host/gx/GXTexFormat.h"
 #include "main/BlockingTask.h"
@@ -20,6 +23,7 @@
 #include "platform/gamefile/bFile.h"
 #include "render/StampManager.h"
 #include "render/StreamPackLoader.h"
+#include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
 #include "render/eSolid.h"
 #include "render/eSolidPlat.h"
@@ -168,6 +172,57 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
 
     // The skin was composited: its stamps are queued.
     EXPECT_GT(TheStampManager.mNbStamp, 0);
+
+    // The skin is laid out: the body's area is its colour with a dark seam
+    // round each face; the hood's own skin, laid over the whole of it by the
+    // compositor, holds the hood's area and is clear (green 0) elsewhere.
+    {
+        unsigned int names[2] = {bStringHash("MKESTREL8_SKIN1"), bStringHash("KESTREL_HOOD")};
+        bool loaded = false;
+        eLoadStreamingTexture(names, 2, [](void* flag) { *static_cast<bool*>(flag) = true; }, &loaded,
+                              static_cast<eMemCategoryIndex>(14), 0);
+        Pump([&] { return loaded; });
+        const TextureInfo* skin = GetTextureInfo(names[0], 0, 0);
+        const TextureInfo* hood = GetTextureInfo(names[1], 0, 0);
+        ASSERT_TRUE(skin != nullptr && hood != nullptr && skin->ImageData != nullptr && hood->ImageData != nullptr);
+        ASSERT_GT(skin->Width, 8);
+        const auto green = [](const TextureInfo* t, float u, float v) {
+            const u32 w = u32(t->Width), h = u32(t->Height);
+            const u32 x = std::min(w - 1, u32(u * float(w))), y = std::min(h - 1, u32(v * float(h)));
+            return (GXHostReadTexel(t->ImageData, w, t->PlatInfo->GraphicsFormat(), x, y) >> 8) & 0xFFu;
+        };
+        // The body's area is [0, 0.36] of v; its top face lies in the middle of it.
+        EXPECT_GT(green(skin, 0.5f, 0.18f), 200u) << "the body's paint";
+        EXPECT_LT(green(skin, 0.0f, 0.18f), 160u) << "the seam at the body's back edge";
+        // The hood's area is u 0.5 to 0.75, v 0.5 to 0.62.
+        EXPECT_GT(green(hood, 0.625f, 0.56f), 200u) << "the hood's own skin on the hood";
+        for (const auto& [u, v] : {std::pair{0.5f, 0.18f}, {0.25f, 0.6f}, {0.9f, 0.9f}})
+            EXPECT_EQ(green(hood, u, v), 0u) << "the hood's skin off the hood at " << u << ", " << v;
+        eUnloadStreamingTexture(names, 2);
+    }
+
+    // The garage's composite holds the whole body paint as the car stable
+    // keeps it (512 x 512 texels of DXT1 blocks).
+    unsigned int garageSkin = bStringHash("DUMMY_SKIN_FE");
+    bool skinLoaded = false;
+    eLoadStreamingTexture(&garageSkin, 1, [](void* flag) { *static_cast<bool*>(flag) = true; }, &skinLoaded,
+                          static_cast<eMemCategoryIndex>(14), 0);
+    Pump([&] { return skinLoaded; });
+    TextureInfo* composite = GetTextureInfo(garageSkin, 0, 0);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->Width, 512);
+    EXPECT_EQ(composite->Height, 512);
+    EXPECT_EQ(composite->ImageCompressionType, TEXCOMP_DXTC1);
+    {
+        FECarPaintRecord paint;
+        paint.ValidateBuffers();
+        for (int i = 0; i < CAR_PAINT_IMAGE_DATA_SIZE; i += 8) paint.ImageData[i] = static_cast<unsigned char>(i / 8);
+        paint.LoadPaint(composite);
+        ASSERT_NE(composite->ImageData, nullptr);
+        EXPECT_EQ(std::memcmp(composite->ImageData, paint.ImageData, CAR_PAINT_IMAGE_DATA_SIZE), 0)
+            << "the body paint did not reach the composite whole";
+    }
+    eUnloadStreamingTexture(&garageSkin, 1);
 
     TheCarLoader.Unload(id);
     TheCarLoader.UnloadUnallocatedRideInfos(0);

@@ -110,10 +110,18 @@ LooksPicture TakeLooksPicture()
     return p;
 }
 
+// A skin's own colour: its commonest texel (a laid-out skin has seams and
+// darker glass beside its paint).
 LooksRgb TexelOf(const TextureInfo* t)
 {
-    const u32 argb = GXHostReadTexel(t->ImageData, u32(t->Width), t->PlatInfo->GraphicsFormat(), 0, 0);
-    return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+    std::map<u32, int> counts;
+    for (u32 y = 0; y < u32(t->Height); ++y)
+        for (u32 x = 0; x < u32(t->Width); ++x)
+            ++counts[GXHostReadTexel(t->ImageData, u32(t->Width), t->PlatInfo->GraphicsFormat(), x, y) & 0xFFFFFFu];
+    const u32 rgb = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                        return a.second < b.second;
+                    })->first;
+    return {int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
 }
 
 // The colour of a flat resident texture of that name.

@@ -76,8 +76,11 @@ constexpr float kOnGridDistance = 0.05f;
 constexpr float kOnGridSpeed = 0.05f;
 // Frames drawn in full before each pinned one; the others are drawn headless
 // (only what the game reads back), which draws the same frame buffer, so the
-// display's copies of these frames show what drawing every frame shows.
-constexpr long kShownFramesBefore = 4;
+// display's copies of these frames show what drawing every frame shows. Some
+// of a frame's picture carries over from the frames before it, so a pin is
+// drawn only after eight of them: four left the frame a second after the
+// start otherwise than drawing every frame makes it.
+constexpr long kShownFramesBefore = 8;
 // The golden picture: the countdown's reduced by means of 4 x 4 blocks.
 constexpr u32 kGoldenBlock = 4;
 constexpr const char* kGoldenName = "demo-race-countdown.png";

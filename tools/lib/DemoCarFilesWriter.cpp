@@ -14,6 +14,7 @@
 #include "core/hash/bFileNameHash.h"
 #include "core/hash/bStringHash.h"
 #include "lib/ChunkWriter.h"
+#include "lib/DemoCarShapes.h"
 #include "lib/GXTextureWriter.h"
 #include "platform/gamefile/bFile.h"
 
@@ -50,32 +51,37 @@ std::string ModelName(const std::string& type, const std::vector<std::string>& n
     return name + "_" + letter;
 }
 
-// A part's box: half-extents and centre in model axes (x forward, y left, z up).
-struct PartShape {
-    float half[3];
-    float centre[3];
-};
+using DemoCarShapes::PartShape;
 
-// The strip of the box, raised by `lift` at its top.
-std::vector<float> BoxStrip(const PartShape& box, float lift)
+bool ReadNumbers(const json& j, float* out, size_t n)
 {
-    const float x = box.half[0], y = box.half[1], z = box.half[2];
-    const float t = z + lift;
-    const float c[8][3] = {{-x, -y, -z}, {x, -y, -z}, {-x, y, -z}, {x, y, -z},
-                           {-x, -y, t},  {x, -y, t},  {-x, y, t},  {x, y, t}};
-    const int order[14] = {0, 1, 2, 3, 7, 1, 5, 4, 7, 6, 2, 4, 0, 1};
-    std::vector<float> xyz;
-    for (int i : order)
-        for (int a = 0; a < 3; ++a) xyz.push_back(c[i][a] + box.centre[a]);
-    return xyz;
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t a = 0; a < n; ++a) {
+        if (!j[a].is_number()) return false;
+        out[a] = j[a].get<float>();
+    }
+    return true;
+}
+
+// The skin rectangle of a slot: the layout's "areas" by slot, else its "spare".
+DemoCarShapes::SkinRect SkinRectOf(const json& files, const std::string& slot)
+{
+    const json skin = files.value("skin", json::object());
+    const json areas = skin.value("areas", json::object());
+    const json rect = areas.contains(slot) ? areas[slot] : skin.value("spare", json::array({0, 0, 1, 1}));
+    DemoCarShapes::SkinRect out = {0.0f, 0.0f, 1.0f, 1.0f};
+    ReadNumbers(rect, out.data(), 4);
+    return out;
 }
 
 // The part's own `shape`, else the slot's from the car's own `shapes`, else from the shared ones
-// ("half", and "centre" when off the car's origin), else the car's box about
-// the origin: a car of another shape names only the slots it changes.
+// ("half", and "centre" when off the car's origin; "taper", "shift" and
+// "sides" when not a plain box), else the car's box about the origin: a car
+// of another shape names only the slots it changes.
 bool ShapeOf(const json& files, const json& car, const json& part, const std::string& slot, PartShape& out)
 {
     out = {};
+    out.skin = SkinRectOf(files, slot);
     const json box = files.at("box");
     for (int a = 0; a < 3; ++a) out.half[a] = box.at(a).get<float>();
     const json own = car.value("shapes", json::object());
@@ -83,13 +89,14 @@ bool ShapeOf(const json& files, const json& car, const json& part, const std::st
     if (!part.contains("shape") && !shapes.contains(slot)) return true;
     // A part of its own shape (a body kit's bumper, a larger rim) differs from its slot's.
     const json& shape = part.contains("shape") ? part["shape"] : shapes[slot];
-    const json half = shape.value("half", json()), centre = shape.value("centre", json::array({0, 0, 0}));
-    if (!half.is_array() || half.size() != 3 || !centre.is_array() || centre.size() != 3)
-        return Refuse("the shape of " + slot + " needs a \"half\" (and a \"centre\") of three numbers");
-    for (int a = 0; a < 3; ++a) {
-        out.half[a] = half[a].get<float>();
-        out.centre[a] = centre[a].get<float>();
-    }
+    if (!ReadNumbers(shape.value("half", json()), out.half, 3) ||
+        !ReadNumbers(shape.value("centre", json::array({0, 0, 0})), out.centre, 3) ||
+        !ReadNumbers(shape.value("taper", json::array({0, 0, 0})), out.taper, 3) ||
+        !ReadNumbers(shape.value("shift", json::array({0, 0})), out.shift, 2))
+        return Refuse("the shape of " + slot +
+                      " needs a \"half\" (and a \"centre\", a \"taper\") of three numbers (a \"shift\" of two)");
+    out.sides = shape.value("sides", 0);
+    if (out.sides != 0 && (out.sides < 3 || out.sides > 40)) return Refuse("the shape of " + slot + " has 3 to 40 sides");
     return true;
 }
 
@@ -140,42 +147,79 @@ std::vector<GXColor> ShadowBlob()
     return rgba;
 }
 
-// The garage picks a body region by the mask's green under the pointer: a
-// region's code c (1 to 13) is green 16 c. The 8 x 8 mask holds the sixteen
-// codes in cells of 2 x 2 texels, code c at column c % 4 and row c / 4.
-constexpr int kPickingCell = 2, kPickingCells = 4;
-
-u8 PickingGreen(int x, int y) { return u8(16 * ((y / kPickingCell) * kPickingCells + x / kPickingCell)); }
-
-// The texture coordinates (in 1/2048) of the centre of the slot's cell: its
-// code from `picking` in FILES.json ("regions" by slot, else "default").
-std::pair<s16, s16> PickingCell(const json& files, const std::string& slot)
+// A slot's region code in the garage's picking mask: from `picking` in
+// FILES.json ("regions" by slot, else "default"); code c is green 16 c.
+int PickingCode(const json& files, const std::string& slot)
 {
     const json picking = files.value("picking", json::object());
     const json regions = picking.value("regions", json::object());
-    const int code = regions.contains(slot) ? regions[slot].get<int>() : picking.value("default", 0);
-    const int size = kPickingCell * kPickingCells;
-    const auto centre = [&](int cell) { return s16((cell * kPickingCell + kPickingCell / 2) * 2048 / size); };
-    return {centre(code % kPickingCells), centre(code / kPickingCells)};
+    return regions.contains(slot) ? regions[slot].get<int>() : picking.value("default", 0);
+}
+
+// The skin layout's areas as the car `car` shapes its slots.
+bool SkinAreas(const json& files, const json& car, std::vector<DemoCarShapes::SkinArea>& out)
+{
+    const json skin = files.value("skin", json::object());
+    const json doors = skin.value("doors", json::array()), areas = skin.value("areas", json::object());
+    const json shades = skin.value("shade", json::object());
+    for (const auto& [slot, rect] : areas.items()) {
+        DemoCarShapes::SkinArea area;
+        if (!ShapeOf(files, car, json::object(), slot, area.shape)) return false;
+        area.code = PickingCode(files, slot);
+        area.slot = slot;
+        area.doors = std::find(doors.begin(), doors.end(), slot) != doors.end();
+        area.shade = shades.value(slot, 1.0f);
+        out.push_back(area);
+    }
+    return true;
+}
+
+// The texture's image from RGBA texels of its size and format.
+void Encode(TextureSource& t, const std::vector<GXColor>& rgba)
+{
+    const GXTextureData data = GXTextureWrite(rgba.data(), t.Width, t.Height, t.Format, 1);
+    t.Image = data.image;
+    for (u16 entry : data.palette) {
+        t.Palette.push_back(u8(entry & 0xFF));
+        t.Palette.push_back(u8(entry >> 8));
+    }
+}
+
+// The colour `rgb` gives, else one made from the name.
+GXColor NamedColour(const std::string& name, const json& rgb)
+{
+    const unsigned int h = bStringHash(name.c_str());
+    if (rgb.is_array() && rgb.size() == 3) return {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
+    return {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
+}
+
+// A composite skin the garage's body paint reaches: the stable keeps that
+// paint as 512 x 512 texels of DXT1 blocks, and the composite is of that
+// size and form, so the paint is copied in whole.
+constexpr int kCompositeSkinSize = 512;
+
+TextureSource PaintedComposite(const std::string& name)
+{
+    TextureSource t;
+    t.Name = name;
+    t.Width = t.Height = kCompositeSkinSize;
+    t.Format = GX_TF_CMPR;
+    Encode(t, std::vector<GXColor>(size_t(t.Width) * t.Height, NamedColour(name, json())));
+    return t;
 }
 
 // A flat 8 x 8 texture named by `name`, of the colour `rgb` gives it, else
-// of one made from its name; a picking mask holds the region codes.
+// of one made from its name.
 TextureSource FlatTexture(const std::string& name, const json& rgb)
 {
     TextureSource t;
     t.Name = name;
-    // The garage picks body panels on a 4-bit mask with a 16-colour palette.
-    const bool picking = name.size() > 8 && name.compare(name.size() - 8, 8, "_PICKING") == 0;
     // A world-takeover logo is copied over the garage's logo canvas, so it
     // has the canvas's form: 256 x 256 intensity-alpha, white.
     const bool logo = name.compare(0, 5, "LOGO_") == 0;
     t.Width = t.Height = logo ? 256 : 8;
-    t.Format = picking ? GX_TF_C4 : logo ? GX_TF_IA8 : GX_TF_RGBA8;
-    const unsigned int h = bStringHash(name.c_str());
-    GXColor colour = {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
-    if (rgb.is_array() && rgb.size() == 3)
-        colour = {rgb[0].get<u8>(), rgb[1].get<u8>(), rgb[2].get<u8>(), 0xFF};
+    t.Format = logo ? GX_TF_IA8 : GX_TF_RGBA8;
+    GXColor colour = NamedColour(name, rgb);
     if (logo) colour = {0xFF, 0xFF, 0xFF, 0xFF};
     // The takeover's source ("CTK_" names) is a mid grey, so the middle of
     // the racer's palette gradient colours the walls he paints.
@@ -189,18 +233,7 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
         t.Width = t.Height = kShadowSize;
         rgba = ShadowBlob();
     }
-    if (picking)
-        for (int y = 0; y < t.Height; ++y)
-            for (int x = 0; x < t.Width; ++x) {
-                const u8 g = PickingGreen(x, y);
-                rgba[size_t(y) * t.Width + x] = {g, g, g, 0xFF};
-            }
-    const GXTextureData data = GXTextureWrite(rgba.data(), t.Width, t.Height, t.Format, 1);
-    t.Image = data.image;
-    for (u16 entry : data.palette) {
-        t.Palette.push_back(u8(entry & 0xFF));
-        t.Palette.push_back(u8(entry >> 8));
-    }
+    Encode(t, rgba);
     return t;
 }
 
@@ -226,12 +259,74 @@ std::vector<TextureSource> FlatTextures(const json& names, const std::string& mo
     return out;
 }
 
+// The area of the slot a part's own skin is named for ("KESTREL_HOOD": the
+// hood's), the longest slot name it holds; none for gloss masks and gradients.
+const DemoCarShapes::SkinArea* PartSkinArea(const std::string& name, const std::vector<DemoCarShapes::SkinArea>& areas)
+{
+    if (name.find("_AMASK") != std::string::npos || name.find("_GRADIENT") != std::string::npos) return nullptr;
+    const DemoCarShapes::SkinArea* best = nullptr;
+    for (const DemoCarShapes::SkinArea& area : areas)
+        if (name.find(area.slot) != std::string::npos && (best == nullptr || area.slot.size() > best->slot.size()))
+            best = &area;
+    return best;
+}
+
+// The car's skin and picking mask painted over the skin layout, in place
+// of their flat forms: the skin keeps its colour under seams and door lines.
+bool LayOutSkin(const std::string& srcDir, const json& files, const json& entry, std::vector<TextureSource>& textures)
+{
+    const std::string type = entry.value("car", ""), model = entry.value("model", type);
+    json car;
+    if (!ReadJson(fs::path(srcDir) / "cars" / (type + ".json"), car)) return false;
+    std::vector<DemoCarShapes::SkinArea> areas;
+    if (!SkinAreas(files, car, areas)) return false;
+    const json skin = files.value("skin", json::object());
+    const int size = skin.value("size", 8);
+    if (size < 8 || size > 512 || (size & (size - 1)) != 0) return Refuse("the skin's size is a power of two, 8 to 512");
+    const json colours = entry.value("colours", json::object());
+    const json own = entry.value("textures", json::array());
+    for (TextureSource& t : textures) {
+        if (t.Name == model + "_SKIN1") {
+            const GXColor colour = NamedColour(t.Name, colours.value("%s_SKIN1", json()));
+            t.Width = t.Height = u16(size);
+            t.Image.clear();
+            Encode(t, DemoCarShapes::SkinImage(areas, size, colour, colour));
+        } else if (const DemoCarShapes::SkinArea* area = PartSkinArea(t.Name, areas);
+                   area != nullptr && std::find(own.begin(), own.end(), t.Name) != own.end()) {
+            // A part's skin (its hood, spoiler, bumper) is layered over the
+            // whole of the car's, so it holds that part's area alone.
+            const GXColor colour = NamedColour(t.Name, colours.value(t.Name, json()));
+            t.Width = t.Height = u16(size);
+            t.Image.clear();
+            Encode(t, DemoCarShapes::SkinImage({*area}, size, colour, GXColor{0, 0, 0, 0}));
+        } else if (t.Name == model + "_SKIN1_PICKING") {
+            // The garage picks body panels on a 4-bit mask with a 16-colour palette.
+            t.Width = t.Height = u16(size);
+            t.Format = GX_TF_C4;
+            t.Image.clear();
+            t.Palette.clear();
+            Encode(t, DemoCarShapes::PickingImage(areas, size, PickingCode(files, "")));
+        }
+    }
+    return true;
+}
+
 bool WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes)
 {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec || !ChunkWriter::WriteBytes(path.string().c_str(), bytes)) return Refuse("cannot write " + path.string());
     return true;
+}
+
+// The textures worth packing (LZ): the laid-out skins, mostly one colour,
+// which would otherwise cost the car's load many times their flat forms.
+std::vector<std::string> Packed(const std::vector<TextureSource>& textures)
+{
+    std::vector<std::string> names;
+    for (const TextureSource& t : textures)
+        if (t.Image.size() > 4096) names.push_back(t.Name);
+    return names;
 }
 
 // A resource file of one texture pack chunk.
@@ -281,7 +376,6 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
         const std::string slot = part.value("slot", "");
         PartShape shape;
         if (!ShapeOf(files, car, part, slot, shape)) return false;
-        const std::pair<s16, s16> pick = PickingCell(files, slot);
         // A part of the shared type lies in the shared pack, named for that type.
         const std::string partType = part.value("type", carType);
         if (partType != carType && partType != sharedType)
@@ -296,11 +390,14 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
             }
             for (int m = 0; m <= morphs; ++m) {
                 // A sculpt target is the base shape with its top raised.
-                const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : partLift);
-                // The strip is drawn with the skin, the texture table's one row.
-                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, model + "_SKIN1");
-                // The whole part reads one cell of the skin, its region's in the picking mask.
-                for (size_t i = 0; i + 1 < s.Plat.UVs.size(); i += 2) s.Plat.UVs[i] = pick.first, s.Plat.UVs[i + 1] = pick.second;
+                // The part is drawn with the skin, the texture table's one row,
+                // each face over its own rectangle of the skin's layout.
+                SolidSource s = DemoCarShapes::MakePartSolid(ModelName(partType, names, letter, m), shape,
+                                                             m == 0 ? 0.0f : partLift, model + "_SKIN1");
+                // Only a sculpted part is posed: its base takes the pose (the
+                // blended copy), its targets are read.
+                if (morphs == 0) s.Plat.MorphVertices.clear();
+                if (m > 0) s.Plat.WithBlended = false;
                 if (m == 0) {
                     s.MorphTargets = targets;
                     for (auto [it, end] = markers.equal_range(slot); it != end; ++it) s.Markers.push_back(it->second);
@@ -359,14 +456,24 @@ bool Build(const std::string& srcDir, const std::string& discDir)
             FlatTextures(files.at("carTextures"), own, entry.value("colours", json::object()));
         for (TextureSource& t : FlatTextures(entry.value("textures", json::array()), own, entry.value("colours", json::object())))
             textures.push_back(std::move(t));
+        if (!LayOutSkin(srcDir, files, entry, textures)) return false;
         if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids)) ||
-            !WriteFile(cars / type / "TEXTURES.BIN", WriteStreamingTexturePack(type, textures)))
+            !WriteFile(cars / type / "TEXTURES.BIN", WriteStreamingTexturePack(type, textures, Packed(textures))))
             return false;
     }
 
     // The textures every car shares.
-    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), shared))))
-        return false;
+    // The composite skins are blank until a car is painted on them: packed,
+    // they cost the disc and the load next to nothing.
+    std::vector<TextureSource> globals = FlatTextures(files.at("globalTextures"), shared);
+    const json painted = files.value("paintedComposites", json::array());
+    std::vector<std::string> blank;
+    for (TextureSource& t : globals)
+        if (std::find(painted.begin(), painted.end(), t.Name) != painted.end()) {
+            t = PaintedComposite(t.Name);
+            blank.push_back(t.Name);
+        }
+    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", globals, blank))) return false;
 
     // The shared wheels: their textures, and their solids, whose header the
     // header image carries.

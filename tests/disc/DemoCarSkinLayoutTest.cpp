@@ -1,0 +1,138 @@
+// The demo cars' part shapes and their skin's layout, as the car writers
+// make them: each face of a part lies in its own rectangle of its slot's
+// area, the areas share no texel, a cabin is more than a box, and a
+// sculpted part keeps its layout when the garage poses it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tools/lib/DemoCarFilesWriter.h"
+#include "tools/lib/DemoCarShapes.h"
+
+namespace {
+
+using DemoCarShapes::PartShape;
+using DemoCarShapes::SkinRect;
+
+float Overlap(const SkinRect& a, const SkinRect& b)
+{
+    const float w = std::min(a[2], b[2]) - std::max(a[0], b[0]), h = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+bool Inside(float u, float v, const SkinRect& r)
+{
+    constexpr float e = 1.0f / 2048.0f;
+    return u >= r[0] - e && u <= r[2] + e && v >= r[1] - e && v <= r[3] + e;
+}
+
+PartShape Shape(float x, float y, float z, int sides, SkinRect skin)
+{
+    PartShape s;
+    s.half[0] = x, s.half[1] = y, s.half[2] = z;
+    s.taper[0] = 0.3f, s.taper[1] = 0.2f, s.taper[2] = 0.1f;
+    s.shift[0] = -0.05f;
+    s.sides = sides;
+    s.skin = skin;
+    return s;
+}
+
+// A tapered box and a round prism: every vertex in the part's rectangle, the
+// faces in rectangles of their own that cover a good share of it, and the
+// sculpt targets' posed vertices carrying the same texture coordinates.
+TEST(DemoCarSkinLayout, EachFaceOfAPartHasARectangleOfItsOwnInThePartsArea)
+{
+    for (const PartShape& shape : {Shape(1.0f, 0.75f, 0.22f, 0, {0.0f, 0.5f, 0.5f, 0.72f}),
+                                   Shape(0.33f, 0.12f, 0.33f, 14, {0.0f, 0.88f, 0.25f, 1.0f})}) {
+        SCOPED_TRACE(shape.sides);
+        const SolidSource solid = DemoCarShapes::MakePartSolid("PART", shape, 0.0f, "SKIN");
+        ASSERT_EQ(solid.Plat.UVs.size() * 3, solid.Plat.Positions.size() * 2);
+        ASSERT_EQ(solid.Plat.MorphVertices.size() * 3, solid.Plat.Positions.size());
+        for (size_t i = 0; i < solid.Plat.MorphVertices.size(); ++i) {
+            const float u = solid.Plat.UVs[2 * i] / 2048.0f, v = solid.Plat.UVs[2 * i + 1] / 2048.0f;
+            EXPECT_TRUE(Inside(u, v, shape.skin)) << "vertex " << i << " at " << u << ", " << v;
+            EXPECT_EQ(solid.Plat.MorphVertices[i].uv[0], solid.Plat.UVs[2 * i]) << "vertex " << i;
+            EXPECT_EQ(solid.Plat.MorphVertices[i].uv[1], solid.Plat.UVs[2 * i + 1]) << "vertex " << i;
+            EXPECT_EQ(solid.Plat.MorphVertices[i].normal[0], solid.Plat.Normals[3 * i]) << "vertex " << i;
+        }
+        const std::vector<SkinRect> faces = DemoCarShapes::FaceRects(shape);
+        ASSERT_EQ(faces.size(), shape.sides > 0 ? 3u : 6u);
+        float covered = 0.0f;
+        for (size_t a = 0; a < faces.size(); ++a) {
+            EXPECT_GT(faces[a][2] - faces[a][0], 0.0f) << "face " << a;
+            EXPECT_GT(faces[a][3] - faces[a][1], 0.0f) << "face " << a;
+            covered += Overlap(faces[a], shape.skin);
+            for (size_t b = a + 1; b < faces.size(); ++b) EXPECT_FLOAT_EQ(Overlap(faces[a], faces[b]), 0.0f) << a << ", " << b;
+        }
+        const float area = (shape.skin[2] - shape.skin[0]) * (shape.skin[3] - shape.skin[1]);
+        EXPECT_GT(covered, 0.5f * area);
+    }
+}
+
+// The top of a tapered part is drawn in and moved, the bottom keeps the
+// part's full size, and a lift raises the top alone.
+TEST(DemoCarSkinLayout, ATaperedPartNarrowsToItsTopAndALiftRaisesTheTopAlone)
+{
+    const PartShape roof = Shape(1.0f, 0.75f, 0.22f, 0, {0.0f, 0.0f, 1.0f, 1.0f});
+    const SolidSource base = DemoCarShapes::MakePartSolid("ROOF", roof, 0.0f, "SKIN");
+    const SolidSource raised = DemoCarShapes::MakePartSolid("ROOF_T0", roof, 0.5f, "SKIN");
+    ASSERT_EQ(base.Plat.Positions.size(), raised.Plat.Positions.size());
+    float topMin[2] = {9, 9}, topMax[2] = {-9, -9};
+    for (size_t i = 0; i + 2 < base.Plat.Positions.size(); i += 3) {
+        const float z = base.Plat.Positions[i + 2] / 256.0f, lifted = raised.Plat.Positions[i + 2] / 256.0f;
+        if (z > 0.0f) {
+            for (int a = 0; a < 2; ++a) {
+                topMin[a] = std::min(topMin[a], base.Plat.Positions[i + a] / 256.0f);
+                topMax[a] = std::max(topMax[a], base.Plat.Positions[i + a] / 256.0f);
+            }
+            EXPECT_NEAR(lifted, z + 0.5f, 0.01f);
+        } else {
+            EXPECT_NEAR(lifted, z, 0.01f);
+        }
+    }
+    EXPECT_NEAR(topMax[0], 1.0f - 0.3f - 0.05f, 0.01f);
+    EXPECT_NEAR(topMin[0], -1.0f + 0.2f - 0.05f, 0.01f);
+    EXPECT_NEAR(topMax[1], 0.75f - 0.1f, 0.01f);
+    EXPECT_NEAR(base.AABBMax[0], 1.0f, 0.01f);
+    EXPECT_NEAR(base.AABBMin[1], -0.75f, 0.01f);
+}
+
+// The demo disc's layout gives each slot an area of its own, and each car
+// part's faces sample only its slot's area, over more than a point.
+TEST(DemoCarSkinLayout, TheDemoCarsPartsSampleTheirOwnAreasOfTheSkin)
+{
+    std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/cars/FILES.json");
+    const nlohmann::json files = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(files.is_discarded());
+    std::map<std::string, SkinRect> areas;
+    for (const auto& [slot, r] : files.at("skin").at("areas").items())
+        areas[slot] = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    for (auto a = areas.begin(); a != areas.end(); ++a)
+        for (auto b = std::next(a); b != areas.end(); ++b)
+            EXPECT_FLOAT_EQ(Overlap(a->second, b->second), 0.0f) << a->first << " and " << b->first;
+
+    std::vector<SolidSource> kestrel, shared;
+    ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, "mkestrel8", kestrel, shared));
+    const std::pair<const char*, const char*> parts[] = {{"mkestrel8_KESTREL_BODY_KIT00_B", "BODY"},
+                                                          {"mkestrel8_KESTREL_ROOF_B", "ROOF"},
+                                                          {"mkestrel8_KESTREL_HOOD_B", "HOOD"},
+                                                          {"mkestrel8_KESTREL_FRONT_WINDOW_B", "FRONT_WINDOW"}};
+    for (const auto& [name, slot] : parts) {
+        const SolidSource* solid = nullptr;
+        for (const SolidSource& s : kestrel)
+            if (s.Name == name) solid = &s;
+        ASSERT_NE(solid, nullptr) << name;
+        const SkinRect& area = areas.at(slot);
+        float lo[2] = {1, 1}, hi[2] = {0, 0};
+        for (size_t i = 0; i + 1 < solid->Plat.UVs.size(); i += 2) {
+            const float u = solid->Plat.UVs[i] / 2048.0f, v = solid->Plat.UVs[i + 1] / 2048.0f;
+            EXPECT_TRUE(Inside(u, v, area)) << name << " at " << u << ", " << v;
+            lo[0] = std::min(lo[0], u), lo[1] = std::min(lo[1], v), hi[0] = std::max(hi[0], u), hi[1] = std::max(hi[1], v);
+        }
+        EXPECT_GT(hi[0] - lo[0], 0.9f * (area[2] - area[0])) << name;
+        EXPECT_GT(hi[1] - lo[1], 0.9f * (area[3] - area[1])) << name;
+    }
+}
+
+}  // namespace
