@@ -82,6 +82,7 @@ const Case kCases[] = {
     {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
     {"TimedCircuit", 7, GRace::kRaceType_TimedCircuit, 4},
     {"Circuit", 8, GRace::kRaceType_Circuit, 4, Drive::kLoop},
+    {"TimedCircuitLeftAlone", 7, GRace::kRaceType_TimedCircuit, 4, Drive::kAlone},
 };
 
 // The slalom: 4 m either side of the drive line, a turn every 60 m; the
@@ -150,6 +151,8 @@ struct RaceSeen {
     // the distances driven.
     bool allFinished = false, placedByDistance = false;
     int playerPlace = 0;
+    // The least distance any rival drove along the race's road.
+    float slowestRival = -1.0f;
     // A circuit's laps: the event's and the player's, and the frames braked.
     int laps = 0, lapsDone = 0;
     long brakeFrames = 0;
@@ -230,9 +233,13 @@ void NoteHome()
             if (a.mRanking < b.mRanking && a.mPctRaceComplete < b.mPctRaceComplete) gRun.placedByDistance = false;
         }
     }
-    for (int i = 0; i < race.mRacerCount; ++i)
-        if (&race.mRacerInfo[i] != &player)
-            gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, race.mRacerInfo[i].mSpeedTrapSpeed[0]);
+    for (int i = 0; i < race.mRacerCount; ++i) {
+        const GRacerInfo& rival = race.mRacerInfo[i];
+        if (&rival == &player) continue;
+        gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, rival.mSpeedTrapSpeed[0]);
+        const float driven = rival.GetLapDistDriven();
+        gRun.slowestRival = gRun.slowestRival < 0.0f ? driven : std::min(gRun.slowestRival, driven);
+    }
 }
 
 // The gear the car is in; a rise is counted against the last A.
@@ -487,12 +494,16 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GE(gRun.teamScore[0], 10.0f) << "the winner's team has the winner's 10";
         break;
     case GRace::kRaceType_TimedCircuit:
-        // No line to cross: the clock ends it, every racer finished where
-        // he is, the player, furthest, first.
+        // No line ends it: the clock does, every racer finished where he
+        // is, the player, driven furthest, first. The rivals race the
+        // loop's road from GO, whether the player drives or not.
         EXPECT_NEAR(gRun.end.results - gRun.goFrame, gRun.timeLimit * 60, 90) << "the results at the clock's end";
         EXPECT_TRUE(gRun.allFinished);
         EXPECT_TRUE(gRun.placedByDistance);
-        EXPECT_EQ(gRun.playerPlace, 1);
+        if (c.drive != Drive::kAlone) {
+            EXPECT_EQ(gRun.playerPlace, 1);
+        }
+        EXPECT_GT(gRun.slowestRival, 300.0f) << "metres along the road in the race's 20 s";
         // Its clock is the message board's: a second down each second, in
         // step with the race's clock, to the last second. The board is the
         // missed launch's for its first two and a half seconds.
@@ -537,6 +548,7 @@ using QuickRaceDriftChallenge = EventRun<5>;
 using QuickRaceTeamRace = EventRun<6>;
 using QuickRaceTimedCircuit = EventRun<7>;
 using QuickRaceCircuit = EventRun<8>;
+using QuickRaceTimedCircuitLeftAlone = EventRun<9>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
@@ -547,5 +559,6 @@ TEST_F(QuickRaceDriftChallenge, RunsFromTheTrackScreenThroughItsResultsBackToThe
 TEST_F(QuickRaceTeamRace, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimedCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimedCircuitLeftAlone, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types
