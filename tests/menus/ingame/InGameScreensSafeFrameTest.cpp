@@ -158,10 +158,11 @@ std::vector<short> Wide(const char* utf8)
     return out;
 }
 
-// Where a String lies under its groups, and the String.
+// Where an object lies under its groups, and the object (a String, or null).
 struct Placed {
     float x = 0.0f;
     FEString* string = nullptr;
+    const FEObject* object = nullptr;
 };
 
 bool Find(FEObject* first, float x, unsigned long hash, Placed& out)
@@ -169,11 +170,11 @@ bool Find(FEObject* first, float x, unsigned long hash, Placed& out)
     for (FEObject* o = first; o != nullptr; o = o->GetNextObject()) {
         if (o->DataSize < sizeof(FEObjData)) continue;
         const float ox = x + o->GetObjData()->Pos.x;
-        if (o->Type == FE_Group && Find(static_cast<FEGroup*>(o)->GetFirstChild(), ox, hash, out)) return true;
-        if (o->Type == FE_String && o->NameHash == hash) {
-            out = {ox, static_cast<FEString*>(o)};
+        if (o->NameHash == hash) {
+            out = {ox, o->Type == FE_String ? static_cast<FEString*>(o) : nullptr, o};
             return true;
         }
+        if (o->Type == FE_Group && Find(static_cast<FEGroup*>(o)->GetFirstChild(), ox, hash, out)) return true;
     }
     return false;
 }
@@ -207,7 +208,7 @@ TEST_F(InGameScreensSafeFrame, TheHudsCaptionsEndBeforeTheirValuesInEveryLanguag
         ingametest::LoadDemoTexts(language);
         for (const Row& row : rows) {
             Placed caption, value;
-            ASSERT_TRUE(Find(first, 0.0f, FEHashUpper(row.caption), caption)) << row.caption;
+            ASSERT_TRUE(Find(first, 0.0f, FEHashUpper(row.caption), caption) && caption.string != nullptr) << row.caption;
             ASSERT_TRUE(Find(first, 0.0f, FEHashUpper(row.value), value)) << row.value;
             for (unsigned int label : row.labels) {
                 // Measured as the game prints it: the label's text in the language.
@@ -220,6 +221,15 @@ TEST_F(InGameScreensSafeFrame, TheHudsCaptionsEndBeforeTheirValuesInEveryLanguag
             }
         }
     }
+    // The new best lap's star stands beside its clock, not over it.
+    Placed clock, star;
+    ASSERT_TRUE(Find(first, 0.0f, FEHashUpper("RACE_INFO_BEST_LAP_TIME"), clock) && clock.string != nullptr);
+    ASSERT_TRUE(Find(first, 0.0f, FEHashUpper("BEST_LAP_STAR_GROUP"), star));
+    const FEObject* picture = static_cast<const FEGroup*>(star.object)->GetFirstChild();
+    ASSERT_NE(picture, nullptr);
+    FETextExtent e;
+    ASSERT_TRUE(FEngMeasureText(clock.string, false, kMeasureLayout, true, e));
+    EXPECT_LE(clock.x + e.xOffset + e.width, star.x - std::fabs(picture->GetObjData()->Size.x) / 2);
     ClearLanguageStrings();
     ingametest::LoadDemoTexts();
 }
