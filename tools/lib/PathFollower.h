@@ -25,6 +25,7 @@ struct CarOnGround {
 struct DriverCommand {
     bool throttle = false;
     float roll = 0.0f;  // the remote's roll: positive steers left, 0 none
+    bool brake = false;  // the car runs too fast for the path here
 };
 
 class PathFollower {
