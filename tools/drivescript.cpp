@@ -52,9 +52,8 @@ __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(
 constexpr const char* kResultsPackage = "FePostRaceResults.fng";
 // After the script's last line the run goes on this long, as the demo's does.
 constexpr long kFramesAfterLastLine = 423;
-// A car this far off the path and slower than this (m, m/s) is put back on
-// the road with a press of this many frames, at most once in kResetWait.
-constexpr float kLost = 20.0f, kStuckSpeed = 4.0f;
+// A car stuck off the road is put back on it with a press of this many
+// frames, at most once in kResetWait.
 constexpr long kResetPress = 2, kResetWait = 120;
 
 struct ScriptLine {
@@ -223,7 +222,7 @@ void DriveBeforeFrame()
     // Stuck off the path (knocked off the road, say): the reset button puts
     // the car back on the road, as a player would.
     if (r.frame < r.resetUntil) return;
-    if (std::fabs(r.follower->Offset()) > kLost && seen.speed < kStuckSpeed && r.frame > r.resetUntil + kResetWait) {
+    if (r.follower->Stuck(seen) && r.frame > r.resetUntil + kResetWait) {
         Say(r.frame + 1, "remote0 buttons=MINUS");
         r.resetUntil = r.frame + kResetPress;
         ++r.resets;

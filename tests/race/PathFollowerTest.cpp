@@ -68,6 +68,22 @@ TEST(PathFollower, HoldsThePathsSpeedWithSlack)
     EXPECT_EQ(follower.Nearest(), 40u);
 }
 
+// Stuck: far off the path and nearly stopped; a car on it or still driving is not.
+TEST(PathFollower, IsStuckOnlyFarOffThePathAndNearlyStopped)
+{
+    const struct {
+        float y, speed;
+        bool stuck;
+    } cases[] = {{25.0f, 1.0f, true}, {-25.0f, 1.0f, true}, {25.0f, 6.0f, false}, {10.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        PathFollower follower(Straight());
+        CarOnGround car;
+        car.x = 50.0f, car.y = c.y, car.speed = c.speed;
+        follower.Steer(car);
+        EXPECT_EQ(follower.Stuck(car), c.stuck) << c.y << " m off, " << c.speed << " m/s";
+    }
+}
+
 // The brake only once the car runs well over the speed the path has ahead,
 // never while it is under it.
 TEST(PathFollower, AsksForTheBrakeOnlyWellOverThePathsSpeed)

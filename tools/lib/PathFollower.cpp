@@ -23,8 +23,15 @@ constexpr float kSpeedSlack = 0.5f;
 constexpr float kBrakeSlack = 3.0f;
 // How far along the path the nearest point is looked for, in samples.
 constexpr size_t kSearchAhead = 300;
+// Stuck: this far off the path (m) and slower than this (m/s).
+constexpr float kLost = 20.0f, kStuckSpeed = 4.0f;
 
 }  // namespace
+
+bool PathFollower::Stuck(const CarOnGround& car) const
+{
+    return std::fabs(mOffset) > kLost && car.speed < kStuckSpeed;
+}
 
 DriverCommand PathFollower::Steer(const CarOnGround& car)
 {
