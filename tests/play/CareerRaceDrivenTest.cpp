@@ -30,7 +30,6 @@
 #include "gameplay/GPickUpRockets.h"
 #include "host/nand/NAND.h"
 #include "lib/CarOnGroundSeen.h"
-#include "menus/hud/FEPickUp.h"
 #include "sim/interfaces/IEngine.h"
 #include "support/SaveFolder.h"
 #include "tests/play/DemoLoopPath.h"
@@ -41,6 +40,8 @@ namespace fs = std::filesystem;
 using namespace demo_game;
 using quick_race::InRaceState;
 using quick_race::PlayerCar;
+using demo_race_hud::HudPickUp;
+using demo_race_hud::ShownPickUpIcon;
 
 namespace career_race_driven {
 
@@ -81,6 +82,7 @@ struct PickUpSeen {
     int iconShown = -1;  // the kind whose icon the HUD drew, -2 none
     bool nitrousFilled = false;  // a nitro: the car's nitrous rose, the bottle's fill ran
     long firedFrame = -1;
+    const GPickUp* fired = nullptr;  // the rocket the taps were for
     bool rocketFlew = false, stillHeld = false;
     int iconAfterFiring = -1;
 };
@@ -113,39 +115,21 @@ struct Run {
 Run gRun;
 quick_race::Remote gRemote(&gRun.frame);
 
-FEPickUp* HudPickUp()
-{
-    FEngHud* hud = demo_race_hud::PlayerHud();
-    return hud != nullptr ? hud->pPickUp : nullptr;
-}
-
-// The pick-up kind whose icon the HUD draws (its group shown and the icon
-// not clear), -2 for none.
-int ShownPickUpIcon()
-{
-    const FEPickUp* hud = HudPickUp();
-    if (hud == nullptr || hud->mZYLPickUpGroup == nullptr) return -2;
-    const auto drawn = [](const FEObject* o) {
-        return o != nullptr && !(o->Flags & FF_Hidden) && o->GetObjData() != nullptr && o->GetObjData()->Col.a > 0;
-    };
-    if (!drawn(hud->mZYLPickUpGroup)) return -2;
-    for (int type = 0; type < ePickUpType_Total; ++type)
-        if (drawn(hud->IconOf(static_cast<ePickUpType>(type)))) return type;
-    return -2;
-}
-
 float Nitrous(const ISimable& simable)
 {
     const IEngine* engine = UCOM::QueryInterface<IEngine>(const_cast<ISimable*>(&simable));
     return engine != nullptr ? engine->GetPowerslideNOSCapacity() + engine->GetNOSCapacity() : 0.0f;
 }
 
-bool RocketInFlight()
+// The player's rocket flies: still one of the race's pick-ups (a rocket
+// goes once its flight is over), with its projectile out.
+bool InFlight(const GPickUp* fired)
 {
     const GPickUpManager& all = GManager::Get().mPickUpMan;
     for (int i = 0; i < all.GetCount(); ++i)
-        if (const auto* rocket = dynamic_cast<const GPickUpRocket*>(all.Get(i)); rocket != nullptr && rocket->GetProjectile())
-            return true;
+        if (all.Get(i) == fired)
+            if (const auto* rocket = dynamic_cast<const GPickUpRocket*>(fired); rocket != nullptr)
+                return rocket->GetProjectile() != nullptr;
     return false;
 }
 
@@ -193,11 +177,14 @@ std::string PickUps(const ISimable& simable)
     const GRacerInfo* racer = quick_race::PlayerInfo();
     const GPickUp* held = racer != nullptr ? racer->GetPickUp() : nullptr;
     // Not while the nitrous is held: the taps must be taps.
-    if (since >= kFireAfter && last.firedFrame < 0 && r.frame >= r.nitrousUntil) last.firedFrame = r.frame;
+    if (since >= kFireAfter && last.firedFrame < 0 && r.frame >= r.nitrousUntil) {
+        last.firedFrame = r.frame;
+        last.fired = held;
+    }
     if (last.firedFrame < 0) return "";
     const long t = r.frame - last.firedFrame;
     if (t == kTapGap * 3) last.stillHeld = held != nullptr;
-    if (t <= kFireAfter) last.rocketFlew = last.rocketFlew || RocketInFlight();
+    if (t <= kFireAfter) last.rocketFlew = last.rocketFlew || InFlight(last.fired);
     if (t == kFireAfter) last.iconAfterFiring = ShownPickUpIcon();
     if (t < quick_race::Remote::kPressFrames || (t >= kTapGap && t < kTapGap + quick_race::Remote::kPressFrames))
         return "A";
@@ -331,6 +318,7 @@ TEST_F(CareerRaceDriven, ThePickUpsOnTheLoopAreGatheredShownOnTheHudAndTheRocket
             ++rockets;
             EXPECT_EQ(p.iconShown, ePickUpType_Rocket) << "the held rocket on the HUD";
             ASSERT_GE(p.firedFrame, 0);
+            EXPECT_NE(p.fired, nullptr) << "no rocket held when the taps began";
             EXPECT_FALSE(p.stillHeld) << "A twice quickly fires it";
             EXPECT_TRUE(p.rocketFlew) << "no rocket in flight after the pick-up button";
             EXPECT_EQ(p.iconAfterFiring, -2) << "the icon leaves once it is used";
