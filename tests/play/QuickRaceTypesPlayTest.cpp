@@ -15,10 +15,11 @@
 // placed by the distance he drove, and the circuit is
 // driven round the demo loop (tests/play/DemoLoopPath.h), braking before
 // its corners, to its lap's end. The team race has a pick-up
-// on the road: its driver keeps to the box's line, gathers it and fires it
-// (A twice quickly), and it runs its warp speed. The timed circuit and the
-// elimination race run round the loop and are played left alone after GO
-// too: their rivals race its road all the same.
+// on the road: its driver keeps to the box's line, gathers it (the HUD
+// shows its icon) and fires it (A twice quickly), and it runs its warp
+// speed. The timed circuit and the elimination race run round the loop and
+// are played left alone after GO too: their rivals race its road all the
+// same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -99,8 +100,9 @@ constexpr long kBrakeTap = 6, kBrakeGap = 60;
 // each once the car is 3 m/s too fast.
 constexpr float kLoopInside = 5.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f, kBrakeOver = 3.0f;
 
-// The pick-up is fired this long after it was gathered, by A twice 6 frames apart.
-constexpr long kFireAfter = 60, kTapGap = 6;
+// The pick-up is fired this long after it was gathered, by A twice 6 frames
+// apart; the HUD's icon is looked at half way to it, and as long after it.
+constexpr long kFireAfter = 60, kTapGap = 6, kIconSeenAfter = 30;
 
 // A drag racer's shift: A pressed at this share of the redline, once a gear,
 // up to fourth; from there the car is left at its redline, which an
@@ -167,6 +169,7 @@ struct RaceSeen {
     bool pickUp = false;
     long boxFrame = -1, gatheredFrame = -1, firedFrame = -1;
     int pickUpType = -1;
+    int iconHeld = -1, iconAfterUse = -1;  // the icons the HUD drew, -2 none
     bool stillHeld = false;
     float warpSpeed = 0.0f;
     // The whole seconds the HUD's message board showed while racing, in
@@ -282,10 +285,12 @@ std::string PickUpDriving(ISimable& car, PathFollower& follower)
         r.gatheredFrame = r.frame;
         r.pickUpType = held->mType;
     }
+    if (r.gatheredFrame >= 0 && r.frame == r.gatheredFrame + kIconSeenAfter) r.iconHeld = demo_race_hud::ShownPickUpIcon();
     if (r.gatheredFrame >= 0 && r.firedFrame < 0 && r.frame == r.gatheredFrame + kFireAfter) r.firedFrame = r.frame;
     if (r.firedFrame >= 0) {
         const long t = r.frame - r.firedFrame;
         if (t == kTapGap * 3) r.stillHeld = held != nullptr;
+        if (t == kFireAfter) r.iconAfterUse = demo_race_hud::ShownPickUpIcon();
         if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(&car))
             r.warpSpeed = std::max(r.warpSpeed, vehicle->GetArcadeStatus().mWarpSpeedTimer);
         if (t < quick_race::Remote::kPressFrames || (t >= kTapGap && t < kTapGap + quick_race::Remote::kPressFrames))
@@ -545,9 +550,11 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GE(gRun.boxFrame, gRun.goFrame);
         ASSERT_GE(gRun.gatheredFrame, 0) << "the box never gathered";
         EXPECT_EQ(gRun.pickUpType, ePickUpType_WarpSpeed);
+        EXPECT_EQ(gRun.iconHeld, ePickUpType_WarpSpeed) << "the held warp speed's icon on the HUD";
         ASSERT_GE(gRun.firedFrame, 0);
         EXPECT_FALSE(gRun.stillHeld) << "A twice quickly fires it";
         EXPECT_GT(gRun.warpSpeed, 0.0f) << "its warp speed ran";
+        EXPECT_EQ(gRun.iconAfterUse, -2) << "the icon leaves once it is used";
     }
 }
 
