@@ -151,6 +151,12 @@ struct GXRasterLodMemo {
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,
                         GXRasterLodMemo* memo = nullptr);
+// What a quad of a map filtered bilinearly within and between its levels,
+// without anisotropy, reads at normalised coordinates (its four pixels'):
+// the first level, the second, and the second's weight in 1/256, as
+// GXRasterSampleQuad decides them.
+void GXRasterQuadLevels(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 ls[4], const f32 lt[4],
+                        u32 out[3]);
 // Two maps that read alike at any coordinate apart from their texels: the
 // same sizes of every level, filters, wraps and level-of-detail settings.
 bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
@@ -216,20 +222,23 @@ struct GXRasterTevStart {
 
 // A draw whose rows of pixels can be shaded eight at a time with the
 // processor's AVX2 (GXRasterDrawSpans): up to eight stages, none comparing
-// or indirect, reading the draw's constants, the registers and plain reads
-// of textures of one bilinear level under clamp or a repeat on sides of a
-// power of two; nothing rasterised; no alpha compare. The post effects'
-// full-screen passes draw so. Worked out with the stages' plans.
+// or indirect, reading the draw's constants, the registers, the rasterised
+// channels and plain bilinear reads, of one level or mipmapped (without
+// anisotropy), under clamp or a repeat on sides of a power of two. The post
+// effects' full-screen passes draw so, and most of the scene. Worked out
+// with the stages' plans.
 constexpr u32 GX_RASTER_SPAN_STAGES = 8, GX_RASTER_SPAN_SLOTS = 8;
 struct GXRasterSpanStage {
     // For inputs a to d of red to alpha, the value read: 0-15 a register's
-    // channel (4 register + channel), 16-43 a constant, 64 + 4 slot + channel
-    // a texel read.
+    // channel (4 register + channel), 16-43 a constant, 48-55 a rasterised
+    // channel's (48 + 4 channel + component), 64 + 4 slot + channel a texel
+    // read.
     u8 in[4][4] = {};
     u8 colourOut = 0, alphaOut = 3;  // the register values written (green and blue follow red)
     // The maps read now, at `coord`, into slots `slot` on (the first map's
     // footprint serving them all), scaled by the first map's size.
     u8 reads = 0, slot = 0, coord = 0;
+    bool mip = false;  // they read the levels each quad's level of detail picks
     u8 map[GX_MAX_TEXMAP] = {};
     f32 size[2] = {1, 1};
     // Colour, then alpha: r = clamp(d 2^(8 - shift) + biasScaled +- ((lerp +
@@ -248,7 +257,10 @@ struct GXRasterSpanStage {
 struct GXRasterSpan {
     bool on = false;
     bool test = false, write = false;  // compares its depths (other than ALWAYS); writes them
+    bool alphaTest = false;            // its alpha compare may discard pixels
+    bool mip = false;                  // a stage reads mipmapped
     u8 stages = 0;
+    u8 channels = 0;  // the rasterised channels the stages read (bit 0, bit 1)
     s32 value[44] = {};  // the registers as the stages start, then the konstants and constants
     GXRasterSpanStage stage[GX_RASTER_SPAN_STAGES];
 };

@@ -36,9 +36,10 @@ GX_SPAN_STEP __m256 Weights(__m256i e, __m256d invArea) {
 }
 
 // A coordinate in texels, less half a texel, split into the texel below and
-// the next one's weight in 1/256 (Texels, Floor and Split of the sampler).
-GX_SPAN_STEP void Split(__m256 coord, f32 size, __m256i* whole, __m256i* weight) {
-    __m256 x = _mm256_mul_ps(coord, _mm256_set1_ps(size));
+// the next one's weight in 1/256 (Texels, Floor and Split of the sampler),
+// each lane in a level of its own size.
+GX_SPAN_STEP void Split(__m256 coord, __m256 size, __m256i* whole, __m256i* weight) {
+    __m256 x = _mm256_mul_ps(coord, size);
     const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(x, x), _mm256_setzero_ps(), _CMP_EQ_OQ);
     x = _mm256_and_ps(_mm256_min_ps(_mm256_max_ps(x, _mm256_set1_ps(-8388608.0f)), _mm256_set1_ps(8388608.0f)), finite);
     const __m256 fx = _mm256_sub_ps(x, _mm256_set1_ps(0.5f));
@@ -51,10 +52,11 @@ GX_SPAN_STEP void Split(__m256 coord, f32 size, __m256i* whole, __m256i* weight)
     *weight = _mm256_sub_epi32(vi, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_set1_ps(0.5f), _CMP_GE_OS)));
 }
 
-// A texel index and the next along an axis of n texels: clamped, or a
-// repeat on a side of a power of two.
-GX_SPAN_STEP void WrapAxis(__m256i i, s32 n, u32 wrap, __m256i* a, __m256i* b) {
-    const __m256i j = _mm256_add_epi32(i, _mm256_set1_epi32(1)), last = _mm256_set1_epi32(n - 1);
+// A texel index and the next along an axis of n texels (each lane its
+// own): clamped, or a repeat on a side of a power of two.
+GX_SPAN_STEP void WrapAxis(__m256i i, __m256i n, u32 wrap, __m256i* a, __m256i* b) {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i j = _mm256_add_epi32(i, one), last = _mm256_sub_epi32(n, one);
     if (wrap == GX_REPEAT) {
         *a = _mm256_and_si256(i, last), *b = _mm256_and_si256(j, last);
         return;
@@ -97,61 +99,162 @@ GX_SPAN_STEP __m256 Interpolated(__m256 w0, __m256 w1, __m256 w2, f32 v0, f32 v1
                          _mm256_mul_ps(w2, _mm256_set1_ps(v2)));
 }
 
-// A stage's plain reads of eight pixels into their slots' channels: the
-// coordinate scaled to the first map's texels and back, as the stage does,
-// its footprint in the first map's level (the others read alike), and each
-// map's four texels mixed across and then down.
-GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, const GXRasterSpanStage& st, __m256 w0,
-                       __m256 w1, __m256 w2, __m256i* texel) {
+// Eight pixels' normalised coordinates of a stage: divided by q, scaled to
+// the first map's texels and back, as the stage does.
+GX_SPAN_STEP void Coordinates(const GXRasterTriangle& t, const GXRasterSpanStage& st, const __m256 w[3], __m256* s,
+                              __m256* tt) {
     const u32 c = st.coord;
-    const __m256 q = Interpolated(w0, w1, w2, t.tex[0][c][2], t.tex[1][c][2], t.tex[2][c][2]);
+    const __m256 q = Interpolated(w[0], w[1], w[2], t.tex[0][c][2], t.tex[1][c][2], t.tex[2][c][2]);
     const __m256 sizeS = _mm256_set1_ps(st.size[0]), sizeT = _mm256_set1_ps(st.size[1]);
-    const __m256 s = _mm256_div_ps(
-        _mm256_mul_ps(_mm256_div_ps(Interpolated(w0, w1, w2, t.tex[0][c][0], t.tex[1][c][0], t.tex[2][c][0]), q), sizeS),
+    *s = _mm256_div_ps(
+        _mm256_mul_ps(_mm256_div_ps(Interpolated(w[0], w[1], w[2], t.tex[0][c][0], t.tex[1][c][0], t.tex[2][c][0]), q), sizeS),
         sizeS);
-    const __m256 tt = _mm256_div_ps(
-        _mm256_mul_ps(_mm256_div_ps(Interpolated(w0, w1, w2, t.tex[0][c][1], t.tex[1][c][1], t.tex[2][c][1]), q), sizeT),
+    *tt = _mm256_div_ps(
+        _mm256_mul_ps(_mm256_div_ps(Interpolated(w[0], w[1], w[2], t.tex[0][c][1], t.tex[1][c][1], t.tex[2][c][1]), q), sizeT),
         sizeT);
-    const GXRasterTexture& first = *d.texture[st.map[0]];
-    const GXHostTexMap& map = d.map[st.map[0]];
-    const s32 w = s32(first.levelWidth[0]), h = s32(first.levelHeight[0]);
+}
+
+// Eight pixels' bilinear footprints in a level each (its texels' offset
+// in the image and its sides, lane by lane): each corner's texel, the
+// weights across and down as the multiply-adds take them, and whether every
+// pixel's second texel across follows its first.
+struct Footprint {
+    __m256i at[4], across, down;
+    bool adjacent;
+};
+GX_SPAN_STEP void FootprintOf(__m256 s, __m256 t, __m256i offset, __m256i w, __m256i h, const GXHostTexMap& map,
+                              Footprint* f) {
     __m256i x0, y0, wx, wy, xa, xb, ya, yb;
-    Split(s, f32(w), &x0, &wx);
-    Split(tt, f32(h), &y0, &wy);
+    Split(s, _mm256_cvtepi32_ps(w), &x0, &wx);
+    Split(t, _mm256_cvtepi32_ps(h), &y0, &wy);
     WrapAxis(x0, w, map.wrapS, &xa, &xb);
     WrapAxis(y0, h, map.wrapT, &ya, &yb);
-    const __m256i width = _mm256_set1_epi32(w);
-    ya = _mm256_mullo_epi32(ya, width), yb = _mm256_mullo_epi32(yb, width);
-    const __m256i at[4] = {_mm256_add_epi32(ya, xa), _mm256_add_epi32(ya, xb), _mm256_add_epi32(yb, xa),
-                           _mm256_add_epi32(yb, xb)};
-    // Across, a (256 - w) + b w; down, the rows less 2^15 each in one
-    // multiply-add, the sum less 2^23 rounded as (sum + 2^15) >> 16.
+    ya = _mm256_add_epi32(_mm256_mullo_epi32(ya, w), offset), yb = _mm256_add_epi32(_mm256_mullo_epi32(yb, w), offset);
+    f->at[0] = _mm256_add_epi32(ya, xa), f->at[1] = _mm256_add_epi32(ya, xb);
+    f->at[2] = _mm256_add_epi32(yb, xa), f->at[3] = _mm256_add_epi32(yb, xb);
     const __m256i whole = _mm256_set1_epi32(256);
-    const __m256i across = Pair(_mm256_sub_epi32(whole, wx), wx), down = Pair(_mm256_sub_epi32(whole, wy), wy);
+    f->across = Pair(_mm256_sub_epi32(whole, wx), wx), f->down = Pair(_mm256_sub_epi32(whole, wy), wy);
+    f->adjacent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, _mm256_set1_epi32(1)))) == -1;
+}
+
+// A map's bilinear reads through a footprint, channel by channel: across,
+// a (256 - w) + b w; down, the rows less 2^15 each in one multiply-add, the
+// sum less 2^23 rounded as (sum + 2^15) >> 16.
+GX_SPAN_STEP void Bilinear(const GXRasterTexture& tex, const Footprint& f, __m256i out[4]) {
+    const GXColor* texels = tex.texels.data();
+    __m256i corner[4];
+    if (f.adjacent) {
+        // A row's two texels are one 8-byte read (all but the clamped edges).
+        alignas(32) s32 top[8], bottom[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(top), f.at[0]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), f.at[2]);
+        Adjacent(texels, top, &corner[0], &corner[1]);
+        Adjacent(texels, bottom, &corner[2], &corner[3]);
+    } else {
+        const int* base = reinterpret_cast<const int*>(texels);
+        for (u32 k = 0; k < 4; ++k) corner[k] = _mm256_i32gather_epi32(base, f.at[k], 4);
+    }
     const __m256i sign = _mm256_set1_epi32(s32(0x80008000u)), round = _mm256_set1_epi32((1 << 23) + (1 << 15));
-    // Where every pixel's second texel across follows its first (all but
-    // the clamped edges), a row's two are one 8-byte read.
-    const bool adjacent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, _mm256_set1_epi32(1)))) == -1;
-    alignas(32) s32 top[8], bottom[8];
-    if (adjacent) _mm256_store_si256(reinterpret_cast<__m256i*>(top), at[0]), _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), at[2]);
+    for (u32 k = 0; k < 4; ++k) {
+        const __m256i top = _mm256_madd_epi16(Pair(Channel(corner[0], k), Channel(corner[1], k)), f.across);
+        const __m256i bottom = _mm256_madd_epi16(Pair(Channel(corner[2], k), Channel(corner[3], k)), f.across);
+        const __m256i sum = _mm256_madd_epi16(_mm256_xor_si256(Pair(top, bottom), sign), f.down);
+        out[k] = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 16);
+    }
+}
+
+// What a row's mipmapped reads need beyond its pixels' weights: the edge
+// values of its quads' other row (the level of detail is a quad's), and
+// the levels each quad of a span reads, worked out on the quad's first row
+// drawn and kept for its other.
+struct QuadRows {
+    __m256d invArea;
+    s32 pair = 0;       // the quads' row, y / 2
+    bool odd = false;   // the row is the quads' second
+    u32 span = 0;       // the span's place in the tile
+    __m256i other[3];   // the other row's edge values
+    s32 levelsPair[GX_RASTER_SPAN_STAGES][GX_RASTER_TILE / 8];
+    u32 levels[GX_RASTER_SPAN_STAGES][GX_RASTER_TILE / 8][4];  // each quad's l0 | l1 << 8 | mix << 16
+};
+
+// The levels the four quads of a row's span read for a mipmapped stage, a
+// quad's in both its pixels' lanes, as l0 | l1 << 8 | mix << 16.
+GX_SPAN_STEP __m256i QuadLevels(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 s,
+                                const __m256 tt, QuadRows& rows) {
+    const GXRasterSpanStage& st = d.span.stage[i];
+    u32* levels = rows.levels[i][rows.span];
+    if (rows.levelsPair[i][rows.span] != rows.pair) {
+        rows.levelsPair[i][rows.span] = rows.pair;
+        const __m256 w[3] = {Weights(rows.other[1], rows.invArea), Weights(rows.other[2], rows.invArea),
+                             Weights(rows.other[0], rows.invArea)};
+        __m256 os, ot;
+        Coordinates(t, st, w, &os, &ot);
+        alignas(32) f32 top[2][8], bottom[2][8];
+        _mm256_store_ps(top[0], rows.odd ? os : s), _mm256_store_ps(top[1], rows.odd ? ot : tt);
+        _mm256_store_ps(bottom[0], rows.odd ? s : os), _mm256_store_ps(bottom[1], rows.odd ? tt : ot);
+        const GXRasterTexture& first = *d.texture[st.map[0]];
+        const GXHostTexMap& map = d.map[st.map[0]];
+        for (u32 q = 0; q < 4; ++q) {
+            // Pixels (0, 0), (1, 0), (0, 1), (1, 1) of the quad.
+            const f32 ls[4] = {top[0][2 * q], top[0][2 * q + 1], bottom[0][2 * q], bottom[0][2 * q + 1]};
+            const f32 lt[4] = {top[1][2 * q], top[1][2 * q + 1], bottom[1][2 * q], bottom[1][2 * q + 1]};
+            u32 out[3];
+            GXRasterQuadLevels(first, map, ls, lt, out);
+            levels[q] = out[0] | out[1] << 8 | out[2] << 16;
+        }
+    }
+    return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))),
+                                       _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+}
+
+// A level of an image for each lane: its texels' offset, width and height.
+GX_SPAN_STEP void LevelLanes(const GXRasterTexture& tex, __m256i level, __m256i* offset, __m256i* w, __m256i* h) {
+    *offset = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.offset), level, 4);
+    *w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.levelWidth), level, 4);
+    *h = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.levelHeight), level, 4);
+}
+
+// A stage's plain reads of eight pixels into their slots' channels: the
+// first map's footprints (the others read alike) in its one level, or in
+// the levels each quad's level of detail picks, each map's texels mixed
+// across and down, and a mipmapped read's two levels mixed.
+GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 w[3], QuadRows& rows,
+                       __m256i* texel) {
+    const GXRasterSpanStage& st = d.span.stage[i];
+    __m256 s, tt;
+    Coordinates(t, st, w, &s, &tt);
+    const GXRasterTexture& first = *d.texture[st.map[0]];
+    const GXHostTexMap& map = d.map[st.map[0]];
+    Footprint f[2];
+    __m256i mix = _mm256_setzero_si256();
+    bool mixed = false;
+    if (!st.mip) {
+        FootprintOf(s, tt, _mm256_set1_epi32(s32(first.offset[0])), _mm256_set1_epi32(s32(first.levelWidth[0])),
+                    _mm256_set1_epi32(s32(first.levelHeight[0])), map, &f[0]);
+    } else {
+        const __m256i levels = QuadLevels(t, d, i, s, tt, rows), byte = _mm256_set1_epi32(0xFF);
+        mix = _mm256_srli_epi32(levels, 16);
+        __m256i offset, width, height;
+        LevelLanes(first, _mm256_and_si256(levels, byte), &offset, &width, &height);
+        FootprintOf(s, tt, offset, width, height, map, &f[0]);
+        mixed = !_mm256_testz_si256(mix, mix);
+        if (mixed) {
+            LevelLanes(first, _mm256_and_si256(_mm256_srli_epi32(levels, 8), byte), &offset, &width, &height);
+            FootprintOf(s, tt, offset, width, height, map, &f[1]);
+        }
+    }
     for (u32 m = 0; m < st.reads; ++m) {
         const GXRasterTexture& tex = *d.texture[st.map[m]];
-        const GXColor* texels = tex.texels.data() + tex.offset[0];
-        __m256i corner[4];
-        if (adjacent) {
-            Adjacent(texels, top, &corner[0], &corner[1]);
-            Adjacent(texels, bottom, &corner[2], &corner[3]);
-        } else {
-            const int* base = reinterpret_cast<const int*>(texels);
-            for (u32 k = 0; k < 4; ++k) corner[k] = _mm256_i32gather_epi32(base, at[k], 4);
-        }
         __m256i* out = texel + 4 * (st.slot + m);
-        for (u32 k = 0; k < 4; ++k) {
-            const __m256i top = _mm256_madd_epi16(Pair(Channel(corner[0], k), Channel(corner[1], k)), across);
-            const __m256i bottom = _mm256_madd_epi16(Pair(Channel(corner[2], k), Channel(corner[3], k)), across);
-            const __m256i sum = _mm256_madd_epi16(_mm256_xor_si256(Pair(top, bottom), sign), down);
-            out[k] = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 16);
-        }
+        Bilinear(tex, f[0], out);
+        if (!mixed) continue;
+        // The levels mixed (a (256 - m) + b m + 128) / 256, as the quads' 16-bit lanes do.
+        __m256i second[4];
+        Bilinear(tex, f[1], second);
+        const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(256), mix), half = _mm256_set1_epi32(128);
+        for (u32 k = 0; k < 4; ++k)
+            out[k] = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(out[k], rest), _mm256_mullo_epi32(second[k], mix)), half), 8);
     }
 }
 
@@ -198,8 +301,9 @@ GX_SPAN_STEP __m256i StoredDepth(__m256 zf, u32 pixelFmt) {
     return z;
 }
 
-// The pixels (bit per pixel) whose depths pass the compare against the stored ones.
-GX_SPAN_STEP u32 DepthPasses(u32 func, __m256i z, __m256i old) {
+// The pixels (bit per pixel) whose values pass a compare against the
+// references: depths against the stored ones, alphas against the draw's.
+GX_SPAN_STEP u32 Passes(u32 func, __m256i z, __m256i old) {
     // Unsigned compares through the signed ones.
     const __m256i sign = _mm256_set1_epi32(s32(0x80000000u));
     const __m256i a = _mm256_xor_si256(z, sign), b = _mm256_xor_si256(old, sign);
@@ -216,6 +320,18 @@ GX_SPAN_STEP u32 DepthPasses(u32 func, __m256i z, __m256i old) {
     default: pass = all; break;
     }
     return u32(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
+}
+
+// The pixels whose combined alphas pass the alpha compare (GXRasterAlphaPasses).
+GX_SPAN_STEP u32 AlphaPasses(const GXRasterDraw& d, __m256i alpha) {
+    const u8* a = d.alphaCompare;
+    const u32 p0 = Passes(a[0], alpha, _mm256_set1_epi32(a[1])), p1 = Passes(a[3], alpha, _mm256_set1_epi32(a[4]));
+    switch (a[2]) {
+    case GX_AOP_AND: return p0 & p1;
+    case GX_AOP_OR: return p0 | p1;
+    case GX_AOP_XOR: return p0 ^ p1;
+    default: return ~(p0 ^ p1) & 0xFFu;
+    }
 }
 
 // Fog's weight in 1/256 at eight depths (0 to 0xFFFFFF), as GXRasterFogQuad
@@ -241,36 +357,79 @@ GX_SPAN_STEP __m256i FogWeight(const GXRasterDraw& d, __m256 depth) {
         whole, _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(v, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(0.5f), _CMP_GE_OS)));
 }
 
-// The value an input reads: a register, a constant or a texel's channel.
-GX_SPAN_STEP __m256i Value(const GXRasterSpan& span, const __m256i* reg, const __m256i* texel, u32 v) {
-    return v < 16 ? reg[v] : v < 64 ? _mm256_set1_epi32(span.value[v]) : texel[v - 64];
+// Eight pixels' components of a rasterised channel (into ras[4 channel +
+// component]), as GXRasterChannelLanes works them: each (w0 c0 + w1 c1 + w2
+// c2) / (1 / w), clamped to 0-255 and rounded with the half added in double,
+// 0 where not finite; a flat channel's colour as it is.
+GX_SPAN_STEP void Rasterised(const GXRasterTriangle& t, u32 channels, __m256 w0, __m256 w1, __m256 w2, __m256i* ras) {
+    const u32 interpolated = channels & ~u32(t.flatChannels);
+    __m256 invW = _mm256_setzero_ps();
+    if (interpolated) invW = Interpolated(w0, w1, w2, t.invW[0], t.invW[1], t.invW[2]);
+    const __m256d half = _mm256_set1_pd(0.5);
+    for (u32 c = 0; c < 2; ++c) {
+        if (!(channels & (1u << c))) continue;
+        if (t.flatChannels & (1u << c)) {
+            const u8 flat[4] = {t.flat[c].r, t.flat[c].g, t.flat[c].b, t.flat[c].a};
+            for (u32 k = 0; k < 4; ++k) ras[4 * c + k] = _mm256_set1_epi32(flat[k]);
+            continue;
+        }
+        for (u32 k = 0; k < 4; ++k) {
+            const __m256 x = _mm256_div_ps(Interpolated(w0, w1, w2, t.colour[0][c][k], t.colour[1][c][k], t.colour[2][c][k]), invW);
+            const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(x, x), _mm256_setzero_ps(), _CMP_EQ_OQ);
+            const __m256 v = _mm256_and_ps(_mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)), finite);
+            const __m128i lo = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)), half));
+            const __m128i hi = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)), half));
+            ras[4 * c + k] = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        }
+    }
+}
+
+// The depth test of eight pixels in `mask` against the stored depths
+// (`stored` the first's), their depths interpolated: returns those that
+// pass, whose depths are written if the draw writes them.
+GX_SPAN_STEP u32 DepthTest(const GXRasterDraw& d, __m256 zf, u32* stored, u32 mask) {
+    const GXRasterSpan& span = d.span;
+    const __m256i z = StoredDepth(zf, d.pixelFmt);
+    __m256i* at = reinterpret_cast<__m256i*>(stored);
+    const __m256i old = _mm256_loadu_si256(at);
+    if (span.test) mask &= Passes(d.zFunc, z, old);
+    if (span.write && mask) _mm256_storeu_si256(at, Select(MaskLanes(mask), z, old));
+    return mask;
+}
+
+// A value clamped to a byte.
+GX_SPAN_STEP __m256i Byte(__m256i v) { return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255)); }
+
+// The value an input reads: a register, a constant, a rasterised channel's
+// component or a texel's channel.
+GX_SPAN_STEP __m256i Value(const GXRasterSpan& span, const __m256i* reg, const __m256i* ras, const __m256i* texel, u32 v) {
+    return v < 16 ? reg[v] : v < 44 ? _mm256_set1_epi32(span.value[v]) : v < 64 ? ras[v - 48] : texel[v - 64];
 }
 
 // Eight pixels of a row (bit p of `mask` the pixel at x + p) shaded and
 // stored at `at` (the first's index in the frame buffer), their weights for
 // the three vertices given.
 GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRasterEfb& efb, u32 at, u32 mask,
-                        __m256 w0, __m256 w1, __m256 w2) {
+                        const __m256 w[3], QuadRows& rows) {
     const GXRasterSpan& span = d.span;
-    // Depth is read by the depth test and by fog alone. With no alpha
-    // compare nothing is discarded after the combiner, so the test may come
-    // first either way; it writes the depths of the pixels that pass.
-    const bool fogged = d.fogType == GX_FOG_LIN;
+    // Depth is read by the depth test and by fog alone. The test comes
+    // first unless the draw compares after the combiner and its alpha
+    // compare may discard pixels (without one the order changes nothing);
+    // it writes the depths of the pixels that pass.
+    const bool fogged = d.fogType == GX_FOG_LIN, late = span.alphaTest && !d.zEarly;
+    const bool depth = span.test || span.write;
     __m256 zf = _mm256_setzero_ps();
-    if (span.test || span.write || fogged) zf = Interpolated(w0, w1, w2, t.z[0], t.z[1], t.z[2]);
-    if (span.test || span.write) {
-        const __m256i z = StoredDepth(zf, d.pixelFmt);
-        __m256i* depth = reinterpret_cast<__m256i*>(&efb.depth[at]);
-        const __m256i old = _mm256_loadu_si256(depth);
-        if (span.test) mask &= DepthPasses(d.zFunc, z, old);
+    if (depth || fogged) zf = Interpolated(w[0], w[1], w[2], t.z[0], t.z[1], t.z[2]);
+    if (depth && !late) {
+        mask = DepthTest(d, zf, &efb.depth[at], mask);
         if (!mask) return;
-        if (span.write) _mm256_storeu_si256(depth, Select(MaskLanes(mask), z, old));
     }
-    __m256i reg[16], texel[4 * GX_RASTER_SPAN_SLOTS];
+    __m256i reg[16], ras[8], texel[4 * GX_RASTER_SPAN_SLOTS];
     for (u32 v = 0; v < 16; ++v) reg[v] = _mm256_set1_epi32(span.value[v]);
+    if (span.channels) Rasterised(t, span.channels, w[0], w[1], w[2], ras);
     for (u32 i = 0; i < span.stages; ++i) {
         const GXRasterSpanStage& st = span.stage[i];
-        if (st.reads) Read(t, d, st, w0, w1, w2, texel);
+        if (st.reads) Read(t, d, i, w, rows, texel);
         // Every input is read before the stage writes.
         __m256i result[4];
         for (u32 k = 0; k < 4; ++k) {
@@ -278,25 +437,31 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
             if (st.form[k] == 1) {
                 result[k] = _mm256_set1_epi32(st.fixed[k]);
             } else if (st.form[k] == 2) {
-                result[k] = _mm256_min_epi32(_mm256_max_epi32(Value(span, reg, texel, st.in[3][k]), _mm256_set1_epi32(h.lo)),
+                result[k] = _mm256_min_epi32(_mm256_max_epi32(Value(span, reg, ras, texel, st.in[3][k]), _mm256_set1_epi32(h.lo)),
                                              _mm256_set1_epi32(h.hi));
             } else {
-                result[k] = Stage(h, Value(span, reg, texel, st.in[0][k]), Value(span, reg, texel, st.in[1][k]),
-                                  Value(span, reg, texel, st.in[2][k]), Value(span, reg, texel, st.in[3][k]));
+                result[k] = Stage(h, Value(span, reg, ras, texel, st.in[0][k]), Value(span, reg, ras, texel, st.in[1][k]),
+                                  Value(span, reg, ras, texel, st.in[2][k]), Value(span, reg, ras, texel, st.in[3][k]));
             }
         }
         for (u32 k = 0; k < 3; ++k) reg[st.colourOut + k] = result[k];
         reg[st.alphaOut] = result[3];
     }
-    // The last stage's output register, clamped to bytes, then fogged.
+    // The last stage's output register, clamped to bytes; the alpha
+    // compare on its alpha, the depth test after it; then fog.
     const GXRasterSpanStage& last = span.stage[span.stages - 1];
+    const __m256i alpha = Byte(reg[last.alphaOut]);
+    if (span.alphaTest) {
+        mask &= AlphaPasses(d, alpha);
+        if (late && mask) mask = DepthTest(d, zf, &efb.depth[at], mask);
+        if (!mask) return;
+    }
     const __m256i fog = fogged ? FogWeight(d, zf) : _mm256_setzero_si256();
-    __m256i colour = _mm256_setzero_si256();
-    for (u32 k = 0; k < 4; ++k) {
-        const __m256i v = reg[k < 3 ? last.colourOut + k : last.alphaOut];
-        __m256i byte = _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+    __m256i colour = _mm256_slli_epi32(alpha, 24);
+    for (u32 k = 0; k < 3; ++k) {
+        __m256i byte = Byte(reg[last.colourOut + k]);
         // Each colour channel (x (256 - w) + fog w + 128) / 256; alpha mixes with itself and stays.
-        if (fogged && k < 3)
+        if (fogged)
             byte = _mm256_srli_epi32(
                 _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(byte, _mm256_sub_epi32(_mm256_set1_epi32(256), fog)),
                                                   _mm256_mullo_epi32(_mm256_set1_epi32(d.fogColour[k]), fog)),
@@ -319,8 +484,18 @@ GX_SPAN_AVX2 bool DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
     s64 ex[3], ey[3], eRow[3];
     if (!GXRasterEdges(t, 16 * s64(xs0) + 8, 16 * s64(y0) + 8, 16 * s64(x1 + 8) + 8, 16 * s64(y1) + 8, ex, ey, eRow))
         return false;
+    QuadRows rows;
+    if (d.span.mip) {
+        // The quads' other rows, one before the first and one after the last, fit too.
+        s64 wex[3], wey[3], we[3];
+        if (!GXRasterEdges(t, 16 * s64(xs0) + 8, 16 * s64(y0 & ~1) + 8, 16 * s64(x1 + 8) + 8, 16 * s64(y1 + 1) + 8, wex,
+                           wey, we))
+            return false;
+        for (auto& stage : rows.levelsPair) std::fill(stage, stage + GX_RASTER_TILE / 8, -1);
+    }
     GXRasterEfb& efb = GXRasterFrame();
     const __m256d ia = _mm256_set1_pd(1.0 / double(t.area));
+    rows.invArea = ia;
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i row[3], stepX[3], stepY[3], threshold[3];
     for (u32 i = 0; i < 3; ++i) {
@@ -333,6 +508,7 @@ GX_SPAN_AVX2 bool DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
     for (s32 y = y0; y < y1; ++y) {
         __m256i e[3] = {row[0], row[1], row[2]};
         for (u32 i = 0; i < 3; ++i) row[i] = _mm256_add_epi32(row[i], stepY[i]);
+        rows.pair = y >> 1, rows.odd = y & 1;
         for (s32 x = xs0; x < x1; x += 8) {
             const __m256i inside = _mm256_and_si256(
                 _mm256_and_si256(_mm256_cmpgt_epi32(e[0], threshold[0]), _mm256_cmpgt_epi32(e[1], threshold[1])),
@@ -340,9 +516,15 @@ GX_SPAN_AVX2 bool DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
             // The pixels within the columns drawn.
             const u32 columns = (0xFFu << std::max(x0 - x, 0) & 0xFFu) & (0xFFu >> std::max(x + 8 - x1, 0));
             const u32 mask = u32(_mm256_movemask_ps(_mm256_castsi256_ps(inside))) & columns;
-            if (mask)
-                Shade(t, d, efb, u32(y) * GX_EFB_WIDTH + u32(x), mask, Weights(e[1], ia), Weights(e[2], ia),
-                      Weights(e[0], ia));
+            if (mask) {
+                if (d.span.mip) {
+                    rows.span = u32(x - tx) / 8;
+                    for (u32 i = 0; i < 3; ++i)
+                        rows.other[i] = rows.odd ? _mm256_sub_epi32(e[i], stepY[i]) : _mm256_add_epi32(e[i], stepY[i]);
+                }
+                const __m256 w[3] = {Weights(e[1], ia), Weights(e[2], ia), Weights(e[0], ia)};
+                Shade(t, d, efb, u32(y) * GX_EFB_WIDTH + u32(x), mask, w, rows);
+            }
             for (u32 i = 0; i < 3; ++i) e[i] = _mm256_add_epi32(e[i], stepX[i]);
         }
     }

@@ -380,13 +380,18 @@ void PlanSpan(GXRasterDraw* draw) {
     GXRasterDraw& d = *draw;
     GXRasterSpan& span = d.span;
     span = GXRasterSpan();
-    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0 || GXRasterAlphaTested(d)) return;
-    auto readable = [&](u32 m) {
+    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0) return;
+    // Bilinear in one level, or between levels (bit 1 of the result) too.
+    auto readable = [&](u32 m) -> u32 {
         const GXRasterTexture* tex = d.texture[m];
         const GXHostTexMap& map = d.map[m];
+        if (!tex || tex->unreadable || map.magFilter != GX_LINEAR || map.maxAniso != GX_ANISO_1) return 0;
+        const bool mip = map.minFilter == GX_LIN_MIP_NEAR || map.minFilter == GX_LIN_MIP_LIN;
+        if (map.minFilter != GX_LINEAR && !mip) return 0;
         auto quick = [](u32 wrap, u32 n) { return wrap == GX_CLAMP || (wrap == GX_REPEAT && (n & (n - 1)) == 0); };
-        return tex && !tex->unreadable && map.minFilter == GX_LINEAR && map.magFilter == GX_LINEAR &&
-               map.maxAniso == GX_ANISO_1 && quick(map.wrapS, tex->levelWidth[0]) && quick(map.wrapT, tex->levelHeight[0]);
+        for (u32 l = 0; l < (mip ? tex->levels : 1); ++l)
+            if (!quick(map.wrapS, tex->levelWidth[l]) || !quick(map.wrapT, tex->levelHeight[l])) return 0;
+        return mip ? 3 : 1;
     };
     for (u32 v = 0; v < 44; ++v) span.value[v] = d.tevStart.lanes[v / 4][v % 4][0];
     // The registers' values while they are the same for every pixel (bit
@@ -401,18 +406,28 @@ void PlanSpan(GXRasterDraw* draw) {
         if (plan.steps & STEP_READ_NOW) {
             if (plan.slot + plan.groupSize > ROW_SLOTS + GX_RASTER_SPAN_SLOTS) return;
             for (u32 k = 0; k < plan.groupSize; ++k) {
-                if (!readable(plan.group[k])) return;
+                const u32 how = readable(plan.group[k]);
+                if (!how) return;
                 out.map[k] = plan.group[k];
+                out.mip = how == 3;
             }
+            span.mip = span.mip || out.mip;
             out.reads = plan.groupSize, out.slot = u8(plan.slot - ROW_SLOTS), out.coord = d.stage[i].coord;
             out.size[0] = plan.size[0], out.size[1] = plan.size[1];
         }
         for (u32 k = 0; k < 4; ++k)
             for (u32 c = 0; c < 4; ++c) {
                 const u32 value = plan.in[k][c], row = value / 4;
-                if (row < GX_RASTER_TEV_START_ROWS) out.in[k][c] = u8(value);
-                else if (row >= ROW_SLOTS && row < ROW_SLOTS + GX_RASTER_SPAN_SLOTS) out.in[k][c] = u8(64 + value - 4 * ROW_SLOTS);
-                else return;  // rasterised
+                if (row < GX_RASTER_TEV_START_ROWS) {
+                    out.in[k][c] = u8(value);
+                } else if (row >= ROW_SLOTS && row < ROW_SLOTS + GX_RASTER_SPAN_SLOTS) {
+                    out.in[k][c] = u8(64 + value - 4 * ROW_SLOTS);
+                } else if (row == ROW_RAS || row == ROW_RAS + 1) {
+                    out.in[k][c] = u8(48 + value - 4 * ROW_RAS);
+                    span.channels |= u8(1u << (row - ROW_RAS));
+                } else {
+                    return;  // the bump alpha
+                }
             }
         out.colourOut = plan.colourOut, out.alphaOut = plan.alphaOut;
         const GXRasterTevOp* ops[2] = {&plan.colourOp, &plan.alphaOp};
@@ -432,12 +447,12 @@ void PlanSpan(GXRasterDraw* draw) {
             bool all = true;
             for (u32 k = 0; k < 4; ++k) {
                 const u32 v = out.in[k][c];
-                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 64);
-                in[k] = v < 16 ? known[v] : v < 64 ? span.value[v] : 0;
+                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 44);
+                in[k] = v < 16 ? known[v] : v < 44 ? span.value[v] : 0;
             }
             const u8* op = c < 3 ? d.stage[i].colorOp : d.stage[i].alphaOp;
             const GXRasterSpanStage::Half& half = out.half[c / 3];
-            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 64 && span.value[out.in[k][c]] == 0; };
+            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 44 && span.value[out.in[k][c]] == 0; };
             if (all) {
                 out.form[c] = 1;
                 out.fixed[c] = results[c] = GXRasterTevChannel(in[0], in[1], in[2], in[3], op[0], op[1], op[2], op[3] != 0);
@@ -456,6 +471,7 @@ void PlanSpan(GXRasterDraw* draw) {
     span.stages = d.numStages;
     span.test = d.zCompare && d.zFunc != GX_ALWAYS;
     span.write = d.zCompare && d.zUpdate;
+    span.alphaTest = GXRasterAlphaTested(d);
     span.on = true;
 }
 
