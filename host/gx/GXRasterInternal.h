@@ -261,6 +261,7 @@ struct GXRasterSpan {
     bool mip = false;                  // a stage reads mipmapped
     u8 stages = 0;
     u8 channels = 0;  // the rasterised channels the stages read (bit 0, bit 1)
+    u16 regsRead = 0;  // the register values read before a stage writes them (bit per value)
     s32 value[44] = {};  // the registers as the stages start, then the konstants and constants
     GXRasterSpanStage stage[GX_RASTER_SPAN_STAGES];
 };
@@ -363,8 +364,7 @@ void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw
 void GXRasterDrawTileRows(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
 // The same as GXRasterDrawTileRows for a draw whose span plan is on, eight
 // pixels of a row at a time, the same to the byte; false (nothing drawn)
-// where the processor has no AVX2, the triangle's edge values need more
-// than 32 bits there, or spans are turned off.
+// where the processor has no AVX2 or spans are turned off.
 bool GXRasterDrawSpans(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
 // Turns the span path on or off (on by default; tests compare the two), and
 // counts the triangles it has drawn in a tile.

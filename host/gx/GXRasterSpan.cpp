@@ -28,10 +28,14 @@ bool HasAvx2() {
 }
 
 // Eight single-precision weights: each edge value times 1 / area in double,
-// rounded to single (BarycentricWeights of the quad path).
-GX_SPAN_STEP __m256 Weights(__m256i e, __m256d invArea) {
-    const __m128 lo = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(e)), invArea));
-    const __m128 hi = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(e, 1)), invArea));
+// rounded to single (BarycentricWeights of the quad path). The values are
+// a span's first plus each pixel's step from it: whole numbers below 2^53,
+// whose sum in double is exact, so no 64-bit lane is needed.
+GX_SPAN_STEP __m256 Weights(__m256i delta, double base, __m256d invArea) {
+    const __m256d b = _mm256_set1_pd(base);
+    const __m128 lo = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(delta)), b), invArea));
+    const __m128 hi =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(delta, 1)), b), invArea));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
 }
 
@@ -163,16 +167,23 @@ GX_SPAN_STEP void Bilinear(const GXRasterTexture& tex, const Footprint& f, __m25
     }
 }
 
-// What a row's mipmapped reads need beyond its pixels' weights: the edge
-// values of its quads' other row (the level of detail is a quad's), and
-// the levels each quad of a span reads, worked out on the quad's first row
-// drawn and kept for its other.
-struct QuadRows {
+// What a triangle's spans in a tile share: every value the stages'
+// inputs read, in one table numbered as GXRasterSpanStage::in numbers them
+// (the registers, the draw's constants, the rasterised channels'
+// components, the texels read), the edges' steps from a span's first pixel
+// to each of its pixels, and for mipmapped reads the edge values of the
+// quads' other row and the levels each quad of a span reads, worked out on
+// the quad's first row drawn and kept for its other (the level of detail is
+// a quad's).
+constexpr u32 VALUE_RAS = 48, VALUE_TEXEL = 64;
+struct Spans {
+    __m256i value[VALUE_TEXEL + 4 * GX_RASTER_SPAN_SLOTS];
+    __m256i delta[3];
     __m256d invArea;
-    s32 pair = 0;       // the quads' row, y / 2
-    bool odd = false;   // the row is the quads' second
-    u32 span = 0;       // the span's place in the tile
-    __m256i other[3];   // the other row's edge values
+    s32 pair = 0;      // the quads' row, y / 2
+    bool odd = false;  // the row is the quads' second
+    u32 span = 0;      // the span's place in the tile
+    double other[3];      // the other row's edge values at the span's first pixel
     s32 levelsPair[GX_RASTER_SPAN_STAGES][GX_RASTER_TILE / 8];
     u32 levels[GX_RASTER_SPAN_STAGES][GX_RASTER_TILE / 8][4];  // each quad's l0 | l1 << 8 | mix << 16
 };
@@ -180,18 +191,18 @@ struct QuadRows {
 // The levels the four quads of a row's span read for a mipmapped stage, a
 // quad's in both its pixels' lanes, as l0 | l1 << 8 | mix << 16.
 GX_SPAN_STEP __m256i QuadLevels(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 s,
-                                const __m256 tt, QuadRows& rows) {
+                                const __m256 tt, Spans& sp) {
     const GXRasterSpanStage& st = d.span.stage[i];
-    u32* levels = rows.levels[i][rows.span];
-    if (rows.levelsPair[i][rows.span] != rows.pair) {
-        rows.levelsPair[i][rows.span] = rows.pair;
-        const __m256 w[3] = {Weights(rows.other[1], rows.invArea), Weights(rows.other[2], rows.invArea),
-                             Weights(rows.other[0], rows.invArea)};
+    u32* levels = sp.levels[i][sp.span];
+    if (sp.levelsPair[i][sp.span] != sp.pair) {
+        sp.levelsPair[i][sp.span] = sp.pair;
+        const __m256 w[3] = {Weights(sp.delta[1], sp.other[1], sp.invArea), Weights(sp.delta[2], sp.other[2], sp.invArea),
+                             Weights(sp.delta[0], sp.other[0], sp.invArea)};
         __m256 os, ot;
         Coordinates(t, st, w, &os, &ot);
         alignas(32) f32 top[2][8], bottom[2][8];
-        _mm256_store_ps(top[0], rows.odd ? os : s), _mm256_store_ps(top[1], rows.odd ? ot : tt);
-        _mm256_store_ps(bottom[0], rows.odd ? s : os), _mm256_store_ps(bottom[1], rows.odd ? tt : ot);
+        _mm256_store_ps(top[0], sp.odd ? os : s), _mm256_store_ps(top[1], sp.odd ? ot : tt);
+        _mm256_store_ps(bottom[0], sp.odd ? s : os), _mm256_store_ps(bottom[1], sp.odd ? tt : ot);
         const GXRasterTexture& first = *d.texture[st.map[0]];
         const GXHostTexMap& map = d.map[st.map[0]];
         for (u32 q = 0; q < 4; ++q) {
@@ -218,8 +229,7 @@ GX_SPAN_STEP void LevelLanes(const GXRasterTexture& tex, __m256i level, __m256i*
 // first map's footprints (the others read alike) in its one level, or in
 // the levels each quad's level of detail picks, each map's texels mixed
 // across and down, and a mipmapped read's two levels mixed.
-GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 w[3], QuadRows& rows,
-                       __m256i* texel) {
+GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 w[3], Spans& sp) {
     const GXRasterSpanStage& st = d.span.stage[i];
     __m256 s, tt;
     Coordinates(t, st, w, &s, &tt);
@@ -232,7 +242,7 @@ GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, 
         FootprintOf(s, tt, _mm256_set1_epi32(s32(first.offset[0])), _mm256_set1_epi32(s32(first.levelWidth[0])),
                     _mm256_set1_epi32(s32(first.levelHeight[0])), map, &f[0]);
     } else {
-        const __m256i levels = QuadLevels(t, d, i, s, tt, rows), byte = _mm256_set1_epi32(0xFF);
+        const __m256i levels = QuadLevels(t, d, i, s, tt, sp), byte = _mm256_set1_epi32(0xFF);
         mix = _mm256_srli_epi32(levels, 16);
         __m256i offset, width, height;
         LevelLanes(first, _mm256_and_si256(levels, byte), &offset, &width, &height);
@@ -245,7 +255,7 @@ GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, 
     }
     for (u32 m = 0; m < st.reads; ++m) {
         const GXRasterTexture& tex = *d.texture[st.map[m]];
-        __m256i* out = texel + 4 * (st.slot + m);
+        __m256i* out = sp.value + VALUE_TEXEL + 4 * (st.slot + m);
         Bilinear(tex, f[0], out);
         if (!mixed) continue;
         // The levels mixed (a (256 - m) + b m + 128) / 256, as the quads' 16-bit lanes do.
@@ -400,17 +410,8 @@ GX_SPAN_STEP u32 DepthTest(const GXRasterDraw& d, __m256 zf, u32* stored, u32 ma
 // A value clamped to a byte.
 GX_SPAN_STEP __m256i Byte(__m256i v) { return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255)); }
 
-// The value an input reads: a register, a constant, a rasterised channel's
-// component or a texel's channel.
-GX_SPAN_STEP __m256i Value(const GXRasterSpan& span, const __m256i* reg, const __m256i* ras, const __m256i* texel, u32 v) {
-    return v < 16 ? reg[v] : v < 44 ? _mm256_set1_epi32(span.value[v]) : v < 64 ? ras[v - 48] : texel[v - 64];
-}
-
-// Eight pixels of a row (bit p of `mask` the pixel at x + p) shaded and
-// stored at `at` (the first's index in the frame buffer), their weights for
-// the three vertices given.
 GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRasterEfb& efb, u32 at, u32 mask,
-                        const __m256 w[3], QuadRows& rows) {
+                        const __m256 w[3], Spans& sp) {
     const GXRasterSpan& span = d.span;
     // Depth is read by the depth test and by fog alone. The test comes
     // first unless the draw compares after the combiner and its alpha
@@ -424,12 +425,15 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
         mask = DepthTest(d, zf, &efb.depth[at], mask);
         if (!mask) return;
     }
-    __m256i reg[16], ras[8], texel[4 * GX_RASTER_SPAN_SLOTS];
-    for (u32 v = 0; v < 16; ++v) reg[v] = _mm256_set1_epi32(span.value[v]);
-    if (span.channels) Rasterised(t, span.channels, w[0], w[1], w[2], ras);
+    __m256i* value = sp.value;
+    for (u32 read = span.regsRead; read; read &= read - 1) {
+        const u32 v = u32(__builtin_ctz(read));
+        value[v] = _mm256_set1_epi32(span.value[v]);
+    }
+    if (span.channels) Rasterised(t, span.channels, w[0], w[1], w[2], value + VALUE_RAS);
     for (u32 i = 0; i < span.stages; ++i) {
         const GXRasterSpanStage& st = span.stage[i];
-        if (st.reads) Read(t, d, i, w, rows, texel);
+        if (st.reads) Read(t, d, i, w, sp);
         // Every input is read before the stage writes.
         __m256i result[4];
         for (u32 k = 0; k < 4; ++k) {
@@ -437,20 +441,18 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
             if (st.form[k] == 1) {
                 result[k] = _mm256_set1_epi32(st.fixed[k]);
             } else if (st.form[k] == 2) {
-                result[k] = _mm256_min_epi32(_mm256_max_epi32(Value(span, reg, ras, texel, st.in[3][k]), _mm256_set1_epi32(h.lo)),
-                                             _mm256_set1_epi32(h.hi));
+                result[k] = _mm256_min_epi32(_mm256_max_epi32(value[st.in[3][k]], _mm256_set1_epi32(h.lo)), _mm256_set1_epi32(h.hi));
             } else {
-                result[k] = Stage(h, Value(span, reg, ras, texel, st.in[0][k]), Value(span, reg, ras, texel, st.in[1][k]),
-                                  Value(span, reg, ras, texel, st.in[2][k]), Value(span, reg, ras, texel, st.in[3][k]));
+                result[k] = Stage(h, value[st.in[0][k]], value[st.in[1][k]], value[st.in[2][k]], value[st.in[3][k]]);
             }
         }
-        for (u32 k = 0; k < 3; ++k) reg[st.colourOut + k] = result[k];
-        reg[st.alphaOut] = result[3];
+        for (u32 k = 0; k < 3; ++k) value[st.colourOut + k] = result[k];
+        value[st.alphaOut] = result[3];
     }
     // The last stage's output register, clamped to bytes; the alpha
     // compare on its alpha, the depth test after it; then fog.
     const GXRasterSpanStage& last = span.stage[span.stages - 1];
-    const __m256i alpha = Byte(reg[last.alphaOut]);
+    const __m256i alpha = Byte(value[last.alphaOut]);
     if (span.alphaTest) {
         mask &= AlphaPasses(d, alpha);
         if (late && mask) mask = DepthTest(d, zf, &efb.depth[at], mask);
@@ -459,7 +461,7 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
     const __m256i fog = fogged ? FogWeight(d, zf) : _mm256_setzero_si256();
     __m256i colour = _mm256_slli_epi32(alpha, 24);
     for (u32 k = 0; k < 3; ++k) {
-        __m256i byte = Byte(reg[last.colourOut + k]);
+        __m256i byte = Byte(value[last.colourOut + k]);
         // Each colour channel (x (256 - w) + fog w + 128) / 256; alpha mixes with itself and stays.
         if (fogged)
             byte = _mm256_srli_epi32(
@@ -474,67 +476,64 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
     GXRasterBlendRow(d, out, mask, &efb.colour[at]);
 }
 
-GX_SPAN_AVX2 bool DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
+GX_SPAN_AVX2 void DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
     const s32 tx = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), ty = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     const s32 x0 = std::max(t.box[0], tx), x1 = std::min(t.box[2], tx + s32(GX_RASTER_TILE));
     const s32 y0 = std::max({t.box[1], ty, r0}), y1 = std::min({t.box[3], ty + s32(GX_RASTER_TILE), r1});
-    if (x0 >= x1 || y0 >= y1) return true;
+    if (x0 >= x1 || y0 >= y1) return;
     // Spans of eight start on multiples of eight, so they lie in the tile.
     const s32 xs0 = x0 & ~7;
-    s64 ex[3], ey[3], eRow[3];
-    if (!GXRasterEdges(t, 16 * s64(xs0) + 8, 16 * s64(y0) + 8, 16 * s64(x1 + 8) + 8, 16 * s64(y1) + 8, ex, ey, eRow))
-        return false;
-    QuadRows rows;
-    if (d.span.mip) {
-        // The quads' other rows, one before the first and one after the last, fit too.
-        s64 wex[3], wey[3], we[3];
-        if (!GXRasterEdges(t, 16 * s64(xs0) + 8, 16 * s64(y0 & ~1) + 8, 16 * s64(x1 + 8) + 8, 16 * s64(y1 + 1) + 8, wex,
-                           wey, we))
-            return false;
-        for (auto& stage : rows.levelsPair) std::fill(stage, stage + GX_RASTER_TILE / 8, -1);
-    }
+    s64 ex[3], ey[3], e[3];
+    GXRasterEdges(t, 16 * s64(xs0) + 8, 16 * s64(y0) + 8, 16 * s64(x1) + 8, 16 * s64(y1) + 8, ex, ey, e);
+    Spans sp;
+    const GXRasterSpan& span = d.span;
+    for (u32 v = 16; v < 44; ++v) sp.value[v] = _mm256_set1_epi32(span.value[v]);
+    if (span.mip)
+        for (auto& stage : sp.levelsPair) std::fill(stage, stage + GX_RASTER_TILE / 8, -1);
     GXRasterEfb& efb = GXRasterFrame();
     const __m256d ia = _mm256_set1_pd(1.0 / double(t.area));
-    rows.invArea = ia;
+    sp.invArea = ia;
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i row[3], stepX[3], stepY[3], threshold[3];
+    // Inside where every edge is positive, or zero on a top or left edge:
+    // a pixel's step from the span's first above the threshold less the
+    // first's value (beyond what a step reaches, the threshold decides alone).
+    s64 threshold[3];
     for (u32 i = 0; i < 3; ++i) {
-        row[i] = _mm256_add_epi32(_mm256_set1_epi32(s32(eRow[i])), _mm256_mullo_epi32(lane, _mm256_set1_epi32(s32(16 * ex[i]))));
-        stepX[i] = _mm256_set1_epi32(s32(128 * ex[i]));
-        stepY[i] = _mm256_set1_epi32(s32(16 * ey[i]));
-        // Inside where every edge is positive, or zero on a top or left edge.
-        threshold[i] = _mm256_set1_epi32(t.topLeft[i] ? -1 : 0);
+        sp.delta[i] = _mm256_mullo_epi32(lane, _mm256_set1_epi32(s32(16 * ex[i])));
+        threshold[i] = t.topLeft[i] ? -1 : 0;
     }
+    auto narrowed = [](s64 v) { return s32(std::clamp<s64>(v, INT32_MIN, INT32_MAX)); };
     for (s32 y = y0; y < y1; ++y) {
-        __m256i e[3] = {row[0], row[1], row[2]};
-        for (u32 i = 0; i < 3; ++i) row[i] = _mm256_add_epi32(row[i], stepY[i]);
-        rows.pair = y >> 1, rows.odd = y & 1;
+        s64 first[3] = {e[0], e[1], e[2]};
+        for (u32 i = 0; i < 3; ++i) e[i] += 16 * ey[i];
+        sp.pair = y >> 1, sp.odd = y & 1;
         for (s32 x = xs0; x < x1; x += 8) {
             const __m256i inside = _mm256_and_si256(
-                _mm256_and_si256(_mm256_cmpgt_epi32(e[0], threshold[0]), _mm256_cmpgt_epi32(e[1], threshold[1])),
-                _mm256_cmpgt_epi32(e[2], threshold[2]));
+                _mm256_and_si256(_mm256_cmpgt_epi32(sp.delta[0], _mm256_set1_epi32(narrowed(threshold[0] - first[0]))),
+                                 _mm256_cmpgt_epi32(sp.delta[1], _mm256_set1_epi32(narrowed(threshold[1] - first[1])))),
+                _mm256_cmpgt_epi32(sp.delta[2], _mm256_set1_epi32(narrowed(threshold[2] - first[2]))));
             // The pixels within the columns drawn.
             const u32 columns = (0xFFu << std::max(x0 - x, 0) & 0xFFu) & (0xFFu >> std::max(x + 8 - x1, 0));
             const u32 mask = u32(_mm256_movemask_ps(_mm256_castsi256_ps(inside))) & columns;
             if (mask) {
-                if (d.span.mip) {
-                    rows.span = u32(x - tx) / 8;
-                    for (u32 i = 0; i < 3; ++i)
-                        rows.other[i] = rows.odd ? _mm256_sub_epi32(e[i], stepY[i]) : _mm256_add_epi32(e[i], stepY[i]);
+                if (span.mip) {
+                    sp.span = u32(x - tx) / 8;
+                    for (u32 i = 0; i < 3; ++i) sp.other[i] = double(sp.odd ? first[i] - 16 * ey[i] : first[i] + 16 * ey[i]);
                 }
-                const __m256 w[3] = {Weights(e[1], ia), Weights(e[2], ia), Weights(e[0], ia)};
-                Shade(t, d, efb, u32(y) * GX_EFB_WIDTH + u32(x), mask, w, rows);
+                const __m256 w[3] = {Weights(sp.delta[1], double(first[1]), ia), Weights(sp.delta[2], double(first[2]), ia),
+                                     Weights(sp.delta[0], double(first[0]), ia)};
+                Shade(t, d, efb, u32(y) * GX_EFB_WIDTH + u32(x), mask, w, sp);
             }
-            for (u32 i = 0; i < 3; ++i) e[i] = _mm256_add_epi32(e[i], stepX[i]);
+            for (u32 i = 0; i < 3; ++i) first[i] += 128 * ex[i];
         }
     }
-    return true;
 }
 
 }  // namespace
 
 bool GXRasterDrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
-    if (!sSpansOn.load(std::memory_order_relaxed) || !HasAvx2() || !DrawSpans(t, d, tile, r0, r1)) return false;
+    if (!sSpansOn.load(std::memory_order_relaxed) || !HasAvx2()) return false;
+    DrawSpans(t, d, tile, r0, r1);
     sSpanDraws.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

@@ -398,7 +398,7 @@ void PlanSpan(GXRasterDraw* draw) {
     // per value): at the start, all of them.
     s32 known[16];
     std::copy(span.value, span.value + 16, known);
-    u32 fixed = 0xFFFF;
+    u32 fixed = 0xFFFF, regsWritten = 0;
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXRasterStagePlan& plan = d.plan[i];
         GXRasterSpanStage& out = span.stage[i];
@@ -429,6 +429,10 @@ void PlanSpan(GXRasterDraw* draw) {
                     return;  // the bump alpha
                 }
             }
+        for (u32 k = 0; k < 4; ++k)
+            for (u32 c = 0; c < 4; ++c)
+                if (out.in[k][c] < 16 && !(regsWritten >> out.in[k][c] & 1)) span.regsRead |= u16(1u << out.in[k][c]);
+        regsWritten |= 7u << plan.colourOut | 1u << plan.alphaOut;
         out.colourOut = plan.colourOut, out.alphaOut = plan.alphaOut;
         const GXRasterTevOp* ops[2] = {&plan.colourOp, &plan.alphaOp};
         for (u32 h = 0; h < 2; ++h) {

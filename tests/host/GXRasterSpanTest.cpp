@@ -268,6 +268,18 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
     });
 }
 
+TEST_F(GXRasterSpanTest, ATriangleReachingFarPastTheScreenMatchesTheQuadPath) {
+    // Its edge values in a tile need more than 32 bits.
+    ExpectSame("vertices thousands of pixels off the screen", [&] {
+        Textured(1, 1);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        const f32 tri[3][5] = {{-2000.3f, -1500.6f, -3, -2, -0.1f}, {2600.2f, 100.9f, 4, 0.5f, -0.9f}, {300.7f, 2400.1f, 0.5f, 5, -0.4f}};
+        TexTriangle(tri);
+    });
+}
+
 TEST_F(GXRasterSpanTest, APerspectiveTriangleDepthTestedAndFoggedMatchesTheQuadPath) {
     // Coordinates divided by a w that varies, and fog's eye distance from
     // the depth in perspective.
