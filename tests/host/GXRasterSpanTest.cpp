@@ -275,7 +275,7 @@ TEST_F(GXRasterSpanTest, ATriangleReachingFarPastTheScreenMatchesTheQuadPath) {
         Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
-        const f32 tri[3][5] = {{-2000.3f, -1500.6f, -3, -2, -0.1f}, {2600.2f, 100.9f, 4, 0.5f, -0.9f}, {300.7f, 2400.1f, 0.5f, 5, -0.4f}};
+        const f32 tri[3][5] = {{-2200.3f, -1650.6f, -3, -2, -0.1f}, {2850.2f, -1600.9f, 4, 0.5f, -0.9f}, {300.7f, 2150.1f, 0.5f, 5, -0.4f}};
         TexTriangle(tri);
     });
 }
