@@ -259,7 +259,9 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
         GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K0);
         GXSetTevKAlphaSel(GX_TEVSTAGE1, GX_TEV_KASEL_3_8);
         GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_4, GX_FALSE, GX_TEVREG1);
-        Stage(GX_TEVSTAGE2, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_ZERO, GX_CC_C1, GX_CC_C0, GX_CC_TEXC,
+        // The last stage also reads a register no stage writes.
+        GXSetTevColor(GX_TEVREG2, {77, 1, 254, 33});
+        Stage(GX_TEVSTAGE2, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_TEXC, GX_CC_C1, GX_CC_C0, GX_CC_C2,
               GX_CA_ZERO, GX_CA_A0, GX_CA_A1, GX_CA_ZERO);
         GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVSRCCLR, GX_LO_COPY);
         GXSetScissor(13, 21, 517, 389);
