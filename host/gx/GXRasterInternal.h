@@ -239,6 +239,7 @@ struct GXRasterSpanStage {
     // footprint serving them all), scaled by the first map's size.
     u8 reads = 0, slot = 0, coord = 0;
     bool mip = false;  // they read the levels each quad's level of detail picks
+    u8 coordsOf = 0;   // the first stage that reads at the same coordinate and size (itself if none)
     u8 map[GX_MAX_TEXMAP] = {};
     f32 size[2] = {1, 1};
     // Colour, then alpha: r = clamp(d 2^(8 - shift) + biasScaled +- ((lerp +

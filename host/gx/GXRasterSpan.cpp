@@ -21,6 +21,7 @@ std::atomic<u64> sSpanDraws{0};
 
 #define GX_SPAN_AVX2 __attribute__((target("avx2")))
 #define GX_SPAN_STEP __attribute__((target("avx2"), always_inline)) inline
+#define GX_SPAN_LAMBDA __attribute__((target("avx2"), always_inline))
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -120,11 +121,13 @@ GX_SPAN_STEP void Coordinates(const GXRasterTriangle& t, const GXRasterSpanStage
 
 // Eight pixels' bilinear footprints in a level each (its texels' offset
 // in the image and its sides, lane by lane): each corner's texel, the
-// weights across and down as the multiply-adds take them, and whether every
-// pixel's second texel across follows its first.
+// weights across and down as the multiply-adds take them; whether every
+// pixel's second texel across follows its first, whether every weight
+// across or down is 0 (the second texel or row then counts for nothing),
+// and whether a row's first texels lie side by side (one read each).
 struct Footprint {
     __m256i at[4], across, down;
-    bool adjacent;
+    bool adjacent, flatAcross, flatDown, run[2];
 };
 GX_SPAN_STEP void FootprintOf(__m256 s, __m256 t, __m256i offset, __m256i w, __m256i h, const GXHostTexMap& map,
                               Footprint* f) {
@@ -139,29 +142,57 @@ GX_SPAN_STEP void FootprintOf(__m256 s, __m256 t, __m256i offset, __m256i w, __m
     const __m256i whole = _mm256_set1_epi32(256);
     f->across = Pair(_mm256_sub_epi32(whole, wx), wx), f->down = Pair(_mm256_sub_epi32(whole, wy), wy);
     f->adjacent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, _mm256_set1_epi32(1)))) == -1;
+    f->flatAcross = _mm256_testz_si256(wx, wx), f->flatDown = _mm256_testz_si256(wy, wy);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (u32 r = 0; r < 2; ++r) {
+        const __m256i first = f->at[2 * r];
+        const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(_mm_cvtsi128_si32(_mm256_castsi256_si128(first))), lane);
+        f->run[r] = _mm256_movemask_epi8(_mm256_cmpeq_epi32(first, run)) == -1;
+    }
+}
+
+// A footprint's row r (corners 2 r and 2 r + 1) of eight pixels: the first
+// texel of each, and the second unless every weight across is 0.
+GX_SPAN_STEP void RowTexels(const GXColor* texels, const Footprint& f, u32 r, __m256i* first, __m256i* second) {
+    const __m256i at = f.at[2 * r];
+    if (f.run[r] && (f.flatAcross || f.adjacent)) {
+        // Side by side, and the seconds after them: two reads.
+        const GXColor* from = texels + _mm_cvtsi128_si32(_mm256_castsi256_si128(at));
+        *first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        if (!f.flatAcross) *second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1));
+    } else if (f.adjacent && !f.flatAcross) {
+        // A row's two texels are one 8-byte read (all but the clamped edges).
+        alignas(32) s32 offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+        Adjacent(texels, offsets, first, second);
+    } else {
+        const int* base = reinterpret_cast<const int*>(texels);
+        *first = _mm256_i32gather_epi32(base, at, 4);
+        if (!f.flatAcross) *second = _mm256_i32gather_epi32(base, f.at[2 * r + 1], 4);
+    }
 }
 
 // A map's bilinear reads through a footprint, channel by channel: across,
 // a (256 - w) + b w; down, the rows less 2^15 each in one multiply-add, the
-// sum less 2^23 rounded as (sum + 2^15) >> 16.
+// sum less 2^23 rounded as (sum + 2^15) >> 16. A weight of 0 across leaves
+// 256 a, and one of 0 down (top - 2^15) 256, rounded (top + 128) >> 8: the
+// texels they weigh are not read.
 GX_SPAN_STEP void Bilinear(const GXRasterTexture& tex, const Footprint& f, __m256i out[4]) {
     const GXColor* texels = tex.texels.data();
-    __m256i corner[4];
-    if (f.adjacent) {
-        // A row's two texels are one 8-byte read (all but the clamped edges).
-        alignas(32) s32 top[8], bottom[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(top), f.at[0]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), f.at[2]);
-        Adjacent(texels, top, &corner[0], &corner[1]);
-        Adjacent(texels, bottom, &corner[2], &corner[3]);
-    } else {
-        const int* base = reinterpret_cast<const int*>(texels);
-        for (u32 k = 0; k < 4; ++k) corner[k] = _mm256_i32gather_epi32(base, f.at[k], 4);
-    }
+    __m256i corner[4] = {};
+    RowTexels(texels, f, 0, &corner[0], &corner[1]);
+    if (!f.flatDown) RowTexels(texels, f, 1, &corner[2], &corner[3]);
     const __m256i sign = _mm256_set1_epi32(s32(0x80008000u)), round = _mm256_set1_epi32((1 << 23) + (1 << 15));
+    auto across = [&f](__m256i a, __m256i b, u32 k) GX_SPAN_LAMBDA {
+        return f.flatAcross ? _mm256_slli_epi32(Channel(a, k), 8) : _mm256_madd_epi16(Pair(Channel(a, k), Channel(b, k)), f.across);
+    };
     for (u32 k = 0; k < 4; ++k) {
-        const __m256i top = _mm256_madd_epi16(Pair(Channel(corner[0], k), Channel(corner[1], k)), f.across);
-        const __m256i bottom = _mm256_madd_epi16(Pair(Channel(corner[2], k), Channel(corner[3], k)), f.across);
+        const __m256i top = across(corner[0], corner[1], k);
+        if (f.flatDown) {
+            out[k] = _mm256_srli_epi32(_mm256_add_epi32(top, _mm256_set1_epi32(128)), 8);
+            continue;
+        }
+        const __m256i bottom = across(corner[2], corner[3], k);
         const __m256i sum = _mm256_madd_epi16(_mm256_xor_si256(Pair(top, bottom), sign), f.down);
         out[k] = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 16);
     }
@@ -229,10 +260,13 @@ GX_SPAN_STEP void LevelLanes(const GXRasterTexture& tex, __m256i level, __m256i*
 // first map's footprints (the others read alike) in its one level, or in
 // the levels each quad's level of detail picks, each map's texels mixed
 // across and down, and a mipmapped read's two levels mixed.
-GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 w[3], Spans& sp) {
+// Each stage's coordinates are kept in `cs`, `ct` for the later stages
+// that read at the same ones.
+GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, const __m256 w[3], Spans& sp, __m256* cs,
+                       __m256* ct) {
     const GXRasterSpanStage& st = d.span.stage[i];
-    __m256 s, tt;
-    Coordinates(t, st, w, &s, &tt);
+    if (st.coordsOf == i) Coordinates(t, st, w, &cs[i], &ct[i]);
+    const __m256 s = cs[st.coordsOf], tt = ct[st.coordsOf];
     const GXRasterTexture& first = *d.texture[st.map[0]];
     const GXHostTexMap& map = d.map[st.map[0]];
     Footprint f[2];
@@ -431,9 +465,10 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
         value[v] = _mm256_set1_epi32(span.value[v]);
     }
     if (span.channels) Rasterised(t, span.channels, w[0], w[1], w[2], value + VALUE_RAS);
+    __m256 cs[GX_RASTER_SPAN_STAGES], ct[GX_RASTER_SPAN_STAGES];
     for (u32 i = 0; i < span.stages; ++i) {
         const GXRasterSpanStage& st = span.stage[i];
-        if (st.reads) Read(t, d, i, w, sp);
+        if (st.reads) Read(t, d, i, w, sp, cs, ct);
         // Every input is read before the stage writes.
         __m256i result[4];
         for (u32 k = 0; k < 4; ++k) {
@@ -497,15 +532,19 @@ GX_SPAN_AVX2 void DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
     // Inside where every edge is positive, or zero on a top or left edge:
     // a pixel's step from the span's first above the threshold less the
     // first's value (beyond what a step reaches, the threshold decides alone).
-    s64 threshold[3];
+    double threshold[3];
     for (u32 i = 0; i < 3; ++i) {
         sp.delta[i] = _mm256_mullo_epi32(lane, _mm256_set1_epi32(s32(16 * ex[i])));
         threshold[i] = t.topLeft[i] ? -1 : 0;
     }
-    auto narrowed = [](s64 v) { return s32(std::clamp<s64>(v, INT32_MIN, INT32_MAX)); };
+    // The edge values are whole numbers below 2^53, kept in double (exactly,
+    // and converted at no cost on this 32-bit processor's lanes).
+    auto narrowed = [](double v) { return s32(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); };
+    double row[3], stepX[3], stepY[3];
+    for (u32 i = 0; i < 3; ++i) row[i] = double(e[i]), stepX[i] = double(128 * ex[i]), stepY[i] = double(16 * ey[i]);
     for (s32 y = y0; y < y1; ++y) {
-        s64 first[3] = {e[0], e[1], e[2]};
-        for (u32 i = 0; i < 3; ++i) e[i] += 16 * ey[i];
+        double first[3] = {row[0], row[1], row[2]};
+        for (u32 i = 0; i < 3; ++i) row[i] += stepY[i];
         sp.pair = y >> 1, sp.odd = y & 1;
         for (s32 x = xs0; x < x1; x += 8) {
             const __m256i inside = _mm256_and_si256(
@@ -518,13 +557,13 @@ GX_SPAN_AVX2 void DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
             if (mask) {
                 if (span.mip) {
                     sp.span = u32(x - tx) / 8;
-                    for (u32 i = 0; i < 3; ++i) sp.other[i] = double(sp.odd ? first[i] - 16 * ey[i] : first[i] + 16 * ey[i]);
+                    for (u32 i = 0; i < 3; ++i) sp.other[i] = sp.odd ? first[i] - stepY[i] : first[i] + stepY[i];
                 }
-                const __m256 w[3] = {Weights(sp.delta[1], double(first[1]), ia), Weights(sp.delta[2], double(first[2]), ia),
-                                     Weights(sp.delta[0], double(first[0]), ia)};
+                const __m256 w[3] = {Weights(sp.delta[1], first[1], ia), Weights(sp.delta[2], first[2], ia),
+                                     Weights(sp.delta[0], first[0], ia)};
                 Shade(t, d, efb, u32(y) * GX_EFB_WIDTH + u32(x), mask, w, sp);
             }
-            for (u32 i = 0; i < 3; ++i) first[i] += 128 * ex[i];
+            for (u32 i = 0; i < 3; ++i) first[i] += stepX[i];
         }
     }
 }

@@ -414,6 +414,14 @@ void PlanSpan(GXRasterDraw* draw) {
             span.mip = span.mip || out.mip;
             out.reads = plan.groupSize, out.slot = u8(plan.slot - ROW_SLOTS), out.coord = d.stage[i].coord;
             out.size[0] = plan.size[0], out.size[1] = plan.size[1];
+            out.coordsOf = u8(i);
+            for (u32 j = 0; j < i; ++j) {
+                const GXRasterSpanStage& earlier = span.stage[j];
+                if (earlier.reads && earlier.coord == out.coord && earlier.size[0] == out.size[0] && earlier.size[1] == out.size[1]) {
+                    out.coordsOf = u8(j);
+                    break;
+                }
+            }
         }
         for (u32 k = 0; k < 4; ++k)
             for (u32 c = 0; c < 4; ++c) {
