@@ -245,14 +245,16 @@ struct GXRasterSpanStage {
     // Colour, then alpha: r = clamp(d 2^(8 - shift) + biasScaled +- ((lerp +
     // round16) >> shift), lo, hi) in narrow form, or clamp((256 d +- lerp +
     // round) >> shift, lo, hi) when it halves (wide).
+    // How the half's channels' results come: worked out (0), the same for
+    // every pixel (1, `fixed`: its inputs are all the draw's or an earlier
+    // fixed result), d clamped (2: a, b and c read zero), or worked out
+    // without a scale, bias, subtract or clamp of a, b and c (3: inputs
+    // known to lie within 0-255).
     struct Half {
         s32 shift = 8, round16 = 128, biasScaled = 0, round = 128, lo = 0, hi = 255;
         bool subtract = false, wide = false;
+        u8 form = 0;
     } half[2];
-    // How each channel's result comes: worked out (0), the same for every
-    // pixel (1, `fixed`: its inputs are all the draw's or an earlier fixed
-    // result), or d clamped (2: a, b and c read zero).
-    u8 form[4] = {};
     s32 fixed[4] = {};
 };
 struct GXRasterSpan {

@@ -127,7 +127,7 @@ GX_SPAN_STEP void Coordinates(const GXRasterTriangle& t, const GXRasterSpanStage
 // and whether a row's first texels lie side by side (one read each).
 struct Footprint {
     __m256i at[4], across, down;
-    bool adjacent, flatAcross, flatDown, run[2];
+    bool adjacent = false, flatAcross = false, flatDown = false, run[2] = {};
 };
 GX_SPAN_STEP void FootprintOf(__m256 s, __m256 t, __m256i offset, __m256i w, __m256i h, const GXHostTexMap& map,
                               Footprint* f) {
@@ -324,6 +324,15 @@ GX_SPAN_STEP __m256i Stage(const GXRasterSpanStage::Half& h, __m256i a, __m256i 
     return _mm256_min_epi32(_mm256_max_epi32(r, _mm256_set1_epi32(h.lo)), _mm256_set1_epi32(h.hi));
 }
 
+// The same for a common stage, whose a, b and c lie within 0-255, without
+// a scale, bias or subtract: d + (lerp + 128) / 256, clamped.
+GX_SPAN_STEP __m256i Common(__m256i a, __m256i b, __m256i c, __m256i d, __m256i lo, __m256i hi) {
+    const __m256i m = _mm256_add_epi32(c, _mm256_srli_epi32(c, 7));
+    const __m256i lerp = _mm256_madd_epi16(Pair(a, b), Pair(_mm256_sub_epi32(_mm256_set1_epi32(256), m), m));
+    const __m256i r = _mm256_add_epi32(d, _mm256_srli_epi32(_mm256_add_epi32(lerp, _mm256_set1_epi32(128)), 8));
+    return _mm256_min_epi32(_mm256_max_epi32(r, lo), hi);
+}
+
 // Each lane set where its bit of `mask` is.
 GX_SPAN_STEP __m256i MaskLanes(u32 mask) {
     const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -471,14 +480,24 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
         if (st.reads) Read(t, d, i, w, sp, cs, ct);
         // Every input is read before the stage writes.
         __m256i result[4];
-        for (u32 k = 0; k < 4; ++k) {
-            const GXRasterSpanStage::Half& h = st.half[k / 3];
-            if (st.form[k] == 1) {
-                result[k] = _mm256_set1_epi32(st.fixed[k]);
-            } else if (st.form[k] == 2) {
-                result[k] = _mm256_min_epi32(_mm256_max_epi32(value[st.in[3][k]], _mm256_set1_epi32(h.lo)), _mm256_set1_epi32(h.hi));
-            } else {
-                result[k] = Stage(h, value[st.in[0][k]], value[st.in[1][k]], value[st.in[2][k]], value[st.in[3][k]]);
+        for (u32 half = 0; half < 2; ++half) {
+            const GXRasterSpanStage::Half& h = st.half[half];
+            const u32 k0 = half ? 3 : 0, k1 = half ? 4 : 3;
+            const __m256i lo = _mm256_set1_epi32(h.lo), hi = _mm256_set1_epi32(h.hi);
+            switch (h.form) {
+            case 1:
+                for (u32 k = k0; k < k1; ++k) result[k] = _mm256_set1_epi32(st.fixed[k]);
+                break;
+            case 2:
+                for (u32 k = k0; k < k1; ++k) result[k] = _mm256_min_epi32(_mm256_max_epi32(value[st.in[3][k]], lo), hi);
+                break;
+            case 3:
+                for (u32 k = k0; k < k1; ++k) result[k] = Common(value[st.in[0][k]], value[st.in[1][k]], value[st.in[2][k]], value[st.in[3][k]], lo, hi);
+                break;
+            default:
+                for (u32 k = k0; k < k1; ++k)
+                    result[k] = Stage(h, value[st.in[0][k]], value[st.in[1][k]], value[st.in[2][k]], value[st.in[3][k]]);
+                break;
             }
         }
         for (u32 k = 0; k < 3; ++k) value[st.colourOut + k] = result[k];

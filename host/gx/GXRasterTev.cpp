@@ -399,6 +399,10 @@ void PlanSpan(GXRasterDraw* draw) {
     s32 known[16];
     std::copy(span.value, span.value + 16, known);
     u32 fixed = 0xFFFF, regsWritten = 0;
+    // The register values known to lie within 0-255 (bit per value).
+    u32 bytes = 0;
+    for (u32 v = 0; v < 16; ++v)
+        if (span.value[v] >= 0 && span.value[v] <= 255) bytes |= 1u << v;
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXRasterStagePlan& plan = d.plan[i];
         GXRasterSpanStage& out = span.stage[i];
@@ -454,6 +458,7 @@ void PlanSpan(GXRasterDraw* draw) {
         }
         u32 written = 0;
         s32 results[4] = {};
+        u8 forms[4] = {};
         for (u32 c = 0; c < 4; ++c) {
             s32 in[4];
             bool all = true;
@@ -465,19 +470,33 @@ void PlanSpan(GXRasterDraw* draw) {
             const u8* op = c < 3 ? d.stage[i].colorOp : d.stage[i].alphaOp;
             const GXRasterSpanStage::Half& half = out.half[c / 3];
             auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 44 && span.value[out.in[k][c]] == 0; };
+            auto byte = [&](u32 k) {
+                const u32 v = out.in[k][c];
+                return v >= 16 || (bytes >> v & 1) != 0;
+            };
+            const bool common = !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled;
             if (all) {
-                out.form[c] = 1;
+                forms[c] = 1;
                 out.fixed[c] = results[c] = GXRasterTevChannel(in[0], in[1], in[2], in[3], op[0], op[1], op[2], op[3] != 0);
-            } else if (zero(0) && zero(1) && zero(2) && !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled) {
-                out.form[c] = 2;
+            } else if (zero(0) && zero(1) && zero(2) && common) {
+                forms[c] = 2;
+            } else if (byte(0) && byte(1) && byte(2) && common) {
+                forms[c] = 3;
             }
             if (!all) written |= 1u << c;
         }
+        // A half takes one form for its channels: theirs where they share it,
+        // else the general one, which gives each the same result.
+        out.half[0].form = forms[0] == forms[1] && forms[1] == forms[2] ? forms[0] : 0;
+        out.half[1].form = forms[3];
         // Every input is read before the stage writes.
         const u32 target[4] = {out.colourOut, out.colourOut + 1u, out.colourOut + 2u, out.alphaOut};
         for (u32 c = 0; c < 4; ++c) {
             if (written >> c & 1) fixed &= ~(1u << target[c]);
             else fixed |= 1u << target[c], known[target[c]] = results[c];
+            const GXRasterSpanStage::Half& half = out.half[c / 3];
+            if (half.lo >= 0 && half.hi <= 255) bytes |= 1u << target[c];
+            else bytes &= ~(1u << target[c]);
         }
     }
     span.stages = d.numStages;
