@@ -269,36 +269,36 @@ GX_SPAN_STEP void Read(const GXRasterTriangle& t, const GXRasterDraw& d, u32 i, 
     const __m256 s = cs[st.coordsOf], tt = ct[st.coordsOf];
     const GXRasterTexture& first = *d.texture[st.map[0]];
     const GXHostTexMap& map = d.map[st.map[0]];
-    Footprint f[2];
-    __m256i mix = _mm256_setzero_si256();
-    bool mixed = false;
+    auto out = [&](u32 m) GX_SPAN_LAMBDA { return sp.value + VALUE_TEXEL + 4 * (st.slot + m); };
+    Footprint f;
     if (!st.mip) {
         FootprintOf(s, tt, _mm256_set1_epi32(s32(first.offset[0])), _mm256_set1_epi32(s32(first.levelWidth[0])),
-                    _mm256_set1_epi32(s32(first.levelHeight[0])), map, &f[0]);
-    } else {
-        const __m256i levels = QuadLevels(t, d, i, s, tt, sp), byte = _mm256_set1_epi32(0xFF);
-        mix = _mm256_srli_epi32(levels, 16);
-        __m256i offset, width, height;
-        LevelLanes(first, _mm256_and_si256(levels, byte), &offset, &width, &height);
-        FootprintOf(s, tt, offset, width, height, map, &f[0]);
-        mixed = !_mm256_testz_si256(mix, mix);
-        if (mixed) {
-            LevelLanes(first, _mm256_and_si256(_mm256_srli_epi32(levels, 8), byte), &offset, &width, &height);
-            FootprintOf(s, tt, offset, width, height, map, &f[1]);
-        }
+                    _mm256_set1_epi32(s32(first.levelHeight[0])), map, &f);
+        for (u32 m = 0; m < st.reads; ++m) Bilinear(*d.texture[st.map[m]], f, out(m));
+        return;
     }
+    const __m256i levels = QuadLevels(t, d, i, s, tt, sp), byte = _mm256_set1_epi32(0xFF);
+    const __m256i mix = _mm256_srli_epi32(levels, 16);
+    __m256i offset, width, height;
+    LevelLanes(first, _mm256_and_si256(levels, byte), &offset, &width, &height);
+    FootprintOf(s, tt, offset, width, height, map, &f);
+    if (_mm256_testz_si256(mix, mix)) {
+        for (u32 m = 0; m < st.reads; ++m) Bilinear(*d.texture[st.map[m]], f, out(m));
+        return;
+    }
+    Footprint g;
+    LevelLanes(first, _mm256_and_si256(_mm256_srli_epi32(levels, 8), byte), &offset, &width, &height);
+    FootprintOf(s, tt, offset, width, height, map, &g);
+    // The levels mixed (a (256 - m) + b m + 128) / 256, as the quads' 16-bit lanes do.
+    const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(256), mix), half = _mm256_set1_epi32(128);
     for (u32 m = 0; m < st.reads; ++m) {
         const GXRasterTexture& tex = *d.texture[st.map[m]];
-        __m256i* out = sp.value + VALUE_TEXEL + 4 * (st.slot + m);
-        Bilinear(tex, f[0], out);
-        if (!mixed) continue;
-        // The levels mixed (a (256 - m) + b m + 128) / 256, as the quads' 16-bit lanes do.
-        __m256i second[4];
-        Bilinear(tex, f[1], second);
-        const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(256), mix), half = _mm256_set1_epi32(128);
+        __m256i* a = out(m);
+        __m256i b[4];
+        Bilinear(tex, f, a);
+        Bilinear(tex, g, b);
         for (u32 k = 0; k < 4; ++k)
-            out[k] = _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(out[k], rest), _mm256_mullo_epi32(second[k], mix)), half), 8);
+            a[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a[k], rest), _mm256_mullo_epi32(b[k], mix)), half), 8);
     }
 }
 
