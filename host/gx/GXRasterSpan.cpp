@@ -1,11 +1,13 @@
 // Rows of a triangle's pixels eight at a time, for the draws a span plan
-// takes (GXRasterSpan: the full-screen passes, one texture through one
-// stage). Each step is the one the quad path takes for a pixel, in the
-// same order and precision, so the pixels are the same to the byte: the
-// edge values, the weights in double rounded to single, the coordinate's
-// sums and divides, the bilinear weights and sums, the stage's arithmetic,
-// and the blend itself (GXRasterBlendRow). Only the grouping differs: a
-// row's eight pixels rather than a quad's four, one channel to a register.
+// takes (GXRasterSpan: the full-screen passes and most of the scene's
+// draws). Each step is the one the quad path takes for a pixel, in the same
+// order and precision, so the pixels are the same to the byte: the edge
+// values, the weights in double rounded to single, the coordinate's sums
+// and divides, the rasterised colours, each quad's level of detail, the
+// bilinear weights and sums and the levels' mix, the stage's arithmetic,
+// the alpha compare, the depths, fog and the blend. Only the grouping
+// differs: a row's eight pixels rather than a quad's four, one channel to a
+// register.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -453,6 +455,106 @@ GX_SPAN_STEP u32 DepthTest(const GXRasterDraw& d, __m256 zf, u32* stored, u32 ma
 // A value clamped to a byte.
 GX_SPAN_STEP __m256i Byte(__m256i v) { return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255)); }
 
+// The blend and what follows it for eight pixels side by side, as
+// GXRasterBlendRow works them (the quads' lanes, twice as wide): `src` the
+// colours, stored at `stored` where `mask` has their bits.
+GX_SPAN_STEP __m256i Spread(__m256i v) {
+    // Each pixel's alpha in all four of its 16-bit lanes.
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+GX_SPAN_STEP __m256i Factor(u32 factor, bool source, __m256i s, __m256i d) {
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i v;
+    switch (factor) {
+    case GX_BL_ZERO: return _mm256_setzero_si256();
+    case GX_BL_ONE: return _mm256_set1_epi16(256);
+    case GX_BL_SRCALPHA: v = Spread(s); break;
+    case GX_BL_INVSRCALPHA: v = _mm256_sub_epi16(full, Spread(s)); break;
+    case GX_BL_DSTALPHA: v = Spread(d); break;
+    case GX_BL_SRCCLR: v = source ? d : s; break;  // the colour factors read the other side
+    case GX_BL_INVSRCCLR: v = _mm256_sub_epi16(full, source ? d : s); break;
+    default: v = _mm256_sub_epi16(full, Spread(d)); break;
+    }
+    return _mm256_add_epi16(v, _mm256_srli_epi16(v, 7));
+}
+GX_SPAN_STEP __m256i Logic(u32 op, __m256i s, __m256i d) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    switch (op) {
+    case GX_LO_CLEAR: return _mm256_setzero_si256();
+    case GX_LO_AND: return _mm256_and_si256(s, d);
+    case GX_LO_REVAND: return _mm256_andnot_si256(d, s);
+    case GX_LO_COPY: return s;
+    case GX_LO_INVAND: return _mm256_andnot_si256(s, d);
+    case GX_LO_NOOP: return d;
+    case GX_LO_XOR: return _mm256_xor_si256(s, d);
+    case GX_LO_OR: return _mm256_or_si256(s, d);
+    case GX_LO_NOR: return _mm256_xor_si256(_mm256_or_si256(s, d), ones);
+    case GX_LO_EQUIV: return _mm256_xor_si256(_mm256_xor_si256(s, d), ones);
+    case GX_LO_INV: return _mm256_xor_si256(d, ones);
+    case GX_LO_REVOR: return _mm256_or_si256(s, _mm256_xor_si256(d, ones));
+    case GX_LO_INVCOPY: return _mm256_xor_si256(s, ones);
+    case GX_LO_INVOR: return _mm256_or_si256(_mm256_xor_si256(s, ones), d);
+    case GX_LO_NAND: return _mm256_xor_si256(_mm256_and_si256(s, d), ones);
+    default: return ones;
+    }
+}
+GX_SPAN_STEP __m256i Blended(const GXRasterDraw& d, __m256i src, __m256i old) {
+    const __m256i alpha = _mm256_set1_epi32(s32(0xFF000000u));
+    switch (d.blend[0]) {
+    case GX_BM_BLEND: {
+        const u32 fs = d.blend[1], fd = d.blend[2];
+        // ONE and ONE: (256 s + 256 d + 128) >> 8 is s + d, clamped to 255.
+        if (fs == GX_BL_ONE && fd == GX_BL_ONE) return Select(alpha, src, _mm256_adds_epu8(src, old));
+        const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(128);
+        __m256i mixed[2];
+        for (u32 k = 0; k < 2; ++k) {
+            const __m256i s = k ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
+            const __m256i t = k ? _mm256_unpackhi_epi8(old, zero) : _mm256_unpacklo_epi8(old, zero);
+            if (fs == GX_BL_SRCALPHA && fd == GX_BL_INVSRCALPHA) {
+                // The two weights make 256: the sum fits 16 bits.
+                const __m256i a = Spread(s), ws = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+                const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(s, ws), _mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(256), ws)));
+                mixed[k] = _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+                continue;
+            }
+            // Each pixel's channels a multiply-add of (s, d) pairs by (ws, wd) pairs.
+            const __m256i ws = Factor(fs, true, s, t), wd = Factor(fd, false, s, t);
+            const __m256i first = _mm256_madd_epi16(_mm256_unpacklo_epi16(s, t), _mm256_unpacklo_epi16(ws, wd));
+            const __m256i second = _mm256_madd_epi16(_mm256_unpackhi_epi16(s, t), _mm256_unpackhi_epi16(ws, wd));
+            mixed[k] = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(first, half), 8),
+                                          _mm256_srai_epi32(_mm256_add_epi32(second, half), 8));
+        }
+        return Select(alpha, src, _mm256_packus_epi16(mixed[0], mixed[1]));
+    }
+    case GX_BM_SUBTRACT: return Select(alpha, src, _mm256_subs_epu8(old, src));
+    case GX_BM_LOGIC: return Logic(d.blend[3], src, old);
+    default: return src;
+    }
+}
+GX_SPAN_STEP void Blend(const GXRasterDraw& d, __m256i src, u32 mask, GXColor* stored) {
+    __m256i* at = reinterpret_cast<__m256i*>(stored);
+    const __m256i old = _mm256_loadu_si256(at), alpha = _mm256_set1_epi32(s32(0xFF000000u));
+    __m256i out = Blended(d, src, old);
+    if (d.dstAlpha[0]) out = Select(alpha, _mm256_set1_epi32(s32(u32(d.dstAlpha[1]) << 24)), out);
+    // The pixel format: six bits a channel, or five-six-five; alpha 0xFF without an alpha channel.
+    if (d.pixelFmt == GX_PF_RGBA6_Z24) {
+        out = _mm256_or_si256(_mm256_and_si256(out, _mm256_set1_epi8(s8(0xFC))), _mm256_and_si256(_mm256_srli_epi16(out, 6), _mm256_set1_epi8(3)));
+    } else if (d.pixelFmt == GX_PF_RGB565_Z16) {
+        const __m256i kept = _mm256_set1_epi32(0x00F8FCF8), five = _mm256_set1_epi32(0x00070007), six = _mm256_set1_epi32(0x00000300);
+        const __m256i low = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(out, 5), five), _mm256_and_si256(_mm256_srli_epi16(out, 6), six));
+        out = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(out, kept), low), alpha);
+    } else {
+        out = _mm256_or_si256(out, alpha);
+    }
+    if (!d.colourUpdate) out = Select(alpha, out, old);
+    if (!d.alphaUpdate) out = Select(alpha, old, out);
+    // The row's other pixels lie in the same tile: rewriting them unchanged races with no other worker.
+    _mm256_storeu_si256(at, Select(MaskLanes(mask), out, old));
+}
+
+// Eight pixels of a row (bit p of `mask` the pixel at x + p) shaded and
+// stored at `at` (the first's index in the frame buffer), their weights for
+// the three vertices given.
 GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRasterEfb& efb, u32 at, u32 mask,
                         const __m256 w[3], Spans& sp) {
     const GXRasterSpan& span = d.span;
@@ -525,9 +627,7 @@ GX_SPAN_STEP void Shade(const GXRasterTriangle& t, const GXRasterDraw& d, GXRast
                 8);
         colour = _mm256_or_si256(colour, _mm256_slli_epi32(byte, s32(8 * k)));
     }
-    alignas(32) GXColor out[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out), colour);
-    GXRasterBlendRow(d, out, mask, &efb.colour[at]);
+    Blend(d, colour, mask, &efb.colour[at]);
 }
 
 GX_SPAN_AVX2 void DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile, s32 r0, s32 r1) {
@@ -556,8 +656,8 @@ GX_SPAN_AVX2 void DrawSpans(const GXRasterTriangle& t, const GXRasterDraw& d, u3
         sp.delta[i] = _mm256_mullo_epi32(lane, _mm256_set1_epi32(s32(16 * ex[i])));
         threshold[i] = t.topLeft[i] ? -1 : 0;
     }
-    // The edge values are whole numbers below 2^53, kept in double (exactly,
-    // and converted at no cost on this 32-bit processor's lanes).
+    // The edge values are whole numbers below 2^53, kept in double: exact,
+    // and on a 32-bit processor cheaper to step and widen than 64-bit ones.
     auto narrowed = [](double v) { return s32(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); };
     double row[3], stepX[3], stepY[3];
     for (u32 i = 0; i < 3; ++i) row[i] = double(e[i]), stepX[i] = double(128 * ex[i]), stepY[i] = double(16 * ey[i]);
