@@ -174,6 +174,12 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
              GXSetDstAlpha(GX_TRUE, 77);
              GXSetAlphaUpdate(GX_FALSE);
          }},
+        {"motion blur's SRCALPHA/ONE with the colour kept, only alpha written, RGBA6",
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE, GX_LO_COPY);
+             GXSetColorUpdate(GX_FALSE);
+             GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         }},
         {"depth compared and written, fog across the depths",
          [] {
              GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
