@@ -420,8 +420,6 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 // The same on a quad's pixels in `mask`, stored into the frame buffer's
 // colours from `stored`, the quad's first pixel.
 void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
-// The same on eight pixels side by side in a row (bit p of `mask` pixel p).
-void GXRasterBlendRow(const GXRasterDraw& d, const GXColor source[8], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
 // A texture or display copy out of the frame buffer: checked, a refusal

@@ -456,7 +456,7 @@ GX_SPAN_STEP u32 DepthTest(const GXRasterDraw& d, __m256 zf, u32* stored, u32 ma
 GX_SPAN_STEP __m256i Byte(__m256i v) { return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255)); }
 
 // The blend and what follows it for eight pixels side by side, as
-// GXRasterBlendRow works them (the quads' lanes, twice as wide): `src` the
+// GXRasterBlendQuad works them (the quads' lanes, twice as wide): `src` the
 // colours, stored at `stored` where `mask` has their bits.
 GX_SPAN_STEP __m256i Spread(__m256i v) {
     // Each pixel's alpha in all four of its 16-bit lanes.
