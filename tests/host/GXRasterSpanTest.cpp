@@ -245,6 +245,18 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
         TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
     });
+    // Maps of two sizes at one coordinate: each scaled to its own texels.
+    ExpectSame("two sizes at one coordinate", [&] {
+        Textured(2, 2);
+        SecondCoordinate(-0.3f, 0.2f, 2.7f, 0.8f, 0.5f);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        Load(square, 32, 32, GX_TF_RGBA8, GX_TEXMAP2, GX_REPEAT, GX_LINEAR);
+        Stage(GX_TEVSTAGE0, GX_TEXCOORD1, GX_TEXMAP0, GX_COLOR_NULL, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC,
+              GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+        Stage(GX_TEVSTAGE1, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_CPREV, GX_CC_TEXC, GX_CC_HALF, GX_CC_ZERO,
+              GX_CA_APREV, GX_CA_TEXA, GX_CA_A0, GX_CA_ZERO);
+        TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
+    });
     // Halving, biases, clamps off and a register read before any stage
     // writes it, through a repeated texture at a coordinate divided by a q
     // that varies, on a triangle whose edges cross the rows' spans,
