@@ -401,12 +401,17 @@ public:
         return f();
     }
     // Runs `f` with every display copy made: drawing, they are made as they
-    // come, so the work binned since need not be finished (the window reads
-    // the shown frame while the next is drawn); headless, all of it is.
+    // come, so `f` waits for none of the drawing, only for a display copy
+    // being made (the window shows the last frame while the next is drawn,
+    // whoever holds the rasteriser); headless, all of the work is finished.
     template <typename F>
     auto displayed(F f) {
-        std::lock_guard<std::mutex> lock(mLock);
-        if (mHeadless) finish();
+        if (mHeadlessNow.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mHeadless) finish();
+            return f();
+        }
+        std::lock_guard<std::mutex> lock(mDisplayLock);
         return f();
     }
 
@@ -428,6 +433,7 @@ public:
         if (on) settle();
         else finish();
         mHeadless = on;
+        mHeadlessNow.store(on, std::memory_order_release);
     }
     bool headless() {
         std::lock_guard<std::mutex> lock(mLock);
@@ -762,6 +768,8 @@ private:
         if (!display) GXRasterCopyRect(state, rect);
         const u32 pixels = u32(std::max(rect[2] - rect[0], 0) * std::max(rect[3] - rect[1], 0));
         GXRasterCopyJob job(state, display, dest, std::clamp(pixels / COPY_PART_PIXELS, 1u, mWorkers > 1 ? 2 * mWorkers : 1));
+        std::unique_lock<std::mutex> shown(mDisplayLock, std::defer_lock);
+        if (display) shown.lock();
         parallel(job.parts, [&](u32 part) { job.makePart(part); });
         job.finish();
     }
@@ -876,6 +884,10 @@ private:
     std::vector<std::thread> mThreads;
     // Headless: the work kept back, in order, and emptied work to reuse.
     bool mHeadless = false, mHandingOut = false;
+    // Display copies, against reads of external frame buffers made without
+    // the rasteriser; and whether it is headless, for those reads.
+    std::mutex mDisplayLock;
+    std::atomic<bool> mHeadlessNow{false};
     bool mDrawing = true;
     std::vector<Kept> mKept;
     std::vector<std::unique_ptr<Work>> mSpare;
