@@ -109,10 +109,12 @@ void BM_WorldFrame(benchmark::State& state)
     if (state.range(1) == 0) state.SetLabel("quads only");
     View* view = View::Get(EVIEW_PLAYER1);
     WorldFrame(view);  // untimed: textures decoded, workers started
+    const BenchBudgetStart budgetStart = BenchBudgetClock();
     for (auto _ : state) {
         WorldFrame(view);
         GXHostClearLog();
     }
+    BenchReportBudget(state, budgetStart, kWorldBudgetMs);
     GXHostSetBackEnd(before);
     GXHostSetHeadless(true);
     GXRasterSetSpans(true);
@@ -120,7 +122,6 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["packets"] = double(LayerManager::get<LayerWorld>(LAYER_WORLD)->packetCount(0) +
                                        LayerManager::get<LayerRoad>(LAYER_ROAD)->packetCount(0) +
                                        LayerManager::get<LayerSky>(LAYER_SKY)->packetCount(0));
-    BenchReportBudget(state, kWorldBudgetMs);
 }
 // (workers, 0 quads only or 1 rows too)
 BENCHMARK(BM_WorldFrame)
