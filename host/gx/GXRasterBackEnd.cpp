@@ -272,7 +272,8 @@ constexpr size_t SPARE_WORK = 32;
 // workers on neighbouring tiles share no cache line.
 struct alignas(64) TileQueue {
     std::atomic<u32> pending{0};
-    u32 drawn = 0, queued = 0;  // batches drawn (by the drawing thread) and queued (by the caller)
+    std::atomic<u32> drawn{0};  // batches taken to draw (by the drawing thread)
+    u32 queued = 0;             // batches queued (by the caller)
     u8 batch[BATCHES] = {};     // the batches' slots, by queued count
 };
 
@@ -343,7 +344,7 @@ public:
         } else if (!display && mHeadless) {
             if (accepted) keepCopy(state, dest);
         } else {
-            finish();
+            waitForSource(state, display, accepted);
             if (accepted) makeCopy(state, display, dest);
         }
         releaseIfIdle();
@@ -730,10 +731,15 @@ private:
         GXRasterDropTextures();
         releaseIfIdle();
     }
-    // Frees the dropped textures once no draw is left to read them (called
-    // with nothing handed out).
+    // Frees the dropped textures once no draw is left to read them: none
+    // kept back, set up or handed out and undrawn.
     void releaseIfIdle() {
-        if (mKept.empty() && mBatches[mFilling].draws.empty()) GXRasterReleaseTextures();
+        if (!mKept.empty() || !mBatches[mFilling].draws.empty()) return;
+        {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            if (mUndrawn != 0) return;
+        }
+        GXRasterReleaseTextures();
     }
 
     // Draws tiles handed out until `done` holds (checked with the queue
@@ -760,6 +766,34 @@ private:
         u32 bands = 1;
         while (tiles * bands < 2 * workers && bands < GX_RASTER_TILE / 8 && tiles * bands * 2 <= GX_RASTER_TILES) bands *= 2;
         return tiles >= workers ? 1 : bands;
+    }
+
+    // Before a copy: what it reads drawn. A texture copy small enough to be
+    // made in one part (a shadow map, a reflection, a bloom pass) waits only
+    // for the tiles its source touches, while the workers go on with the
+    // others; it is made by this thread, and everything after it is set up
+    // once it is made, so the draws that read it, and the clear of its
+    // source, come after it. Any other copy waits for everything.
+    void waitForSource(const GXHostState& state, bool display, bool accepted) {
+        s32 rect[4];
+        GXRasterCopyRect(state, rect);
+        const u32 pixels = u32(std::max(rect[2] - rect[0], 0) * std::max(rect[3] - rect[1], 0));
+        if (display || !accepted || pixels / COPY_PART_PIXELS > 1) return finish();
+        submit();
+        // Bands keep no tile's queue: a batch drawn in bands is waited for whole.
+        if (mBanded) return finish();
+        mTileWaits.store(true, std::memory_order_release);
+        help([&] {
+            for (u32 t = 0; t < GX_RASTER_TILES; ++t) {
+                if (!Touches(t, rect)) continue;
+                // Read in this order: a part taken counts as pending before it counts as taken.
+                const TileQueue& q = mTiles[t];
+                if (q.drawn.load(std::memory_order_acquire) != q.queued || q.pending.load(std::memory_order_acquire))
+                    return false;
+            }
+            return true;
+        });
+        mTileWaits.store(false, std::memory_order_release);
     }
 
     // Makes an accepted copy, in parts across the workers.
@@ -808,7 +842,7 @@ private:
         TileQueue& q = mTiles[tile];
         if (q.pending.fetch_add(1, std::memory_order_acq_rel) != 0) return;  // its drawing thread goes on with it
         do {
-            Batch& b = mBatches[q.batch[q.drawn++ % BATCHES]];
+            Batch& b = mBatches[q.batch[q.drawn.fetch_add(1, std::memory_order_acq_rel) % BATCHES]];
             if (b.fill && Touches(tile, b.fillArea.rect)) Fill(tile, b.fillArea);
             for (u32 t : b.bins[tile]) GXRasterDrawTile(b.triangles[t], b.draws[b.triangles[t].draw], tile);
             if (b.undrawn.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -817,6 +851,10 @@ private:
                 mDrawn.notify_all();
             }
         } while (q.pending.fetch_sub(1, std::memory_order_acq_rel) != 1);
+        if (mTileWaits.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            mDrawn.notify_all();
+        }
     }
 
     // A band of rows of a tile of the batch drawn in bands.
@@ -888,6 +926,9 @@ private:
     // the rasteriser; and whether it is headless, for those reads.
     std::mutex mDisplayLock;
     std::atomic<bool> mHeadlessNow{false};
+    // Someone waits for tiles to be drawn (a copy for its source's): a tile
+    // that goes idle says so.
+    std::atomic<bool> mTileWaits{false};
     bool mDrawing = true;
     std::vector<Kept> mKept;
     std::vector<std::unique_ptr<Work>> mSpare;
