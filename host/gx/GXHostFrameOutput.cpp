@@ -13,6 +13,7 @@
 
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXRenderMode.h"
+#include "host/os/OSInterrupt.h"
 #include "host/os/OSPower.h"
 #include "host/os/OSReport.h"
 #include "host/vi/VI.h"
@@ -197,6 +198,10 @@ void Dump() {
 // retrace late, and then another one early).
 void Present() {
     if (std::this_thread::get_id() != sOutputThread || !WindowOpen()) return;
+    // Not while the thread holds interrupts off: the retraces would wait for the window.
+    const BOOL enabled = OSDisableInterrupts();
+    OSRestoreInterrupts(enabled);
+    if (!enabled) return;
     const u32 flip = VIHostFlipCount();
     if (sAnyShown && flip == sLastFlip) return;
     sAnyShown = true, sLastFlip = flip;

@@ -5,9 +5,10 @@
 // drawn whole, and only after its part of every batch before, so each pixel
 // sees its primitives in order whatever the count; a tile starts its part of
 // the next batch as soon as it has finished this one, with no wait for the
-// rest of the batch. Copies, peeks and host reads first finish what is
-// binned; a fill of the frame buffer, and the clear after a copy, are drawn
-// by the tiles, in order.
+// rest of the batch. Peeks, host reads and most copies first finish what is
+// binned (a small texture copy, only the tiles its source touches); a fill
+// of the frame buffer, and the clear after a copy, are drawn by the tiles,
+// in order.
 //
 // Headless, the work waits rather than being handed out, texture copies
 // with it: it is drawn, and the copies made, in order, when something reads
