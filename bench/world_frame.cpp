@@ -58,6 +58,14 @@ bool StartRace()
     if (started >= 0) return started == 1;
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("bench_world_frame_" + std::to_string(getpid()));
+    // The disc and the run's files go when the program ends.
+    static const struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code error;
+            fs::remove_all(path, error);
+        }
+    } folder{root};
     started = 0;
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return false;
     HostOptions options;
