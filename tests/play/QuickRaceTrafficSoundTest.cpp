@@ -3,8 +3,8 @@
 // screen's list to the time attack, A; at GO a driver holds the throttle and
 // steers along the harbour straight by the car's place on the road until the
 // car is home, then A on each results page, back to the main menu. The event
-// puts the default traffic pattern on its road, so traffic cars come out on
-// it; each one's engine loop (FX_TRAFFIC, a noise about 3.2 kHz) is heard
+// names a traffic pattern, so traffic cars come out on its road ahead of the
+// player, who overtakes them; each one's engine loop (FX_TRAFFIC, a noise about 3.2 kHz) is heard
 // while it is near the player, and its horn (ENV_STATIC, a noise about
 // 12 kHz, which no other sound of this race makes) while it honks at the
 // player's car as it closes on it. The mix is written to a WAV file as the
@@ -44,6 +44,7 @@ constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 60 *
 constexpr int kPages = 2;
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr size_t kWindow = 16000;  // half a second of the mix
+constexpr long kMomentStep = 3200;  // a tenth of a second of the mix
 // The traffic engine's class and the horn's in the traffic car's state.
 constexpr int kEngineClass = 0, kHornClass = 2;
 constexpr float kNear = 30.0f;
@@ -113,7 +114,8 @@ void NoteSound()
     const long at = SoundSample();
     if (TrafficSounding(kEngineClass, &CARSFX_TrafficEngine::m_ptrelTranfficEng)) {
         if (r.engineFirst < 0) r.engineFirst = at;
-        if (distance < kNear) r.engineNear.push_back(at);
+        if (distance < kNear && (r.engineNear.empty() || at - r.engineNear.back() >= kMomentStep))
+            r.engineNear.push_back(at);
     }
     if (r.hornOver) return;
     if (TrafficSounding(kHornClass, &CARSFX_TrafficHorn::m_HornSound)) {
@@ -199,12 +201,12 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     EXPECT_EQ(wav.ClippedSamples(), 0u);
     const auto band = [&](double hz, long at) { return BandLevel(wav, hz, 0.3, size_t(std::max(at, 0L)), kWindow); };
 
-    // Of `moments`, one a tenth of a second apart, the one with the least whoosh.
+    // The window about the one of `moments` with the least whoosh.
     const auto leastWhoosh = [&](const std::vector<long>& moments) {
         long best = -1;
         double quietest = 0.0;
-        for (size_t i = 0; i < moments.size(); i += 33) {
-            const long at = moments[i] - long(kWindow / 2);
+        for (const long moment : moments) {
+            const long at = moment - long(kWindow / 2);
             if (at < 0 || size_t(at) + kWindow > wav.Frames()) continue;
             const double whoosh = band(kWhooshHz, at);
             if (best < 0 || whoosh < quietest) best = at, quietest = whoosh;
@@ -224,7 +226,8 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     ASSERT_GE(gRun.hornFrom, long(kWindow)) << "no traffic car honked";
     ASSERT_GE(gRun.hornTo - gRun.hornFrom, long(kWindow / 2)) << "a honk shorter than a quarter second";
     std::vector<long> honking;
-    for (long at = gRun.hornFrom + long(kWindow / 2); at + long(kWindow / 2) <= gRun.hornTo; at += 96) honking.push_back(at);
+    for (long at = gRun.hornFrom + long(kWindow / 2); at + long(kWindow / 2) <= gRun.hornTo; at += kMomentStep)
+        honking.push_back(at);
     const long honkAt = leastWhoosh(honking);
     ASSERT_GE(honkAt, 0);
     const double before = band(12000.0, gRun.hornFrom - long(kWindow)), honk = band(12000.0, honkAt);
