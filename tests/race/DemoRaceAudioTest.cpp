@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "0d86570694b33ee7187d01283ed393f89fc02d847e62c4d4fc80f7b68985336d";
+constexpr const char* kDemoRaceWavSha256 = "3f1c18e110bd2fefe109713fa8f14b7afdb7fb56e03ebb14d3fbea53205d7e85";
 
 struct HeardRun {
     ZylRun zyl;

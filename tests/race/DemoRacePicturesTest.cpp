@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "3bf99b4acc1c6a01cce7f704eb53cbbe"},
-    {"start", 381, "791deb376dfe556cb979e105858a7bb0"},
-    {"last", 441, "be67d344f0bc78e91d50dd57ff6c673f"},
+    {"countdown", 319, "5a69bd6d73c7be7aa7fcc8cb5c02ec7b"},
+    {"start", 381, "d8da58e31c0a34e982fc695dd2b8fa88"},
+    {"last", 441, "93d309ed44969eea4a3f4fea2fe25558"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
