@@ -345,8 +345,10 @@ void Frame()
     if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
     // Home over the line, or, in an elimination race, the last one left
     // when the results come.
+    // Looked for after the player is home too: left alone, he is the one out.
+    if (r.goFrame >= 0 && r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0)
+        r.firstOutFrame = r.frame;
     if (r.goFrame >= 0 && r.homeFrame < 0) {
-        if (r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0) r.firstOutFrame = r.frame;
         if (PlayerHome() || r.end.results >= 0) {
             r.homeFrame = r.frame;
             NoteHome();
@@ -476,9 +478,14 @@ template <int kCase> void EventRun<kCase>::Check() const
         // the one left.
         // (The last round's loser is scored, not put out: the race ends.)
         // The rivals race the loop's road from GO, whether the player
-        // drives or not. Left alone, who goes out is not looked at: a car
-        // still on the grid, short of the line, reads a lap ahead.
-        EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8.5 * 60, 10) << "a round, and the half second it fades";
+        // drives or not.
+        if (c.drive == Drive::kAlone) {
+            // The player standing on the grid is the first round's last:
+            // his race ends there, with the results.
+            EXPECT_NEAR(gRun.end.results - gRun.goFrame, 8 * 60, 30) << "the results at the first round's end";
+        } else {
+            EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8.5 * 60, 10) << "a round, and the half second it fades";
+        }
         EXPECT_GT(gRun.slowestRival, 60.0f) << "metres along the loop's road before going out";
         if (c.drive != Drive::kAlone) {
             EXPECT_EQ(gRun.out, 2);
