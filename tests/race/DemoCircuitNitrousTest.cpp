@@ -185,16 +185,20 @@ TEST_F(DemoCircuitNitrous, TheBoxFillsABarThatBurnsInTheMixWhilePressed)
                                                     << gRun.burnFrames << " burning frames";
     HostRunFrames(MainRunFrame, [] { return false; }, 40, &stats);
 
-    // The loop's band, each second of the burn against the second before the press.
+    // The loop's band, each second of the burn against the second before the
+    // press: the quietest tenth of each, since the gear clunks and the top
+    // note (3957 Hz, at the band's low edge) of the music's phrases for the
+    // player's place come and go in the band, while the loop sounds throughout.
     const WavFile wav = ReadWav(root / "mix.wav");
     ASSERT_TRUE(wav.ok) << wav.error;
     ASSERT_GE(wav.Frames(), gRun.burnTo);
     EXPECT_EQ(wav.ClippedSamples(), 0u) << "the burn on top of the race";
     constexpr size_t kSecond = 32000;
-    const double quiet = BandLevel(wav, 4400.0, 0.3, gRun.burnFrom - kSecond, kSecond);
+    const double quiet = BandFloor(wav, 4400.0, 0.3, gRun.burnFrom - kSecond, kSecond);
     for (size_t at = gRun.burnFrom; at + kSecond <= gRun.burnTo; at += kSecond)
-        EXPECT_GT(BandLevel(wav, 4400.0, 0.3, at, kSecond), quiet + 6.0)
-            << "4.2 to 4.6 kHz at sample " << at << ", " << quiet << " dBFS before the press";
+        EXPECT_GT(BandFloor(wav, 4400.0, 0.3, at, kSecond), quiet + 6.0)
+            << "4.2 to 4.6 kHz, the quietest tenth of the second from sample " << at << ", against " << quiet
+            << " dBFS the second before the press";
 }
 
 }  // namespace demo_circuit_nitrous
