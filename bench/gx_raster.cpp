@@ -140,6 +140,7 @@ void Scene() {
 void BM_RasterFrame(benchmark::State& state) {
     SetUpScene();
     GXHostSetRasterWorkers(u32(state.range(0)));
+    const BenchBudgetStart budgetStart = BenchBudgetClock();
     for (auto _ : state) {
         GXHostEfbFill({0, 0, 0, 255}, 0xFFFFFF);
         Scene();
@@ -148,7 +149,7 @@ void BM_RasterFrame(benchmark::State& state) {
         GXPeekARGB(320, 240, &pixel);  // waits for the workers
         benchmark::DoNotOptimize(pixel);
     }
-    BenchReportBudget(state, kFrameBudgetMs);
+    BenchReportBudget(state, budgetStart, kFrameBudgetMs);
     GXHostSetRasterWorkers(0);
     GXHostReset();
 }
@@ -170,8 +171,9 @@ void BM_ShownFrame(benchmark::State& state) {
         GXDrawDone();
     };
     frame();  // untimed: the textures decoded and the workers started
+    const BenchBudgetStart budgetStart = BenchBudgetClock();
     for (auto _ : state) frame();
-    BenchReportBudget(state, kFrameBudgetMs);
+    BenchReportBudget(state, budgetStart, kFrameBudgetMs);
     GXHostSetRasterWorkers(0);
     GXHostReset();
 }

@@ -77,6 +77,7 @@ void BM_PostEffectsFrame(benchmark::State& state)
     auto* aa = LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING);
     auto* blur = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
     auto* cc = LayerManager::get<LayerColorCorrection>(LAYER_COLOR_CORRECTION);
+    const BenchBudgetStart budgetStart = BenchBudgetClock();
     for (auto _ : state) {
         LayerManager::update();
         GXHostEfbFill({90, 120, 160, 255}, 0xFFFFFF);
@@ -102,7 +103,7 @@ void BM_PostEffectsFrame(benchmark::State& state)
         benchmark::DoNotOptimize(pixel);
     }
     state.counters["budget_ms"] = kPostFxBudgetMs;
-    BenchReportBudget(state, kPostFxBudgetMs);
+    BenchReportBudget(state, budgetStart, kPostFxBudgetMs);
     GXHostSetRasterWorkers(0);
     GXRasterSetSpans(true);
 }

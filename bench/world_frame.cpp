@@ -58,6 +58,14 @@ bool StartRace()
     if (started >= 0) return started == 1;
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("bench_world_frame_" + std::to_string(getpid()));
+    // The disc and the run's files go when the program ends.
+    static const struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code error;
+            fs::remove_all(path, error);
+        }
+    } folder{root};
     started = 0;
     if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return false;
     HostOptions options;
@@ -109,10 +117,12 @@ void BM_WorldFrame(benchmark::State& state)
     if (state.range(1) == 0) state.SetLabel("quads only");
     View* view = View::Get(EVIEW_PLAYER1);
     WorldFrame(view);  // untimed: textures decoded, workers started
+    const BenchBudgetStart budgetStart = BenchBudgetClock();
     for (auto _ : state) {
         WorldFrame(view);
         GXHostClearLog();
     }
+    BenchReportBudget(state, budgetStart, kWorldBudgetMs);
     GXHostSetBackEnd(before);
     GXHostSetHeadless(true);
     GXRasterSetSpans(true);
@@ -120,7 +130,6 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["packets"] = double(LayerManager::get<LayerWorld>(LAYER_WORLD)->packetCount(0) +
                                        LayerManager::get<LayerRoad>(LAYER_ROAD)->packetCount(0) +
                                        LayerManager::get<LayerSky>(LAYER_SKY)->packetCount(0));
-    BenchReportBudget(state, kWorldBudgetMs);
 }
 // (workers, 0 quads only or 1 rows too)
 BENCHMARK(BM_WorldFrame)

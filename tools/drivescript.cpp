@@ -11,7 +11,9 @@
 //   drivescript drive PATH OUT -- ZYL-OPTIONS
 //       plays the --input script's front end (every line before the race's
 //       first throttle press), then steers the player's car along PATH,
-//       writing each change of the remote as a script line, until the car
+//       braking where it runs well over the path's speed and pressing the
+//       reset when it is stuck off the road, writing each change of the
+//       remote as a script line, until the car
 //       is home; lets go, waits for the results and plays the script's
 //       lines after the race moved by as many frames as the results moved.
 //       OUT gets the whole new script.
@@ -50,6 +52,9 @@ __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(
 constexpr const char* kResultsPackage = "FePostRaceResults.fng";
 // After the script's last line the run goes on this long, as the demo's does.
 constexpr long kFramesAfterLastLine = 423;
+// A car stuck off the road is put back on it with a press of this many
+// frames, at most once in kResetWait.
+constexpr long kResetPress = 2, kResetWait = 120;
 
 struct ScriptLine {
     long frame = -1;  // -1: a comment or blank line
@@ -170,6 +175,8 @@ struct Run {
     std::string raceLines;
     long shift = 0;
     int place = 0;  // the player's place home, 0 if not home
+    long resetUntil = -1;  // the reset button is held until this frame
+    int resets = 0;
 };
 Run gRun;
 
@@ -177,6 +184,7 @@ std::string CommandText(const DriverCommand& c)
 {
     std::string text = "remote0";
     if (c.throttle) text += " buttons=2";
+    else if (c.brake) text += " buttons=1";
     if (c.roll != 0.0f) {
         char acc[48];
         std::snprintf(acc, sizeof acc, " acc=%.2f,-1,0", static_cast<double>(c.roll));
@@ -210,7 +218,17 @@ void DriveBeforeFrame()
         return;
     }
     const CarOnGround seen = SeeCarOnGround(*car);
-    const std::string command = CommandText(r.follower->Steer(seen));
+    const DriverCommand steer = r.follower->Steer(seen);
+    // Stuck off the path (knocked off the road, say): the reset button puts
+    // the car back on the road, as a player would.
+    if (r.frame < r.resetUntil) return;
+    if (r.follower->Stuck(seen) && r.frame > r.resetUntil + kResetWait) {
+        Say(r.frame + 1, "remote0 buttons=MINUS");
+        r.resetUntil = r.frame + kResetPress;
+        ++r.resets;
+        return;
+    }
+    const std::string command = CommandText(steer);
     if (r.frame % 600 == 0)
         std::printf("drivescript: frame %ld, %zu of %zu along the path, %.1f m off it, %.1f m/s\n", r.frame,
                     r.follower->Nearest(), r.follower->Size(), static_cast<double>(r.follower->Offset()),
@@ -349,8 +367,8 @@ int main(int argc, char** argv)
     }
     std::ofstream out(outFile);
     out << Join(s.lines, 0, s.raceFirst, 0) << r.raceLines << Join(s.lines, s.raceEnd, s.lines.size(), r.shift);
-    std::printf("drivescript: racing from frame %ld, home at %ld in place %d, results at %ld (moved %+ld), last "
-                "frame %ld\n",
-                r.racingFrom, r.homeAt, r.place, r.resultsAt, r.shift, r.stopAt);
+    std::printf("drivescript: racing from frame %ld, home at %ld in place %d (%d resets), results at %ld (moved "
+                "%+ld), last frame %ld\n",
+                r.racingFrom, r.homeAt, r.place, r.resets, r.resultsAt, r.shift, r.stopAt);
     return r.resultsAt >= 0 && out ? 0 : 1;
 }

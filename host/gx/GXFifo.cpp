@@ -194,6 +194,7 @@ struct TimingEnd {
 
 // OSYieldThread on the graphics thread is a CPU wait of one step.
 void YieldHook() {
+    VIHostPoll();
     if (RealTime() || std::this_thread::get_id() != sOwner) return;
     GXHostRunConsumer();
     if (GXHostIsHeldAtBreakPt()) VIHostRetrace();
@@ -268,8 +269,11 @@ void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr) {
 
 void GXFlush() {
     GXHostRecord("GXFlush");
-    std::lock_guard<std::mutex> lock(sLock);
-    HandAllLocked();
+    {
+        std::lock_guard<std::mutex> lock(sLock);
+        HandAllLocked();
+    }
+    VIHostPoll();
 }
 
 void GXDrawDone() {

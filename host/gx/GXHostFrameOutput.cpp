@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXRenderMode.h"
+#include "host/os/OSInterrupt.h"
 #include "host/os/OSPower.h"
 #include "host/os/OSReport.h"
 #include "host/vi/VI.h"
@@ -28,6 +30,8 @@ u32 sLastFlip = 0;
 bool sAnyShown = false;
 std::thread::id sOutputThread;
 std::mutex sDumpLock;
+std::vector<GXHostPresent> sPresents;
+constexpr size_t MAX_PRESENTS = 65536;
 
 #if defined(ZYL_HAVE_SDL2)
 SDL_Window* sWindow = nullptr;
@@ -73,6 +77,11 @@ void Show(const std::vector<u8>& rgb, u32 width, u32 height) {
     SDL_RenderClear(sRenderer);
     SDL_RenderCopy(sRenderer, sTexture, nullptr, nullptr);
     SDL_RenderPresent(sRenderer);
+    if (sPresents.size() < MAX_PRESENTS) {
+        const s64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+        sPresents.push_back({now, sLastFlip, now - VIHostLastFlipTime()});
+    }
 }
 
 // Closing the window is the power button, as the console's is: the game
@@ -182,10 +191,17 @@ void Dump() {
 }
 
 // A frame the display took since the last look goes to the window, from the
-// thread the output belongs to (the one that runs the frames).
-void Service() {
+// thread the output belongs to (the one that runs the frames), as soon as
+// that thread comes by: at its waits for a retrace, after its frames, and
+// at the calls its frame's work makes often (a frame's work takes longer
+// than a retrace, so a frame taken while the thread is busy would show a
+// retrace late, and then another one early).
+void Present() {
     if (std::this_thread::get_id() != sOutputThread || !WindowOpen()) return;
-    PollWindowEvents();
+    // Not while the thread holds interrupts off: the retraces would wait for the window.
+    const BOOL enabled = OSDisableInterrupts();
+    OSRestoreInterrupts(enabled);
+    if (!enabled) return;
     const u32 flip = VIHostFlipCount();
     if (sAnyShown && flip == sLastFlip) return;
     sAnyShown = true, sLastFlip = flip;
@@ -195,11 +211,19 @@ void Service() {
     Show(rgb, w, h);
 }
 
+// With the window's events.
+void Service() {
+    if (std::this_thread::get_id() != sOutputThread || !WindowOpen()) return;
+    PollWindowEvents();
+    Present();
+}
+
 }  // namespace
 
 bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
     CloseWindow();
     VIHostSetFlipHook(nullptr);
+    VIHostSetPollHook(nullptr);
     {
         std::lock_guard<std::mutex> lock(sDumpLock);
         sSettings = settings;
@@ -207,6 +231,7 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
         sDumpFailure.clear();
     }
     sAnyShown = false;
+    sPresents.clear();
     sOutputThread = std::this_thread::get_id();
     VIHostSetFlipHook(settings.frameDump.empty() ? nullptr : Dump);
     VIHostSetWaitHook(nullptr);
@@ -217,6 +242,7 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
     if (!settings.window) return true;
     if (OpenWindow(settings.widescreen)) {
         VIHostSetWaitHook(Service);
+        VIHostSetPollHook(Present);
         return true;
     }
 #if defined(ZYL_HAVE_SDL2)
@@ -229,8 +255,11 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
 
 void GXHostFrameOutputAfterFrame() { Service(); }
 
+std::vector<GXHostPresent> GXHostWindowPresents() { return sPresents; }
+
 bool GXHostFrameOutputFinish() {
     VIHostSetWaitHook(nullptr);
+    VIHostSetPollHook(nullptr);
     VIHostSetFlipHook(nullptr);
     bool written = true;
     // The window's last picture is the screenshot's: a retrace may have
@@ -238,6 +267,7 @@ bool GXHostFrameOutputFinish() {
     if (!sSettings.screenshot.empty() || WindowOpen()) {
         std::vector<u8> rgb;
         u32 w = 0, h = 0;
+        sLastFlip = VIHostFlipCount();
         GXHostShownPicture(&rgb, &w, &h);
         Show(rgb, w, h);
         if (!sSettings.screenshot.empty() && !GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h)) {

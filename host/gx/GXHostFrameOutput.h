@@ -37,5 +37,15 @@ void GXHostFrameOutputAfterFrame();
 // message on standard error naming the path, when the screenshot or a frame
 // of the dump could not be written.
 bool GXHostFrameOutputFinish();
+// The window's presents since the output was set: when each was made
+// (steady-clock nanoseconds), the display's flip count it showed and how
+// long after that flip, the first 65,536 of them. For measuring the
+// window's pace.
+struct GXHostPresent {
+    s64 nanoseconds;
+    u32 flip;
+    s64 lag;
+};
+std::vector<GXHostPresent> GXHostWindowPresents();
 // A file name of the frame dump: frame_NNNNNN.png.
 std::string GXHostFrameDumpName(u32 frame);

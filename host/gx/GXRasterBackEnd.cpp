@@ -5,9 +5,10 @@
 // drawn whole, and only after its part of every batch before, so each pixel
 // sees its primitives in order whatever the count; a tile starts its part of
 // the next batch as soon as it has finished this one, with no wait for the
-// rest of the batch. Copies, peeks and host reads first finish what is
-// binned; a fill of the frame buffer, and the clear after a copy, are drawn
-// by the tiles, in order.
+// rest of the batch. Peeks, host reads and most copies first finish what is
+// binned (a small texture copy, only the tiles its source touches); a fill
+// of the frame buffer, and the clear after a copy, are drawn by the tiles,
+// in order.
 //
 // Headless, the work waits rather than being handed out, texture copies
 // with it: it is drawn, and the copies made, in order, when something reads
@@ -272,7 +273,8 @@ constexpr size_t SPARE_WORK = 32;
 // workers on neighbouring tiles share no cache line.
 struct alignas(64) TileQueue {
     std::atomic<u32> pending{0};
-    u32 drawn = 0, queued = 0;  // batches drawn (by the drawing thread) and queued (by the caller)
+    std::atomic<u32> drawn{0};  // batches taken to draw (by the drawing thread)
+    u32 queued = 0;             // batches queued (by the caller)
     u8 batch[BATCHES] = {};     // the batches' slots, by queued count
 };
 
@@ -343,7 +345,7 @@ public:
         } else if (!display && mHeadless) {
             if (accepted) keepCopy(state, dest);
         } else {
-            finish();
+            waitForSource(state, display, accepted);
             if (accepted) makeCopy(state, display, dest);
         }
         releaseIfIdle();
@@ -401,12 +403,17 @@ public:
         return f();
     }
     // Runs `f` with every display copy made: drawing, they are made as they
-    // come, so the work binned since need not be finished (the window reads
-    // the shown frame while the next is drawn); headless, all of it is.
+    // come, so `f` waits for none of the drawing, only for a display copy
+    // being made (the window shows the last frame while the next is drawn,
+    // whoever holds the rasteriser); headless, all of the work is finished.
     template <typename F>
     auto displayed(F f) {
-        std::lock_guard<std::mutex> lock(mLock);
-        if (mHeadless) finish();
+        if (mHeadlessNow.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mHeadless) finish();
+            return f();
+        }
+        std::lock_guard<std::mutex> lock(mDisplayLock);
         return f();
     }
 
@@ -428,6 +435,7 @@ public:
         if (on) settle();
         else finish();
         mHeadless = on;
+        mHeadlessNow.store(on, std::memory_order_release);
     }
     bool headless() {
         std::lock_guard<std::mutex> lock(mLock);
@@ -724,10 +732,15 @@ private:
         GXRasterDropTextures();
         releaseIfIdle();
     }
-    // Frees the dropped textures once no draw is left to read them (called
-    // with nothing handed out).
+    // Frees the dropped textures once no draw is left to read them: none
+    // kept back, set up or handed out and undrawn.
     void releaseIfIdle() {
-        if (mKept.empty() && mBatches[mFilling].draws.empty()) GXRasterReleaseTextures();
+        if (!mKept.empty() || !mBatches[mFilling].draws.empty()) return;
+        {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            if (mUndrawn != 0) return;
+        }
+        GXRasterReleaseTextures();
     }
 
     // Draws tiles handed out until `done` holds (checked with the queue
@@ -756,12 +769,42 @@ private:
         return tiles >= workers ? 1 : bands;
     }
 
+    // Before a copy: what it reads drawn. A texture copy small enough to be
+    // made in one part (a shadow map, a reflection, a bloom pass) waits only
+    // for the tiles its source touches, while the workers go on with the
+    // others; it is made by this thread, and everything after it is set up
+    // once it is made, so the draws that read it, and the clear of its
+    // source, come after it. Any other copy waits for everything.
+    void waitForSource(const GXHostState& state, bool display, bool accepted) {
+        s32 rect[4];
+        GXRasterCopyRect(state, rect);
+        const u32 pixels = u32(std::max(rect[2] - rect[0], 0) * std::max(rect[3] - rect[1], 0));
+        if (display || !accepted || pixels / COPY_PART_PIXELS > 1) return finish();
+        submit();
+        // Bands keep no tile's queue: a batch drawn in bands is waited for whole.
+        if (mBanded) return finish();
+        mTileWaits.store(true, std::memory_order_release);
+        help([&] {
+            for (u32 t = 0; t < GX_RASTER_TILES; ++t) {
+                if (!Touches(t, rect)) continue;
+                // Read in this order: a part taken counts as pending before it counts as taken.
+                const TileQueue& q = mTiles[t];
+                if (q.drawn.load(std::memory_order_acquire) != q.queued || q.pending.load(std::memory_order_acquire))
+                    return false;
+            }
+            return true;
+        });
+        mTileWaits.store(false, std::memory_order_release);
+    }
+
     // Makes an accepted copy, in parts across the workers.
     void makeCopy(const GXHostState& state, bool display, u32 dest) {
         s32 rect[4] = {0, 0, state.dispCopySrc[2], state.dispCopySrc[3]};
         if (!display) GXRasterCopyRect(state, rect);
         const u32 pixels = u32(std::max(rect[2] - rect[0], 0) * std::max(rect[3] - rect[1], 0));
         GXRasterCopyJob job(state, display, dest, std::clamp(pixels / COPY_PART_PIXELS, 1u, mWorkers > 1 ? 2 * mWorkers : 1));
+        std::unique_lock<std::mutex> shown(mDisplayLock, std::defer_lock);
+        if (display) shown.lock();
         parallel(job.parts, [&](u32 part) { job.makePart(part); });
         job.finish();
     }
@@ -800,7 +843,7 @@ private:
         TileQueue& q = mTiles[tile];
         if (q.pending.fetch_add(1, std::memory_order_acq_rel) != 0) return;  // its drawing thread goes on with it
         do {
-            Batch& b = mBatches[q.batch[q.drawn++ % BATCHES]];
+            Batch& b = mBatches[q.batch[q.drawn.fetch_add(1, std::memory_order_acq_rel) % BATCHES]];
             if (b.fill && Touches(tile, b.fillArea.rect)) Fill(tile, b.fillArea);
             for (u32 t : b.bins[tile]) GXRasterDrawTile(b.triangles[t], b.draws[b.triangles[t].draw], tile);
             if (b.undrawn.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -809,6 +852,10 @@ private:
                 mDrawn.notify_all();
             }
         } while (q.pending.fetch_sub(1, std::memory_order_acq_rel) != 1);
+        if (mTileWaits.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            mDrawn.notify_all();
+        }
     }
 
     // A band of rows of a tile of the batch drawn in bands.
@@ -876,6 +923,13 @@ private:
     std::vector<std::thread> mThreads;
     // Headless: the work kept back, in order, and emptied work to reuse.
     bool mHeadless = false, mHandingOut = false;
+    // Display copies, against reads of external frame buffers made without
+    // the rasteriser; and whether it is headless, for those reads.
+    std::mutex mDisplayLock;
+    std::atomic<bool> mHeadlessNow{false};
+    // Someone waits for tiles to be drawn (a copy for its source's): a tile
+    // that goes idle says so.
+    std::atomic<bool> mTileWaits{false};
     bool mDrawing = true;
     std::vector<Kept> mKept;
     std::vector<std::unique_ptr<Work>> mSpare;

@@ -151,6 +151,12 @@ struct GXRasterLodMemo {
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,
                         GXRasterLodMemo* memo = nullptr);
+// What a quad of a map filtered bilinearly within and between its levels,
+// without anisotropy, reads at normalised coordinates (its four pixels'):
+// the first level, the second, and the second's weight in 1/256, as
+// GXRasterSampleQuad decides them.
+void GXRasterQuadLevels(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 ls[4], const f32 lt[4],
+                        u32 out[3]);
 // Two maps that read alike at any coordinate apart from their texels: the
 // same sizes of every level, filters, wraps and level-of-detail settings.
 bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
@@ -216,39 +222,49 @@ struct GXRasterTevStart {
 
 // A draw whose rows of pixels can be shaded eight at a time with the
 // processor's AVX2 (GXRasterDrawSpans): up to eight stages, none comparing
-// or indirect, reading the draw's constants, the registers and plain reads
-// of textures of one bilinear level under clamp or a repeat on sides of a
-// power of two; nothing rasterised; no alpha compare. The post effects'
-// full-screen passes draw so. Worked out with the stages' plans.
+// or indirect, reading the draw's constants, the registers, the rasterised
+// channels and plain bilinear reads, of one level or mipmapped (without
+// anisotropy), under clamp or a repeat on sides of a power of two. The post
+// effects' full-screen passes draw so, and most of the scene. Worked out
+// with the stages' plans.
 constexpr u32 GX_RASTER_SPAN_STAGES = 8, GX_RASTER_SPAN_SLOTS = 8;
 struct GXRasterSpanStage {
     // For inputs a to d of red to alpha, the value read: 0-15 a register's
-    // channel (4 register + channel), 16-43 a constant, 64 + 4 slot + channel
-    // a texel read.
+    // channel (4 register + channel), 16-43 a constant, 48-55 a rasterised
+    // channel's (48 + 4 channel + component), 64 + 4 slot + channel a texel
+    // read.
     u8 in[4][4] = {};
     u8 colourOut = 0, alphaOut = 3;  // the register values written (green and blue follow red)
     // The maps read now, at `coord`, into slots `slot` on (the first map's
     // footprint serving them all), scaled by the first map's size.
     u8 reads = 0, slot = 0, coord = 0;
+    bool mip = false;  // they read the levels each quad's level of detail picks
+    u8 coordsOf = 0;   // the first stage that reads at the same coordinate and size (itself if none)
     u8 map[GX_MAX_TEXMAP] = {};
     f32 size[2] = {1, 1};
     // Colour, then alpha: r = clamp(d 2^(8 - shift) + biasScaled +- ((lerp +
     // round16) >> shift), lo, hi) in narrow form, or clamp((256 d +- lerp +
     // round) >> shift, lo, hi) when it halves (wide).
+    // How the half's channels' results come: worked out (0), the same for
+    // every pixel (1, `fixed`: its inputs are all the draw's or an earlier
+    // fixed result), d clamped (2: a, b and c read zero), or worked out
+    // without a scale, bias, subtract or clamp of a, b and c (3: inputs
+    // known to lie within 0-255).
     struct Half {
         s32 shift = 8, round16 = 128, biasScaled = 0, round = 128, lo = 0, hi = 255;
         bool subtract = false, wide = false;
+        u8 form = 0;
     } half[2];
-    // How each channel's result comes: worked out (0), the same for every
-    // pixel (1, `fixed`: its inputs are all the draw's or an earlier fixed
-    // result), or d clamped (2: a, b and c read zero).
-    u8 form[4] = {};
     s32 fixed[4] = {};
 };
 struct GXRasterSpan {
     bool on = false;
     bool test = false, write = false;  // compares its depths (other than ALWAYS); writes them
+    bool alphaTest = false;            // its alpha compare may discard pixels
+    bool mip = false;                  // a stage reads mipmapped
     u8 stages = 0;
+    u8 channels = 0;  // the rasterised channels the stages read (bit 0, bit 1)
+    u16 regsRead = 0;  // the register values read before a stage writes them (bit per value)
     s32 value[44] = {};  // the registers as the stages start, then the konstants and constants
     GXRasterSpanStage stage[GX_RASTER_SPAN_STAGES];
 };
@@ -351,8 +367,7 @@ void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw
 void GXRasterDrawTileRows(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
 // The same as GXRasterDrawTileRows for a draw whose span plan is on, eight
 // pixels of a row at a time, the same to the byte; false (nothing drawn)
-// where the processor has no AVX2, the triangle's edge values need more
-// than 32 bits there, or spans are turned off.
+// where the processor has no AVX2 or spans are turned off.
 bool GXRasterDrawSpans(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile, s32 r0, s32 r1);
 // Turns the span path on or off (on by default; tests compare the two), and
 // counts the triangles it has drawn in a tile.
@@ -405,8 +420,6 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 // The same on a quad's pixels in `mask`, stored into the frame buffer's
 // colours from `stored`, the quad's first pixel.
 void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
-// The same on eight pixels side by side in a row (bit p of `mask` pixel p).
-void GXRasterBlendRow(const GXRasterDraw& d, const GXColor source[8], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
 // A texture or display copy out of the frame buffer: checked, a refusal

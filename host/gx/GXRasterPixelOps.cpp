@@ -304,14 +304,3 @@ GX_RASTER_PIXEL_PATH void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row[0]), out);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row[1]), _mm_unpackhi_epi64(out, out));
 }
-
-GX_RASTER_PIXEL_PATH void GXRasterBlendRow(const GXRasterDraw& d, const GXColor source[8], u32 mask, GXColor* stored) {
-    for (u32 half = 0; half < 2; ++half) {
-        const u32 m = mask >> (4 * half) & 15;
-        if (!m) continue;
-        __m128i* at = reinterpret_cast<__m128i*>(stored + 4 * half);
-        // As in a quad, the row's other pixels lie in the same tile.
-        _mm_storeu_si128(at, Stored(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * half)),
-                                    _mm_loadu_si128(at), m));
-    }
-}

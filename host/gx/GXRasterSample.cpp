@@ -527,6 +527,14 @@ GX_RASTER_PIXEL_PATH void GXRasterSampleQuad(const GXRasterTexture& tex, const G
     Sample(tex, m, s, t, out, ls, lt, mask, memo);
 }
 
+void GXRasterQuadLevels(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 ls[4], const f32 lt[4], u32 out[3]) {
+    GXRasterLodMemo lod;
+    LevelOfDetail(tex, m, ls, lt, &lod);
+    Plan plan;
+    PlanFor(tex, m, lod.lod, &plan);
+    out[0] = plan.l0, out[1] = plan.l1, out[2] = plan.mix;
+}
+
 bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
                           const GXHostTexMap& mb) {
     if (a.unreadable || b.unreadable || a.width != b.width || a.height != b.height || a.levels != b.levels) return false;

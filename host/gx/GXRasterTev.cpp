@@ -380,20 +380,29 @@ void PlanSpan(GXRasterDraw* draw) {
     GXRasterDraw& d = *draw;
     GXRasterSpan& span = d.span;
     span = GXRasterSpan();
-    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0 || GXRasterAlphaTested(d)) return;
-    auto readable = [&](u32 m) {
+    if (d.numStages > GX_RASTER_SPAN_STAGES || d.numInd != 0) return;
+    // Bilinear in one level, or between levels (bit 1 of the result) too.
+    auto readable = [&](u32 m) -> u32 {
         const GXRasterTexture* tex = d.texture[m];
         const GXHostTexMap& map = d.map[m];
+        if (!tex || tex->unreadable || map.magFilter != GX_LINEAR || map.maxAniso != GX_ANISO_1) return 0;
+        const bool mip = map.minFilter == GX_LIN_MIP_NEAR || map.minFilter == GX_LIN_MIP_LIN;
+        if (map.minFilter != GX_LINEAR && !mip) return 0;
         auto quick = [](u32 wrap, u32 n) { return wrap == GX_CLAMP || (wrap == GX_REPEAT && (n & (n - 1)) == 0); };
-        return tex && !tex->unreadable && map.minFilter == GX_LINEAR && map.magFilter == GX_LINEAR &&
-               map.maxAniso == GX_ANISO_1 && quick(map.wrapS, tex->levelWidth[0]) && quick(map.wrapT, tex->levelHeight[0]);
+        for (u32 l = 0; l < (mip ? tex->levels : 1); ++l)
+            if (!quick(map.wrapS, tex->levelWidth[l]) || !quick(map.wrapT, tex->levelHeight[l])) return 0;
+        return mip ? 3 : 1;
     };
     for (u32 v = 0; v < 44; ++v) span.value[v] = d.tevStart.lanes[v / 4][v % 4][0];
     // The registers' values while they are the same for every pixel (bit
     // per value): at the start, all of them.
     s32 known[16];
     std::copy(span.value, span.value + 16, known);
-    u32 fixed = 0xFFFF;
+    u32 fixed = 0xFFFF, regsWritten = 0;
+    // The register values known to lie within 0-255 (bit per value).
+    u32 bytes = 0;
+    for (u32 v = 0; v < 16; ++v)
+        if (span.value[v] >= 0 && span.value[v] <= 255) bytes |= 1u << v;
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXRasterStagePlan& plan = d.plan[i];
         GXRasterSpanStage& out = span.stage[i];
@@ -401,19 +410,41 @@ void PlanSpan(GXRasterDraw* draw) {
         if (plan.steps & STEP_READ_NOW) {
             if (plan.slot + plan.groupSize > ROW_SLOTS + GX_RASTER_SPAN_SLOTS) return;
             for (u32 k = 0; k < plan.groupSize; ++k) {
-                if (!readable(plan.group[k])) return;
+                const u32 how = readable(plan.group[k]);
+                if (!how) return;
                 out.map[k] = plan.group[k];
+                out.mip = how == 3;
             }
+            span.mip = span.mip || out.mip;
             out.reads = plan.groupSize, out.slot = u8(plan.slot - ROW_SLOTS), out.coord = d.stage[i].coord;
             out.size[0] = plan.size[0], out.size[1] = plan.size[1];
+            out.coordsOf = u8(i);
+            for (u32 j = 0; j < i; ++j) {
+                const GXRasterSpanStage& earlier = span.stage[j];
+                if (earlier.reads && earlier.coord == out.coord && earlier.size[0] == out.size[0] && earlier.size[1] == out.size[1]) {
+                    out.coordsOf = u8(j);
+                    break;
+                }
+            }
         }
         for (u32 k = 0; k < 4; ++k)
             for (u32 c = 0; c < 4; ++c) {
                 const u32 value = plan.in[k][c], row = value / 4;
-                if (row < GX_RASTER_TEV_START_ROWS) out.in[k][c] = u8(value);
-                else if (row >= ROW_SLOTS && row < ROW_SLOTS + GX_RASTER_SPAN_SLOTS) out.in[k][c] = u8(64 + value - 4 * ROW_SLOTS);
-                else return;  // rasterised
+                if (row < GX_RASTER_TEV_START_ROWS) {
+                    out.in[k][c] = u8(value);
+                } else if (row >= ROW_SLOTS && row < ROW_SLOTS + GX_RASTER_SPAN_SLOTS) {
+                    out.in[k][c] = u8(64 + value - 4 * ROW_SLOTS);
+                } else if (row == ROW_RAS || row == ROW_RAS + 1) {
+                    out.in[k][c] = u8(48 + value - 4 * ROW_RAS);
+                    span.channels |= u8(1u << (row - ROW_RAS));
+                } else {
+                    return;  // the bump alpha
+                }
             }
+        for (u32 k = 0; k < 4; ++k)
+            for (u32 c = 0; c < 4; ++c)
+                if (out.in[k][c] < 16 && !(regsWritten >> out.in[k][c] & 1)) span.regsRead |= u16(1u << out.in[k][c]);
+        regsWritten |= 7u << plan.colourOut | 1u << plan.alphaOut;
         out.colourOut = plan.colourOut, out.alphaOut = plan.alphaOut;
         const GXRasterTevOp* ops[2] = {&plan.colourOp, &plan.alphaOp};
         for (u32 h = 0; h < 2; ++h) {
@@ -427,35 +458,51 @@ void PlanSpan(GXRasterDraw* draw) {
         }
         u32 written = 0;
         s32 results[4] = {};
+        u8 forms[4] = {};
         for (u32 c = 0; c < 4; ++c) {
             s32 in[4];
             bool all = true;
             for (u32 k = 0; k < 4; ++k) {
                 const u32 v = out.in[k][c];
-                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 64);
-                in[k] = v < 16 ? known[v] : v < 64 ? span.value[v] : 0;
+                all = all && (v < 16 ? (fixed >> v & 1) != 0 : v < 44);
+                in[k] = v < 16 ? known[v] : v < 44 ? span.value[v] : 0;
             }
             const u8* op = c < 3 ? d.stage[i].colorOp : d.stage[i].alphaOp;
             const GXRasterSpanStage::Half& half = out.half[c / 3];
-            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 64 && span.value[out.in[k][c]] == 0; };
+            auto zero = [&](u32 k) { return out.in[k][c] >= 16 && out.in[k][c] < 44 && span.value[out.in[k][c]] == 0; };
+            auto byte = [&](u32 k) {
+                const u32 v = out.in[k][c];
+                return v >= 16 || (bytes >> v & 1) != 0;
+            };
+            const bool common = !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled;
             if (all) {
-                out.form[c] = 1;
+                forms[c] = 1;
                 out.fixed[c] = results[c] = GXRasterTevChannel(in[0], in[1], in[2], in[3], op[0], op[1], op[2], op[3] != 0);
-            } else if (zero(0) && zero(1) && zero(2) && !half.wide && half.shift == 8 && !half.subtract && !half.biasScaled) {
-                out.form[c] = 2;
+            } else if (zero(0) && zero(1) && zero(2) && common) {
+                forms[c] = 2;
+            } else if (byte(0) && byte(1) && byte(2) && common) {
+                forms[c] = 3;
             }
             if (!all) written |= 1u << c;
         }
+        // A half takes one form for its channels: theirs where they share it,
+        // else the general one, which gives each the same result.
+        out.half[0].form = forms[0] == forms[1] && forms[1] == forms[2] ? forms[0] : 0;
+        out.half[1].form = forms[3];
         // Every input is read before the stage writes.
         const u32 target[4] = {out.colourOut, out.colourOut + 1u, out.colourOut + 2u, out.alphaOut};
         for (u32 c = 0; c < 4; ++c) {
             if (written >> c & 1) fixed &= ~(1u << target[c]);
             else fixed |= 1u << target[c], known[target[c]] = results[c];
+            const GXRasterSpanStage::Half& half = out.half[c / 3];
+            if (half.lo >= 0 && half.hi <= 255) bytes |= 1u << target[c];
+            else bytes &= ~(1u << target[c]);
         }
     }
     span.stages = d.numStages;
     span.test = d.zCompare && d.zFunc != GX_ALWAYS;
     span.write = d.zCompare && d.zUpdate;
+    span.alphaTest = GXRasterAlphaTested(d);
     span.on = true;
 }
 

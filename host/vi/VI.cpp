@@ -2,6 +2,7 @@
 // carried out by the frame loop, by tests, or by the real-time retrace thread.
 #include "host/vi/VI.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,7 +31,9 @@ struct Settings {
 Settings sWriting, sFlushed, sShown;
 bool sFlushPending = false;
 u32 sFlips = 0;
+s64 sLastFlipTime = 0;
 void (*sWaitHook)() = nullptr;
+std::atomic<void (*)()> sPollHook{nullptr};
 void (*sFlipHook)() = nullptr;
 void (*volatile sAudioHook)() = nullptr;
 
@@ -142,6 +145,8 @@ void VIHostRetrace() {
         sShown = sFlushed;
         sFlushPending = false;
         ++sFlips;
+        sLastFlipTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     if (sPreRetrace) sPreRetrace(sRetraceCount);
     GXHostRetraced();
@@ -176,6 +181,10 @@ void VIWaitForRetrace() {
 }
 
 VIHostHook VIHostSetWaitHook(VIHostHook hook) { return std::exchange(sWaitHook, hook); }
+VIHostHook VIHostSetPollHook(VIHostHook hook) { return sPollHook.exchange(hook); }
+void VIHostPoll() {
+    if (void (*hook)() = sPollHook.load(std::memory_order_acquire)) hook();
+}
 void VIHostSetAudioHook(void (*hook)()) { sAudioHook = hook; }
 void VIHostSetFlipHook(void (*hook)()) { sFlipHook = hook; }
 u32 VIHostFlipCount() {
@@ -183,6 +192,13 @@ u32 VIHostFlipCount() {
     const u32 flips = sFlips;
     OSRestoreInterrupts(level);
     return flips;
+}
+
+s64 VIHostLastFlipTime() {
+    const BOOL level = OSDisableInterrupts();
+    const s64 at = sLastFlipTime;
+    OSRestoreInterrupts(level);
+    return at;
 }
 
 u32 VIGetRetraceCount() { return sRetraceCount; }

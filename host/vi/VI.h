@@ -73,6 +73,8 @@ const GXRenderModeObj* VIHostMode();  // null before the first VIConfigure takes
 const void* VIHostShownFrameBuffer();
 // Flushed settings the display has taken at a retrace (each a frame shown).
 u32 VIHostFlipCount();
+// When the display took the last of them, in steady-clock nanoseconds (0: none yet).
+s64 VIHostLastFlipTime();
 // Called at the end of every retrace, on the thread that ran it: the audio
 // mixer's frames of the virtual clock (null: none).
 void VIHostSetAudioHook(void (*hook)());
@@ -80,6 +82,11 @@ void VIHostSetAudioHook(void (*hook)());
 // the hook it replaces is returned.
 using VIHostHook = void (*)();
 VIHostHook VIHostSetWaitHook(VIHostHook hook);
+// Called by the calls a frame's work passes through often (GXFlush,
+// OSYieldThread), on the calling thread (null: none): the window shows a
+// frame the display took as soon as the thread that owns it comes by.
+VIHostHook VIHostSetPollHook(VIHostHook hook);
+void VIHostPoll();
 // Called after each retrace that took a flushed frame, on the retracing
 // thread (null: none).
 void VIHostSetFlipHook(void (*hook)());

@@ -233,6 +233,9 @@ public:
     void UpdateRoads();
     // The last step of the think step: the staggered refresh of the distance navigator.
     void UpdateRaceDistanceRoadNav(float dt);
+    // Puts the race-distance navigator at the car, facing the race's way once
+    // the route is marked.
+    void PlaceRaceDistanceRoadNav();
     void UpdateRoadNavInfo();
     void UpdateTargeting();
     // Blocked: points more than 200 m apart, or a world hit on the lifted

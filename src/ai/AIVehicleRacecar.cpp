@@ -83,6 +83,11 @@ void AIVehicleRacecar::StartRace(DriverStyle style)
     IVehicle* vehicle = GetVehicle();
     if (vehicle != nullptr) vehicle->SetDriverStyle(style);
     SetRacerAIGoal();
+    // The distance navigator was placed on the grid before the race marked
+    // its route, so it may face the wrong way: on the segment across the line
+    // it would read the far end of the lap until its next refresh.
+    PlaceRaceDistanceRoadNav();
+    mRaceDistanceUpdateTimer = 0.0f;
 
     ISimable* owner = GetIOwner();
     if (IInputPlayer* input = UCOM::QueryInterface<IInputPlayer>(owner)) input->BlockInput(false);

@@ -218,6 +218,11 @@ void AIVehicle::UpdateRaceDistanceRoadNav(float dt)
     const float interval = throttled ? kRaceDistanceInterval : -1.0f;
     if (!AI::RaceDistanceRefreshDue(mRaceDistanceUpdateTimer, mRacerDistanceUpdateFrameCounter, dt, index, interval))
         return;
+    PlaceRaceDistanceRoadNav();
+}
+
+void AIVehicle::PlaceRaceDistanceRoadNav()
+{
     if (mCollisionBody == nullptr) return;
     mDistanceRoadNav.fSlowInitAtPointUpdate = true;
     mDistanceRoadNav.InitAtPoint(mCollisionBody->GetPosition(), mCollisionBody->GetForwardVector(), false, 1.0f, 0,

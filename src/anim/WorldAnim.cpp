@@ -33,6 +33,9 @@ WorldAnim::WorldAnim(int numNodes) : mNumNodes(numNodes)
 WorldAnim::~WorldAnim()
 {
     for (int i = 0; i < mNumNodes; ++i) {
+        // The sound follows the model's place, which goes with it (asked of
+        // every model: the node records may have gone with their chunks).
+        if (mWorldModels[i]) AudioWorldAnim::Get()->RemoveObject(mWorldModels[i]->GetPosition());
         if (mProps[i]) mProps[i]->ReleaseAnimator();
         if (mSpaceNodes[i]) DeleteSpaceNode(mSpaceNodes[i]);
         delete mInterfaces[i];

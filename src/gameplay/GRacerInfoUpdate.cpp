@@ -71,7 +71,9 @@ void GRacerInfo::Update(float dt)
     }
 
     if (wrapped) {
-        if ((mNewLapDistCompleted > race->fSubsequentLapLength - 100.0f && mOldLapDistCompleted > 0.0f &&
+        // A car that reads the lap's end just after the line, or on its first
+        // reading (the record starts at 0), stands behind the line.
+        if ((mNewLapDistCompleted > race->fSubsequentLapLength - 100.0f && mOldLapDistCompleted >= 0.0f &&
              mOldLapDistCompleted < 100.0f) ||
             vehicle->IsStaging() != 0) {
             mBackwardLapsCompleted = mBackwardLapsCompleted - 1 > -1 ? mBackwardLapsCompleted - 1 : -1;

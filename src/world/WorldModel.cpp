@@ -134,8 +134,13 @@ unsigned int WorldModel::GetNameHash()
     return model != nullptr ? model->NameHash : 0;
 }
 
-// Models carry their name only as a hash.
-const char* WorldModel::GetName() { return nullptr; }
+// The name of the model's loaded mesh (the sound table of animated objects
+// finds their kind by it); none before its mesh is loaded.
+const char* WorldModel::GetName()
+{
+    const eModel* model = GetModel();
+    return model != nullptr ? model->GetName() : nullptr;
+}
 
 void WorldModel::GetLocalBoundingBox(bVector3* min, bVector3* max)
 {

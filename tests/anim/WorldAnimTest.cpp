@@ -11,6 +11,7 @@
 #include "lib/WorldAnimWriter.h"
 #include "main/ChunkLoaders.h"
 #include "sound/world/AudioWorldAnim.h"
+#include "world/WorldModel.h"
 #include "support/ThrowingAsserts.h"
 #include "world/SpaceNode.h"
 #include "AnimTestSupport.h"
@@ -256,7 +257,8 @@ TEST_F(WorldAnims, SectionUnloadRemovesItsTreesAndPropsFollowNodes)
     Load(kSection, {{{lift}}, {{Node("gate")}}});
     Load(2250, {{{Node("other", kWorldAnimNoParent, 0, 2250)}}});
     EXPECT_EQ(g_WorldAnimTrees.mNumAnimTrees, 3);
-    // World models carry no name for the sound's mapping to find: the lift is declared but not heard.
+    // No mesh of the lift's model is loaded, so it has no name for the sound's
+    // mapping to find: declared but not heard.
     EXPECT_EQ(AudioWorldAnim::Get()->mNumObj, 0);
     bVector3 crane(0.0f, 0.0f, 0.0f);
     AudioWorldAnim::Get()->AddObject(&crane, eAnimatedObject_Crane);
@@ -278,8 +280,14 @@ TEST_F(WorldAnims, SectionUnloadRemovesItsTreesAndPropsFollowNodes)
     UMath::Vector3 linear, angular;
     EXPECT_TRUE(prop->GetPropPose(&pose, &linear, &angular));
 
-    // Unloading the section's header deletes its trees and leaves the others.
+    // Unloading the section's header deletes its trees and leaves the others;
+    // the sound lets go of the places of the models that went.
+    AudioWorldAnim::Get()->AddObject(const_cast<bVector3*>(anim->mWorldModels[0]->GetPosition()), eAnimatedObject_Crane);
+    AudioWorldAnim::Get()->AddObject(&crane, eAnimatedObject_Crane);
     UnloadChunks(streams[0]->Chunks(), streams[0]->size, "TRACK.BUN");
+    ASSERT_EQ(AudioWorldAnim::Get()->mNumObj, 1);
+    EXPECT_EQ(AudioWorldAnim::Get()->mObjects[0].Position, &crane);
+    AudioWorldAnim::Get()->Reset();
     EXPECT_EQ(g_WorldAnimTrees.mNumAnimTrees, 1);
     EXPECT_EQ(g_WorldAnimTrees.FindAnimTree(bStringHashUpper("lift")), nullptr);
     EXPECT_NE(g_WorldAnimTrees.FindAnimTree(bStringHashUpper("other")), nullptr);

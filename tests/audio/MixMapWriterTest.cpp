@@ -32,7 +32,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s) {
         const bool present = s == eMM_MAIN || s == eMM_MUSIC || s == eMM_PLAYERCAR || s == eMM_AIRACECAR ||
-                             s == eMM_COPCAR || s == eMM_ENVIRONMENT || s == eMM_COLLISION || s == eMM_DRIVEBY;
+                             s == eMM_COPCAR || s == eMM_ENVIRONMENT || s == eMM_COLLISION || s == eMM_DRIVEBY ||
+                             s == eMM_TRAFFIC;
         EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
     }
 

@@ -33,8 +33,10 @@ struct QumsSamplePlayer : MixingSystem {
         QumsStandardSamplePlayerFactory::gQumsPlugInsRegistered = false;
         LayOutSampleBuffers();
         // The game's patches register the send and the submix; the factory looks them up.
-        system->GetPlugInRegistry()->RegisterPlugInRunTime(Send::GetPlugInDescRunTime());
-        system->GetPlugInRegistry()->RegisterPlugInRunTime(SubMix::GetPlugInDescRunTime());
+        if (!mWithoutSends) {
+            system->GetPlugInRegistry()->RegisterPlugInRunTime(Send::GetPlugInDescRunTime());
+            system->GetPlugInRegistry()->RegisterPlugInRunTime(SubMix::GetPlugInDescRunTime());
+        }
     }
     void TearDown() override
     {
@@ -98,7 +100,21 @@ struct QumsSamplePlayer : MixingSystem {
     std::vector<IQumsSamplePlayer*> players;
     std::vector<std::vector<uint8_t>> files;
     HeapBlocks mem1;  // the hardware samples
+    bool mWithoutSends = false;  // no patch registered the send and the submix
 };
+
+// Before any patch registered the send and the submix, a software sample
+// has no voice to be built: the factory gives no player (and leaks none);
+// a hardware sample needs neither.
+struct QumsSamplePlayerWithoutSends : QumsSamplePlayer {
+    QumsSamplePlayerWithoutSends() { mWithoutSends = true; }
+};
+
+TEST_F(QumsSamplePlayerWithoutSends, ASoftwareSampleGetsNoPlayerAndAHardwareOneDoes)
+{
+    EXPECT_EQ(Make<IQumsSamplePlayer>(Sample(false, 1)), nullptr);
+    EXPECT_NE(Make<QumsStandardHwSamplePlayer>(Sample(true, 1)), nullptr);
+}
 
 TEST_F(QumsSamplePlayer, CodecChoosesTheVoice)
 {

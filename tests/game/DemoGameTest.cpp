@@ -108,8 +108,11 @@ constexpr long kFirstAnswerFrame = 2040;
 constexpr int kKillAtFiles[] = {1, 4, 8, 11, 15, 18, 22, 25, 29, 32};
 constexpr int kKills = sizeof kKillAtFiles / sizeof kKillAtFiles[0];
 // The engines' band through the race, in dBFS over half seconds (measured:
-// never under -30).
+// never under -30 while racing), and on the results, the cars standing at
+// idle after the finish (measured: down to -45.4; the loading screens after
+// it are silent, digital zero).
 constexpr double kEngineFloorDb = -45.0;
+constexpr double kIdleEngineFloorDb = -55.0;
 // The menus' music on the career screen, in the music's band over half
 // seconds (measured: -25); silent, as the front end was before it had music, far below.
 constexpr double kMenuMusicFloorDb = -45.0;
@@ -419,11 +422,19 @@ TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
     // The race's sound, until its track unloads for the front end again.
     const long unloading = FrameOf(sFirst.road, "game flow GAMEFLOW_STATE_UNLOADING_TRACK");
     ASSERT_GT(unloading, racing);
-    const std::vector<float> race = Sound(wav, frames, racing, unloading);
+    const long results = FrameOf(sFirst.road, "pushes package FePostRaceResults.fng");
+    ASSERT_GT(results, racing);
+    ASSERT_GT(unloading, results);
+    const std::vector<float> race = Sound(wav, frames, racing, results);
     const std::vector<double> engine = Levels(EngineBand(race), 0, race.size(), kHalfSecond);
     ASSERT_GT(engine.size(), 10u);
     for (size_t i = 0; i < engine.size(); ++i)
         EXPECT_GT(engine[i], kEngineFloorDb) << "the engines silent in half second " << i;
+    const std::vector<float> standing = Sound(wav, frames, results, unloading);
+    const std::vector<double> idle = Levels(EngineBand(standing), 0, standing.size(), kHalfSecond);
+    ASSERT_GT(idle.size(), 4u);
+    for (size_t i = 0; i < idle.size(); ++i)
+        EXPECT_GT(idle[i], kIdleEngineFloorDb) << "the engines silent on the results, half second " << i;
 
     long finish = 0;
     for (const Checkpoint& c : sPlan.checkpoints)

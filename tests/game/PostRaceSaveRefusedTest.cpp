@@ -34,8 +34,8 @@ namespace post_race_refused {
 
 constexpr const char* kProfiles = "GBP_ZYLP";
 constexpr long kRoadFrames = 17500;
-// The results' last page saves at about frame 16886; the dialog's Continue.
-constexpr const char* kContinue = "16960 remote0 buttons=A\n16962 remote0\n";
+// The results' last page saves at about frame 16928; the dialog's Continue.
+constexpr const char* kContinue = "17002 remote0 buttons=A\n17004 remote0\n";
 constexpr const char* kRacing = "game flow GAMEFLOW_STATE_RACING";
 constexpr const char* kResults = "pushes package FePostRaceResults.fng";
 constexpr const char* kDialog = "pushes package FeDialog.fng";

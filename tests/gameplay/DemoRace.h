@@ -252,6 +252,9 @@ public:
     // the race timers, and every car launched.
     void Start()
     {
+        // No solids are loaded here, so a fired rocket would have no model
+        // to fly: the boxes the race's script laid are taken off the road.
+        mManager->mPickUpMan.ReleaseAll();
         GRaceStatus& race = Status();
         race.SetRacing(false);
         race.DetermineRaceLength();

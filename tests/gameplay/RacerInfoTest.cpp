@@ -149,6 +149,21 @@ TEST_F(CircuitTest, ACarBehindTheStartLineCountsOneLapBack)
     EXPECT_GT(r.mPctRaceComplete, 0.0f);
 }
 
+// No longer staging when its distance is first read (the race has just
+// started), a car that reads the lap's far end is behind the line too, not
+// a lap ahead.
+TEST_F(CircuitTest, ACarFirstReadAtTheLapsEndCountsOneLapBackWithoutStaging)
+{
+    RaceTest::RacerCar& car = StartCircuit(300.0f, 900.0f);
+    GRacerInfo& r = Racer(0);
+    car.mStaging = false;
+    car.mLapDistance = 290.0f;
+    r.Update(0.1f);
+    EXPECT_EQ(r.mBackwardLapsCompleted, -1);
+    EXPECT_NEAR(r.mRaceDistanceCompleted, -10.0f, 1e-4f);
+    EXPECT_LE(r.mPctRaceComplete, 0.0f);
+}
+
 // The grid 50 m short of the line: the first lap is 350 m and counts from
 // the grid, so the race distance runs on without a step across the line,
 // on the way out of the grid and at the lap's end.

@@ -314,11 +314,13 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
     // checkpoints, the finish, its whoosh trigger and its audio object: each
     // counted once by the estimate,
     // which also counts the five challenge-series races of the core vault,
-    // the quick race's seven other events (their activities are made only
-    // for the race being run), the speed trap's two traps and the team
-    // race's pick-up.
+    // the quick race's five other events on the sprint's road (their
+    // activities are made only for the race being run; the knockout and the
+    // timed circuit, on the circuit's loop, come with its template in the
+    // race bin's vault), the speed trap's two traps and the team race's
+    // pick-up.
     EXPECT_EQ(objects, 25u);
-    EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 7 + 2 + 1);
+    EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 5 + 2 + 1);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);
     EXPECT_NE(GRuntimeInstance::FindObject<GMarker>(Key("demo_start")), nullptr);

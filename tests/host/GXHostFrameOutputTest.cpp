@@ -3,12 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/gx/GXHostFrameOutput.h"
+#include "host/gx/GXHostState.h"
+#include "host/gx/GXRaster.h"
 #include "host/gx/GXRenderMode.h"
+#include "host/os/OSReport.h"
+#include "host/os/OSThread.h"
 #include "host/vi/VI.h"
 #include "tests/host/GXRasterSupport.h"
 
@@ -18,8 +26,8 @@ alignas(32) u16 gXfb[640 * 480];
 
 class GXHostFrameOutputTest : public GXRasterTest {};
 
-TEST_F(GXHostFrameOutputTest, TheShownFrameIsTheFlippedXfbOrBlack) {
-    Quad(0, 0, 320, 480, 0, {255, 128, 0, 255});
+// What is drawn, copied to the external frame buffer and flushed to the display.
+void CopyToTheDisplay() {
     GXSetDispCopySrc(0, 0, 640, 480);
     GXSetDispCopyDst(640, 480);
     GXSetDispCopyYScale(1);
@@ -30,6 +38,11 @@ TEST_F(GXHostFrameOutputTest, TheShownFrameIsTheFlippedXfbOrBlack) {
     VISetNextFrameBuffer(gXfb);
     VISetBlack(FALSE);
     VIFlush();
+}
+
+TEST_F(GXHostFrameOutputTest, TheShownFrameIsTheFlippedXfbOrBlack) {
+    Quad(0, 0, 320, 480, 0, {255, 128, 0, 255});
+    CopyToTheDisplay();
     const u32 flips = VIHostFlipCount();
     VIHostRetrace();
     EXPECT_EQ(VIHostFlipCount(), flips + 1);
@@ -65,6 +78,59 @@ TEST_F(GXHostFrameOutputTest, TheShownFrameIsTheFlippedXfbOrBlack) {
     GXHostShownPicture(&rgb, &w, &h);
     EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), std::ptrdiff_t(rgb.size()));
     EXPECT_EQ(GXHostFrameDumpName(12), "frame_000012.png");
+    VIHostReset();
+}
+
+// A frame the display takes shows in the window as soon as the thread that
+// owns it comes by: the calls a frame's work makes often poll for it.
+int gPolls = 0;
+
+TEST_F(GXHostFrameOutputTest, FlushesAndYieldsPollForTheWindow) {
+    gPolls = 0;
+    EXPECT_EQ(VIHostSetPollHook([] { ++gPolls; }), nullptr);
+    GXFlush();
+    OSYieldThread();
+    EXPECT_EQ(gPolls, 2);
+    VIHostSetPollHook(nullptr);
+    GXFlush();
+    EXPECT_EQ(gPolls, 2);
+}
+
+// The window shows the last frame while the next is drawn: reading the shown
+// picture waits for no drawing. Here another thread holds the rasteriser
+// (inside a copy it refuses, from the report of the refusal) until the read
+// is done, or for at most 5 s.
+std::atomic<int> gStage{0};
+std::atomic<bool> gReadWhileHeld{false};
+std::thread::id gHolder;
+
+TEST_F(GXHostFrameOutputTest, TheShownPictureIsReadWhileAnotherThreadHoldsTheRasteriser) {
+    Quad(0, 0, 640, 480, 0, {0, 0, 255, 255});
+    CopyToTheDisplay();
+    VIHostRetrace();
+    gStage = 0, gReadWhileHeld = false;
+    const OSHostReportHook previous = OSHostSetReportHook([](const char*) {
+        if (std::this_thread::get_id() != gHolder) return;
+        gStage = 1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (gStage != 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        gReadWhileHeld = gStage == 2;
+    });
+    auto state = std::make_unique<GXHostState>();  // a texture copy of nothing into nowhere: refused
+    std::thread holder([&] {
+        gHolder = std::this_thread::get_id();
+        GXHostRasteriser()->copy(*state, false, 0x40, false);
+    });
+    while (gStage != 1) std::this_thread::yield();
+    std::vector<u8> rgb;
+    u32 w = 0, h = 0;
+    GXHostShownPicture(&rgb, &w, &h);
+    gStage = 2;
+    holder.join();
+    OSHostSetReportHook(previous);
+    EXPECT_TRUE(gReadWhileHeld);
+    ASSERT_EQ(rgb.size(), size_t(640) * 480 * 3);
+    EXPECT_EQ(rgb[2], 255);  // the blue frame
     VIHostReset();
 }
 

@@ -277,6 +277,71 @@ TEST_F(GXRasterCopyTest, BadDestinationsSourcesAndPeeks) {
     }
 }
 
+// A copy small enough for one part waits only for the tiles its source
+// touches, the workers going on with the others: amid a frame's work (quads
+// all over, then a small copy with its clear, a draw that samples it over
+// much of the screen, and a texture decoded afresh, four times over; the
+// second copy writes where the first did while the first's draw may still
+// be drawn) the frame buffer, its depths and the copies' bytes are the same
+// for any worker count.
+TEST_F(GXRasterCopyTest, SmallCopiesAmidOtherWorkLeaveTheSameBytesForAnyWorkerCount) {
+    struct Shot {
+        u16 x, y, w, h;
+        GXTexFmt format, sampled;
+        bool box;
+        u32 offset;
+    } shots[] = {{0, 0, 96, 96, GX_TF_RGBA8, GX_TF_RGBA8, false, 0},
+                 {300, 200, 96, 96, GX_TF_RGBA8, GX_TF_RGBA8, false, 0},
+                 {200, 130, 160, 120, GX_TF_RGB565, GX_TF_RGB565, true, 36864},
+                 {500, 380, 100, 90, GX_TF_I8, GX_TF_I8, false, 46464}};
+    // Images decoded from memory, one after each copy, of the first copy's size and format.
+    alignas(32) static u8 images[4][96 * 96 * 4];
+    for (u32 i = 0; i < sizeof images; ++i) (&images[0][0])[i] = u8(i * 37 + (i >> 9));
+    std::vector<u8> firstBytes;
+    std::vector<GXColor> firstColour;
+    std::vector<u32> firstDepth;
+    for (u32 workers : {1u, 8u, 3u}) {
+        GXHostSetRasterWorkers(workers);
+        GXHostForgetTextures();
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        std::memset(gTexture, 0xA5, 64 * 1024);
+        u32 seed = 1;
+        const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        for (u32 k = 0; k < std::size(shots); ++k) {
+            const Shot& shot = shots[k];
+            ColourVertices();
+            for (int i = 0; i < 400; ++i) {
+                const f32 x = f32(next() % 600), y = f32(next() % 440), w = f32(8 + next() % 60), h = f32(8 + next() % 60);
+                Quad(x, y, x + w, y + h, -f32(next() % 1000) / 1000.0f, GXColor{u8(next()), u8(next()), u8(next()), 255});
+            }
+            const u16 dw = shot.box ? u16(shot.w / 2) : shot.w, dh = shot.box ? u16(shot.h / 2) : shot.h;
+            GXSetTexCopySrc(shot.x, shot.y, shot.w, shot.h);
+            GXSetTexCopyDst(dw, dh, shot.format, shot.box);
+            GXCopyTex(gTexture + shot.offset, GX_TRUE);
+            TexturedVertices();
+            GXTexObj obj;
+            GXInitTexObj(&obj, images[k], 96, 96, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            TexQuad(f32(k * 150), 400, f32(k * 150 + 96), 470, 0, 0, 1, 1);
+            GXInitTexObj(&obj, gTexture + shot.offset, dw, dh, shot.sampled, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            TexQuad(f32(shot.x / 4 + 20), f32(shot.y / 4 + 10), f32(shot.x / 4 + 400), f32(shot.y / 4 + 300), 0, 0, 1, 1);
+        }
+        GXDrawDone();
+        std::vector<GXColor> colour(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        std::vector<u32> depth(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        GXHostEfbRead(colour.data(), depth.data());
+        const std::vector<u8> bytes(gTexture, gTexture + 64 * 1024);
+        if (firstBytes.empty()) {
+            firstBytes = bytes, firstColour = colour, firstDepth = depth;
+            continue;
+        }
+        EXPECT_TRUE(bytes == firstBytes) << workers << " workers";
+        EXPECT_TRUE(depth == firstDepth) << workers << " workers";
+        EXPECT_TRUE(std::equal(colour.begin(), colour.end(), firstColour.begin(), Same)) << workers << " workers";
+    }
+}
+
 // Copies are made in parts of whole rows of tiles, side by side on the
 // workers (small ones in one part): every copy format, with and without the
 // filters and the box, of sizes that leave a part or a tile short, writes

@@ -14,6 +14,17 @@ namespace {
 
 // In the program's data, which textures may be read from.
 alignas(32) u8 wide[40 * 30 * 4], other[40 * 30 * 4], square[32 * 32 * 4];
+// Two 64 x 64 images with all their levels, each level's texels its own.
+alignas(32) u8 mipmapped[2][32 * 1024];
+
+// A map of the mipmapped image `image` (64 x 64, every level).
+void LoadMipmapped(u32 image, GXTexMapID map, GXTexWrapMode wrap, GXTexFilter minFilter, f32 bias = 0, f32 minLod = 0,
+                   f32 maxLod = 6, bool edgeLod = false, bool biasClamp = false) {
+    GXTexObj obj;
+    GXInitTexObj(&obj, mipmapped[image], 64, 64, GX_TF_RGBA8, wrap, wrap, GX_TRUE);
+    GXInitTexObjLOD(&obj, minFilter, GX_LINEAR, minLod, maxLod, bias, GXBool(biasClamp), GXBool(edgeLod), GX_ANISO_1);
+    GXLoadTexObj(&obj, map);
+}
 
 class GXRasterSpanTest : public GXRasterTest {
 protected:
@@ -31,6 +42,16 @@ protected:
         Encode(wide, 40, 30, GX_TF_RGBA8, [](u32 x, u32 y) { return GXColor{u8(x * 6), u8(y * 8), u8(x * y), u8(255 - 4 * x)}; });
         Encode(other, 40, 30, GX_TF_RGBA8, [](u32 x, u32 y) { return GXColor{u8(y * 7 + x), u8(200 - x), u8(37 * x + y), u8(y * 8)}; });
         Encode(square, 32, 32, GX_TF_RGBA8, [](u32 x, u32 y) { return GXColor{u8(x * 8), u8((x ^ y) * 8), u8(y * 8), u8(x * 4 + y * 4)}; });
+        for (u32 image = 0; image < 2; ++image) {
+            u32 at = 0;
+            for (u32 level = 0, side = 64; level < 7; ++level, side /= 2) {
+                Encode(mipmapped[image] + at, side, side, GX_TF_RGBA8, [&](u32 x, u32 y) {
+                    const u32 v = x * 5 + y * 3 + level * 40 + image * 90;
+                    return GXColor{u8(v), u8(x * y + level * 70), u8(255 - v), u8((x ^ y) * 9 + level * 30)};
+                });
+                at += GXHostLevelSize(side, side, GX_TF_RGBA8);
+            }
+        }
     }
     void TearDown() override {
         GXRasterSetSpans(true);
@@ -153,6 +174,12 @@ TEST_F(GXRasterSpanTest, OneStagePassesMatchTheQuadPath) {
              GXSetDstAlpha(GX_TRUE, 77);
              GXSetAlphaUpdate(GX_FALSE);
          }},
+        {"motion blur's SRCALPHA/ONE with the colour kept, only alpha written, RGBA6",
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE, GX_LO_COPY);
+             GXSetColorUpdate(GX_FALSE);
+             GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         }},
         {"depth compared and written, fog across the depths",
          [] {
              GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
@@ -218,6 +245,18 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
         TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
     });
+    // Maps of two sizes at one coordinate: each scaled to its own texels.
+    ExpectSame("two sizes at one coordinate", [&] {
+        Textured(2, 2);
+        SecondCoordinate(-0.3f, 0.2f, 2.7f, 0.8f, 0.5f);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        Load(square, 32, 32, GX_TF_RGBA8, GX_TEXMAP2, GX_REPEAT, GX_LINEAR);
+        Stage(GX_TEVSTAGE0, GX_TEXCOORD1, GX_TEXMAP0, GX_COLOR_NULL, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC,
+              GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+        Stage(GX_TEVSTAGE1, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_CPREV, GX_CC_TEXC, GX_CC_HALF, GX_CC_ZERO,
+              GX_CA_APREV, GX_CA_TEXA, GX_CA_A0, GX_CA_ZERO);
+        TexQuad(0, 0, 640, 480, 0, 0, 1, 1);
+    });
     // Halving, biases, clamps off and a register read before any stage
     // writes it, through a repeated texture at a coordinate divided by a q
     // that varies, on a triangle whose edges cross the rows' spans,
@@ -238,11 +277,25 @@ TEST_F(GXRasterSpanTest, StagesInAChainMatchTheQuadPath) {
         GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K0);
         GXSetTevKAlphaSel(GX_TEVSTAGE1, GX_TEV_KASEL_3_8);
         GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_4, GX_FALSE, GX_TEVREG1);
-        Stage(GX_TEVSTAGE2, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_ZERO, GX_CC_C1, GX_CC_C0, GX_CC_TEXC,
+        // The last stage also reads a register no stage writes.
+        GXSetTevColor(GX_TEVREG2, {77, 1, 254, 33});
+        Stage(GX_TEVSTAGE2, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL, GX_CC_TEXC, GX_CC_C1, GX_CC_C0, GX_CC_C2,
               GX_CA_ZERO, GX_CA_A0, GX_CA_A1, GX_CA_ZERO);
         GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVSRCCLR, GX_LO_COPY);
         GXSetScissor(13, 21, 517, 389);
         const f32 tri[3][5] = {{-40.3f, 10.7f, -0.2f, 0.1f, 0}, {600.6f, 120.2f, 1.3f, 0.4f, 0}, {130.1f, 470.9f, 0.4f, 1.2f, 0}};
+        TexTriangle(tri);
+    });
+}
+
+TEST_F(GXRasterSpanTest, ATriangleReachingFarPastTheScreenMatchesTheQuadPath) {
+    // Its edge values in a tile need more than 32 bits.
+    ExpectSame("vertices thousands of pixels off the screen", [&] {
+        Textured(1, 1);
+        Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        const f32 tri[3][5] = {{-2200.3f, -1650.6f, -3, -2, -0.1f}, {2850.2f, -1600.9f, 4, 0.5f, -0.9f}, {300.7f, 2150.1f, 0.5f, 5, -0.4f}};
         TexTriangle(tri);
     });
 }
@@ -277,6 +330,192 @@ TEST_F(GXRasterSpanTest, ASmallPassInBandsOverEightWorkersMatchesTheQuadPath) {
     });
 }
 
+TEST_F(GXRasterSpanTest, RasterisedColoursMatchTheQuadPath) {
+    // Positions, both colours and a coordinate at each vertex (x, y, z, s, t,
+    // then colours 0 and 1).
+    struct Corner {
+        f32 x, y, z, s, t;
+        GXColor c0, c1;
+    };
+    auto vertices = [] {
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR1, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR1, GX_CLR_RGBA, GX_RGBA8, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        GXSetNumChans(2);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetChanCtrl(GX_COLOR1A1, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    };
+    auto triangle = [](const Corner (&v)[3]) {
+        GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+        for (const Corner& c : v) {
+            GXPosition3f32(c.x, c.y, c.z);
+            GXColor4u8(c.c0.r, c.c0.g, c.c0.b, c.c0.a);
+            GXColor4u8(c.c1.r, c.c1.g, c.c1.b, c.c1.a);
+            GXTexCoord2f32(c.s, c.t);
+        }
+        GXEnd();
+    };
+    // Colours that vary across a triangle in perspective (1 / w varies), one
+    // of them the same at every vertex (a flat channel).
+    const Corner lit[3] = {{-1.4f, 1.0f, -2, 0, 0, {250, 10, 128, 255}, {40, 80, 120, 160}},
+                           {3.5f, 2.5f, -5, 1.3f, 0.2f, {3, 200, 77, 0}, {40, 80, 120, 160}},
+                           {0.5f, -1.5f, -3, 0.4f, 1.1f, {90, 90, 255, 131}, {40, 80, 120, 160}}};
+    const Corner varying[3] = {{-1.4f, 1.0f, -2, 0, 0, {250, 10, 128, 255}, {0, 255, 17, 3}},
+                               {3.5f, 2.5f, -5, 1.3f, 0.2f, {3, 200, 77, 0}, {255, 0, 240, 250}},
+                               {0.5f, -1.5f, -3, 0.4f, 1.1f, {90, 90, 255, 131}, {128, 64, 1, 99}}};
+    struct Case {
+        const char* what;
+        const Corner (*corners)[3];
+        std::function<void()> state;
+    };
+    const Case cases[] = {
+        {"the vertex colour alone, depth compared, fogged", &lit,
+         [] {
+             GXSetNumTevStages(1);
+             GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+             GXSetFog(GX_FOG_LIN, 2.5f, 4.5f, 1, 10, {60, 200, 120, 0});
+         }},
+        {"texel times the vertex colour, over the picture by its alpha", &lit,
+         [] {
+             GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+             GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         }},
+        {"a flat channel, then a varying one swapped, added in a second stage", &lit,
+         [] {
+             GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_ALPHA, GX_CH_BLUE, GX_CH_RED, GX_CH_GREEN);
+             GXSetNumTevStages(2);
+             Stage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR1A1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO,
+                   GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
+             Stage(GX_TEVSTAGE1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, GX_CC_CPREV, GX_CC_RASC, GX_CC_HALF,
+                   GX_CC_ZERO, GX_CA_APREV, GX_CA_RASA, GX_CA_A0, GX_CA_ZERO);
+             GXSetTevSwapMode(GX_TEVSTAGE1, GX_TEV_SWAP1, GX_TEV_SWAP0);
+         }},
+        {"both channels varying: one weighs, one is added scaled", &varying,
+         [] {
+             GXSetNumTevStages(2);
+             Stage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, GX_CC_TEXC, GX_CC_ONE, GX_CC_RASA, GX_CC_ZERO,
+                   GX_CA_TEXA, GX_CA_ZERO, GX_CA_RASA, GX_CA_ZERO);
+             Stage(GX_TEVSTAGE1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO,
+                   GX_CC_RASC, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA, GX_CS_SCALE_2);
+             GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_SCALE_2, GX_TRUE, GX_TEVPREV);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+         }},
+    };
+    for (const Case& c : cases)
+        ExpectSame(c.what, [&] {
+            Textured(1, 1);
+            vertices();
+            Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+            Mtx44 p;
+            C_MTXPerspective(p, 60, 4.0f / 3.0f, 1, 10);
+            GXSetProjection(p, GX_PERSPECTIVE);
+            c.state();
+            triangle(*c.corners);
+        });
+}
+
+TEST_F(GXRasterSpanTest, MipmappedReadsMatchTheQuadPath) {
+    // Each quad picks its levels from the differences across it, so both
+    // rows of a quad read alike, and triangles whose rows start odd, small
+    // ones and ones minified far, shrinking in perspective, read many levels.
+    struct Case {
+        const char* what;
+        std::function<void()> state;
+    };
+    const Case cases[] = {
+        {"between levels, repeated", [] { LoadMipmapped(0, GX_TEXMAP0, GX_REPEAT, GX_LIN_MIP_LIN); }},
+        {"the nearest level, clamped", [] { LoadMipmapped(0, GX_TEXMAP0, GX_CLAMP, GX_LIN_MIP_NEAR); }},
+        {"a bias, edge LOD, and a LOD range", [] { LoadMipmapped(0, GX_TEXMAP0, GX_REPEAT, GX_LIN_MIP_LIN, 0.7f, 0.5f, 3.2f, true); }},
+        {"a sharpening bias clamped", [] { LoadMipmapped(0, GX_TEXMAP0, GX_CLAMP, GX_LIN_MIP_LIN, -1.6f, 0, 6, false, true); }},
+        {"two maps alike at one coordinate, times the vertex colour, alpha compared",
+         [] {
+             LoadMipmapped(0, GX_TEXMAP0, GX_REPEAT, GX_LIN_MIP_LIN);
+             LoadMipmapped(1, GX_TEXMAP1, GX_REPEAT, GX_LIN_MIP_LIN);
+             GXSetNumChans(1);
+             GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+             GXSetChanMatColor(GX_COLOR0A0, {200, 120, 250, 180});
+             GXSetNumTevStages(2);
+             Stage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO,
+                   GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
+             Stage(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR_NULL, GX_CC_CPREV, GX_CC_TEXC, GX_CC_HALF,
+                   GX_CC_ZERO, GX_CA_APREV, GX_CA_TEXA, GX_CA_TEXA, GX_CA_ZERO);
+             GXSetAlphaCompare(GX_GEQUAL, 60, GX_AOP_AND, GX_LESS, 230);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         }},
+    };
+    // Triangles at random, small and large, in perspective: (x, y, z, s, t).
+    u32 seed = 777;
+    auto next = [&seed](f32 lo, f32 hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + (hi - lo) * f32(seed >> 8) / f32(1u << 24);
+    };
+    std::vector<f32> triangles;
+    for (u32 i = 0; i < 60; ++i) {
+        const f32 cx = next(-2, 2), cy = next(-1.5f, 1.5f), z = next(-9, -1.2f), size = i < 40 ? next(0.02f, 0.3f) : next(0.5f, 3);
+        const f32 s = next(-4, 4), t = next(-4, 4), reach = next(0.05f, 12);
+        for (u32 k = 0; k < 3; ++k)
+            for (f32 v : {cx + next(-size, size), cy + next(-size, size), z + next(-0.8f, 0.8f), s + next(0, reach), t + next(0, reach)})
+                triangles.push_back(v);
+    }
+    for (const Case& c : cases)
+        ExpectSame(c.what, [&] {
+            Textured(1, 1);
+            c.state();
+            Mtx44 p;
+            C_MTXPerspective(p, 60, 4.0f / 3.0f, 1, 10);
+            GXSetProjection(p, GX_PERSPECTIVE);
+            GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+            for (size_t i = 0; i < triangles.size(); i += 15) {
+                GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+                for (size_t k = i; k < i + 15; k += 5)
+                    GXPosition3f32(triangles[k], triangles[k + 1], triangles[k + 2]), GXTexCoord2f32(triangles[k + 3], triangles[k + 4]);
+                GXEnd();
+            }
+            // A floor to the horizon: every level from near to far (x, y, s, t, z).
+            const f32 floor[3][5] = {{-30, -1, 0, 0, -1.1f}, {30, -1, 40, 0, -1.1f}, {0, -1, 20, 300, -60}};
+            TexTriangle(floor);
+        });
+}
+
+TEST_F(GXRasterSpanTest, AlphaComparesMatchTheQuadPath) {
+    // Before the combiner the depths of discarded pixels are written; after
+    // it they are neither tested nor written.
+    struct Case {
+        const char* what;
+        GXCompare first, second;
+        GXAlphaOp op;
+        bool early;
+    };
+    const Case cases[] = {
+        {"greater, and", GX_GREATER, GX_ALWAYS, GX_AOP_AND, true},
+        {"a band, or, after the combiner", GX_LESS, GX_GEQUAL, GX_AOP_OR, false},
+        {"xor, after", GX_LEQUAL, GX_NEQUAL, GX_AOP_XOR, false},
+        {"xnor, before", GX_EQUAL, GX_GREATER, GX_AOP_XNOR, true},
+    };
+    for (const Case& c : cases)
+        ExpectSame(c.what, [&] {
+            Textured(1, 1);
+            Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+            GXSetAlphaCompare(c.first, 120, c.op, c.second, 200);
+            GXSetZCompLoc(GXBool(c.early));
+            GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+            GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+            TexTriangle(kSlope);
+            // Over it, where it was discarded and where it was not.
+            const f32 second[3][5] = {{0, 0, 0.4f, 1, -0.3f}, {640, 100, 0, 1, -0.6f}, {300, 480, 1, 0, -0.45f}};
+            TexTriangle(second);
+        });
+}
+
 TEST_F(GXRasterSpanTest, DrawsTheRowsCannotTakeKeepToTheQuadPath) {
     struct Case {
         const char* what;
@@ -284,17 +523,22 @@ TEST_F(GXRasterSpanTest, DrawsTheRowsCannotTakeKeepToTheQuadPath) {
     };
     const Case cases[] = {
         {"nearest filter", [&] { Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_NEAR); }},
-        {"alpha compared", [] { GXSetAlphaCompare(GX_GREATER, 100, GX_AOP_AND, GX_ALWAYS, 0); }},
+        {"mipmapped, the nearest texel", [] { LoadMipmapped(0, GX_TEXMAP0, GX_CLAMP, GX_NEAR_MIP_LIN); }},
+        {"mipmapped, anisotropic",
+         [] {
+             GXTexObj obj;
+             GXInitTexObj(&obj, mipmapped[0], 64, 64, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_TRUE);
+             GXInitTexObjLOD(&obj, GX_LIN_MIP_LIN, GX_LINEAR, 0, 6, 0, GX_FALSE, GX_FALSE, GX_ANISO_2);
+             GXLoadTexObj(&obj, GX_TEXMAP0);
+         }},
+        {"the bump alpha",
+         [] {
+             GXSetNumIndStages(0);
+             GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_ALPHA_BUMP);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+         }},
         {"a repeat on a side not a power of two",
          [&] { Load(wide, 40, 30, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR); }},
-        {"the rasterised colour",
-         [] {
-             GXSetNumChans(1);
-             GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
-             GXSetChanMatColor(GX_COLOR0A0, {90, 180, 45, 200});
-             GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
-             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO);
-         }},
     };
     for (const Case& c : cases)
         ExpectSame(

@@ -15,8 +15,11 @@
 // placed by the distance he drove, and the circuit is
 // driven round the demo loop (tests/play/DemoLoopPath.h), braking before
 // its corners, to its lap's end. The team race has a pick-up
-// on the road: its driver keeps to the box's line, gathers it and fires it
-// (A twice quickly), and it runs its warp speed.
+// on the road: its driver keeps to the box's line, gathers it (the HUD
+// shows its icon) and fires it (A twice quickly), and it runs its warp
+// speed. The timed circuit and the elimination race run round the loop and
+// are played left alone after GO too: their rivals race its road all the
+// same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,7 +53,9 @@ namespace quick_race_types {
 // The track screen comes up before frame 2280, where fe-to-race.txt takes
 // its first item: DOWN a second apart from there, then A.
 constexpr long kListFrame = 2280, kListStep = 30;
-constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
+// The straight runs on 600 m past the sprints' finish: an elimination race
+// on the loop lasts its rounds, not a distance.
+constexpr float kGridX = 150.0f, kPastFinishX = 1500.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
 constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 150 * 60 + 1200;
 
 // How the driver takes the road after GO.
@@ -82,6 +87,8 @@ const Case kCases[] = {
     {"TeamRace", 6, GRace::kRaceType_TeamRace, 4, Drive::kStraight, 4, true},
     {"TimedCircuit", 7, GRace::kRaceType_TimedCircuit, 4},
     {"Circuit", 8, GRace::kRaceType_Circuit, 4, Drive::kLoop},
+    {"TimedCircuitLeftAlone", 7, GRace::kRaceType_TimedCircuit, 4, Drive::kAlone},
+    {"EliminationLeftAlone", 3, GRace::kRaceType_EliminationRace, 4, Drive::kAlone},
 };
 
 // The slalom: 4 m either side of the drive line, a turn every 60 m; the
@@ -93,8 +100,9 @@ constexpr long kBrakeTap = 6, kBrakeGap = 60;
 // each once the car is 3 m/s too fast.
 constexpr float kLoopInside = 5.0f, kCornerSpeed = 16.0f, kBrakeRun = 320.0f, kBrakeOver = 3.0f;
 
-// The pick-up is fired this long after it was gathered, by A twice 6 frames apart.
-constexpr long kFireAfter = 60, kTapGap = 6;
+// The pick-up is fired this long after it was gathered, by A twice 6 frames
+// apart; the HUD's icon is looked at half way to it, and as long after it.
+constexpr long kFireAfter = 60, kTapGap = 6, kIconSeenAfter = 30;
 
 // A drag racer's shift: A pressed at this share of the redline, once a gear,
 // up to fourth; from there the car is left at its redline, which an
@@ -150,6 +158,8 @@ struct RaceSeen {
     // the distances driven.
     bool allFinished = false, placedByDistance = false;
     int playerPlace = 0;
+    // The least distance any rival drove along the race's road.
+    float slowestRival = -1.0f;
     // A circuit's laps: the event's and the player's, and the frames braked.
     int laps = 0, lapsDone = 0;
     long brakeFrames = 0;
@@ -159,6 +169,7 @@ struct RaceSeen {
     bool pickUp = false;
     long boxFrame = -1, gatheredFrame = -1, firedFrame = -1;
     int pickUpType = -1;
+    int iconHeld = -1, iconAfterUse = -1;  // the icons the HUD drew, -2 none
     bool stillHeld = false;
     float warpSpeed = 0.0f;
     // The whole seconds the HUD's message board showed while racing, in
@@ -230,9 +241,13 @@ void NoteHome()
             if (a.mRanking < b.mRanking && a.mPctRaceComplete < b.mPctRaceComplete) gRun.placedByDistance = false;
         }
     }
-    for (int i = 0; i < race.mRacerCount; ++i)
-        if (&race.mRacerInfo[i] != &player)
-            gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, race.mRacerInfo[i].mSpeedTrapSpeed[0]);
+    for (int i = 0; i < race.mRacerCount; ++i) {
+        const GRacerInfo& rival = race.mRacerInfo[i];
+        if (&rival == &player) continue;
+        gRun.rivalTrapSpeed = std::max(gRun.rivalTrapSpeed, rival.mSpeedTrapSpeed[0]);
+        const float driven = rival.GetLapDistDriven();
+        gRun.slowestRival = gRun.slowestRival < 0.0f ? driven : std::min(gRun.slowestRival, driven);
+    }
 }
 
 // The gear the car is in; a rise is counted against the last A.
@@ -270,10 +285,12 @@ std::string PickUpDriving(ISimable& car, PathFollower& follower)
         r.gatheredFrame = r.frame;
         r.pickUpType = held->mType;
     }
+    if (r.gatheredFrame >= 0 && r.frame == r.gatheredFrame + kIconSeenAfter) r.iconHeld = demo_race_hud::ShownPickUpIcon();
     if (r.gatheredFrame >= 0 && r.firedFrame < 0 && r.frame == r.gatheredFrame + kFireAfter) r.firedFrame = r.frame;
     if (r.firedFrame >= 0) {
         const long t = r.frame - r.firedFrame;
         if (t == kTapGap * 3) r.stillHeld = held != nullptr;
+        if (t == kFireAfter) r.iconAfterUse = demo_race_hud::ShownPickUpIcon();
         if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(&car))
             r.warpSpeed = std::max(r.warpSpeed, vehicle->GetArcadeStatus().mWarpSpeedTimer);
         if (t < quick_race::Remote::kPressFrames || (t >= kTapGap && t < kTapGap + quick_race::Remote::kPressFrames))
@@ -328,8 +345,10 @@ void Frame()
     if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
     // Home over the line, or, in an elimination race, the last one left
     // when the results come.
+    // Looked for after the player is home too: left alone, he is the one out.
+    if (r.goFrame >= 0 && r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0)
+        r.firstOutFrame = r.frame;
     if (r.goFrame >= 0 && r.homeFrame < 0) {
-        if (r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0) r.firstOutFrame = r.frame;
         if (PlayerHome() || r.end.results >= 0) {
             r.homeFrame = r.frame;
             NoteHome();
@@ -458,9 +477,20 @@ template <int kCase> void EventRun<kCase>::Check() const
         // Every eight seconds the last racer goes out, until the player is
         // the one left.
         // (The last round's loser is scored, not put out: the race ends.)
-        EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8.5 * 60, 10) << "a round, and the half second it fades";
-        EXPECT_EQ(gRun.out, 2);
-        EXPECT_FALSE(gRun.playerOut);
+        // The rivals race the loop's road from GO, whether the player
+        // drives or not.
+        if (c.drive == Drive::kAlone) {
+            // The player standing on the grid is the first round's last:
+            // his race ends there, with the results.
+            EXPECT_NEAR(gRun.end.results - gRun.goFrame, 8 * 60, 30) << "the results at the first round's end";
+        } else {
+            EXPECT_NEAR(gRun.firstOutFrame - gRun.goFrame, 8.5 * 60, 10) << "a round, and the half second it fades";
+        }
+        EXPECT_GT(gRun.slowestRival, 60.0f) << "metres along the loop's road before going out";
+        if (c.drive != Drive::kAlone) {
+            EXPECT_EQ(gRun.out, 2);
+            EXPECT_FALSE(gRun.playerOut);
+        }
         break;
     case GRace::kRaceType_Drag:
         // The gears go up only as the driver shifts them: three presses
@@ -487,12 +517,17 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GE(gRun.teamScore[0], 10.0f) << "the winner's team has the winner's 10";
         break;
     case GRace::kRaceType_TimedCircuit:
-        // No line to cross: the clock ends it, every racer finished where
-        // he is, the player, furthest, first.
+        // No line ends it: the clock does, every racer finished where he
+        // is, the player, driven furthest, first. The rivals race the
+        // loop's road from GO, whether the player drives or not; left alone,
+        // the player's place is not looked at (see the elimination race).
         EXPECT_NEAR(gRun.end.results - gRun.goFrame, gRun.timeLimit * 60, 90) << "the results at the clock's end";
         EXPECT_TRUE(gRun.allFinished);
         EXPECT_TRUE(gRun.placedByDistance);
-        EXPECT_EQ(gRun.playerPlace, 1);
+        if (c.drive != Drive::kAlone) {
+            EXPECT_EQ(gRun.playerPlace, 1);
+        }
+        EXPECT_GT(gRun.slowestRival, 300.0f) << "metres along the road in the race's 20 s";
         // Its clock is the message board's: a second down each second, in
         // step with the race's clock, to the last second. The board is the
         // missed launch's for its first two and a half seconds.
@@ -522,9 +557,11 @@ template <int kCase> void EventRun<kCase>::Check() const
         EXPECT_GE(gRun.boxFrame, gRun.goFrame);
         ASSERT_GE(gRun.gatheredFrame, 0) << "the box never gathered";
         EXPECT_EQ(gRun.pickUpType, ePickUpType_WarpSpeed);
+        EXPECT_EQ(gRun.iconHeld, ePickUpType_WarpSpeed) << "the held warp speed's icon on the HUD";
         ASSERT_GE(gRun.firedFrame, 0);
         EXPECT_FALSE(gRun.stillHeld) << "A twice quickly fires it";
         EXPECT_GT(gRun.warpSpeed, 0.0f) << "its warp speed ran";
+        EXPECT_EQ(gRun.iconAfterUse, -2) << "the icon leaves once it is used";
     }
 }
 
@@ -537,6 +574,8 @@ using QuickRaceDriftChallenge = EventRun<5>;
 using QuickRaceTeamRace = EventRun<6>;
 using QuickRaceTimedCircuit = EventRun<7>;
 using QuickRaceCircuit = EventRun<8>;
+using QuickRaceTimedCircuitLeftAlone = EventRun<9>;
+using QuickRaceEliminationLeftAlone = EventRun<10>;
 
 TEST_F(QuickRaceSpeedTrap, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimeAttack, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
@@ -547,5 +586,7 @@ TEST_F(QuickRaceDriftChallenge, RunsFromTheTrackScreenThroughItsResultsBackToThe
 TEST_F(QuickRaceTeamRace, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceTimedCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 TEST_F(QuickRaceCircuit, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceTimedCircuitLeftAlone, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
+TEST_F(QuickRaceEliminationLeftAlone, RunsFromTheTrackScreenThroughItsResultsBackToTheMainMenu) { Check(); }
 
 }  // namespace quick_race_types

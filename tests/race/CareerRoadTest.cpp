@@ -43,19 +43,19 @@ constexpr const char* kFramesName = "career-road-frames.txt";
 // (the profile has no name yet), which takes the name ACE from 2160 and its
 // OK at 2370; the career screen is up from 2373 and takes A at 2430; the
 // race's intro plays, GO comes at 2823, the police chase the player from
-// 3586, and the player is home by 14387 (the race-over message up). The
-// results open at 16392, when the last racer is home; A at 16482 to 16882
+// 3590, and the player is home by 14561 (the race-over message up). The
+// results open at 16434, when the last racer is home; A at 16524 to 16924
 // walks their pages (positions, stars, best lap, style points, the
 // summary), the last one pays the rewards and saves, and the career screen
-// is back by frame 17307.
+// is back by frame 17349.
 constexpr long kNewProfileFrame = 2150;
 constexpr long kCareerScreenFrame = 2420;
 constexpr long kRacingFrame = 3030;
-constexpr long kFinishedFrame = 14782;
-constexpr long kResultsFrame = 16472;
-constexpr long kStarsFrame = 16572;
-constexpr long kLastResultsFrame = 16882;
-constexpr long kCareerAgainFrame = 17307;
+constexpr long kFinishedFrame = 14956;
+constexpr long kResultsFrame = 16514;
+constexpr long kStarsFrame = 16614;
+constexpr long kLastResultsFrame = 16924;
+constexpr long kCareerAgainFrame = 17349;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
 // Run 3, on a copy of the save with one byte of its profiles body flipped: A

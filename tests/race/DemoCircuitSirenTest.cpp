@@ -35,6 +35,9 @@ namespace demo_circuit_siren {
 constexpr long kStartFrames = 3000;
 constexpr long kToTheSpawnerFrames = 2400;
 constexpr long kChaseFrames = 300;
+// The police car chases the player from the moment it is out; its siren
+// comes on once the car has joined its pursuit, within this many frames.
+constexpr long kSirenWithinFrames = 180;
 constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr int kSirenClass = 14;  // CARSFX_CopSiren's object class
 constexpr int kEngineClass = 0;
@@ -68,6 +71,12 @@ CARSFX_Siren* AttachedSiren()
 {
     CSTATE_Base* state = AttachedCopState();
     return state != nullptr ? static_cast<CARSFX_Siren*>(state->GetSFXObject(kSirenClass)) : nullptr;
+}
+
+bool SirenOn()
+{
+    const CARSFX_Siren* siren = AttachedSiren();
+    return siren != nullptr && siren->mSiren != nullptr;
 }
 
 // The attached cop car's object of that class and type, or null.
@@ -146,13 +155,15 @@ TEST_F(DemoCircuitSiren, APursuingPoliceCarsSirenSweepsInTheMix)
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kStartFrames, &stats)) << stats.frames << " frames";
     HostRunFrames(MainRunFrame, [] { return ActiveCop() != nullptr; }, kToTheSpawnerFrames, &stats);
     ASSERT_NE(ActiveCop(), nullptr) << "no police car " << stats.frames << " frames into the race";
+    HostRunFrames(MainRunFrame, SirenOn, kSirenWithinFrames, &stats);
+    ASSERT_TRUE(SirenOn()) << "no siren " << kSirenWithinFrames << " frames after the police car came out";
     const size_t chaseFrom = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
 
     gHeard = Heard{};
     HostRunFrames(ChaseFrame, [] { return false; }, kChaseFrames, &stats);
     const size_t chaseTo = size_t(AXHostFramesRun()) * kSamplesPerSoundFrame;
-    // The siren comes on within half a second of the car and stays on.
-    EXPECT_GT(gHeard.sirenFrames, kChaseFrames - 30);
+    // Once on, the siren stays on.
+    EXPECT_EQ(gHeard.sirenFrames, kChaseFrames);
     EXPECT_EQ(gHeard.mixedFrames, gHeard.sirenFrames) << "the mix map sends the siren object nothing";
     EXPECT_EQ(gHeard.classFrames, gHeard.sirenFrames) << "the SIREN handle is not resolved";
     // The mixer's volume comes a frame after the siren, the module's voice

@@ -38,7 +38,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "d2e8b31a2d38a4ffd06be57569d1cea59b341308c0d74ed6db77bfccfb68e43a";
+constexpr const char* kDemoRaceWavSha256 = "3f1c18e110bd2fefe109713fa8f14b7afdb7fb56e03ebb14d3fbea53205d7e85";
 
 struct HeardRun {
     ZylRun zyl;
@@ -352,8 +352,8 @@ constexpr double kMusicFloorDb = -46.0;
 // on to the end of the phrase it has queued, plays its ending once and goes
 // on into the results phrase, which the results screen plays on (measured:
 // the player home at 18.65 s, the ending from 20.56 s to 21.56, the results
-// phrase from there at -39 to -38 dBFS to the last racer home at 25.58 s;
-// without it -57 to -60 there).
+// phrase from there at -39 to -38 dBFS to the last racer home at 24.72 s,
+// two seconds of it in the windows looked at; without it -57 to -60 there).
 TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartThroughItsResultsAndNotBefore)
 {
     const HeardRun& r = sRuns[kRaceA];
@@ -365,7 +365,7 @@ TEST_F(DemoRaceAudio, TheMusicPlaysFromTheRacesStartThroughItsResultsAndNotBefor
     // From four seconds after the finish: two phrases' wait and the ending, then the results phrase.
     const std::vector<double> after =
         Levels(music, r.raceStart + size_t((r.playerSeconds + 4.0) * kRate), r.mono.size(), kLevelWindow);
-    ASSERT_GT(after.size(), 4u);
+    ASSERT_GE(after.size(), 4u);
     EXPECT_GT(*std::min_element(after.begin(), after.end()), kMusicFloorDb) << "after the player's finish"
                                                                             << Figures(after);
     // The warning screen's time.

@@ -229,8 +229,10 @@ void PlayEveryControl(Seen& s)
     }
     s.speedWithNitrous = Speed();
     s.bottleAfter = engine->GetPowerslideNOSCapacity();
-    // A shot burns on by itself: the bottle is left to run out.
+    // A shot burns on by itself; two full bars would carry the car to the
+    // straight's end, so what is left is emptied and the release fades out.
     Hold(kGas);
+    engine->EmptyPowerslideNOS();
     for (int i = 0; i < kStartFrames && engine->IsPowerslideNOSEngaged(); ++i) RunFrames(1);
 
     Hold(kGas | kLookBack);

@@ -17,6 +17,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "menus/hud/Countdown.h"
+#include "menus/hud/FEPickUp.h"
 #include "menus/hud/FEngHud.h"
 #include "menus/hud/GenericMessage.h"
 #include "menus/ingame/FePostRaceResults.h"
@@ -70,6 +71,28 @@ inline FEngHud* PlayerHud()
 {
     const IPlayer* player = IPlayer::First(PLAYER_LOCAL);
     return player != nullptr ? dynamic_cast<FEngHud*>(player->GetHud()) : nullptr;
+}
+
+// The player's held pick-up on the HUD.
+inline FEPickUp* HudPickUp()
+{
+    FEngHud* hud = PlayerHud();
+    return hud != nullptr ? hud->pPickUp : nullptr;
+}
+
+// The pick-up kind whose icon the player's HUD draws (its group shown and
+// the icon not clear), -2 for none.
+inline int ShownPickUpIcon()
+{
+    const FEPickUp* hud = HudPickUp();
+    if (hud == nullptr || hud->mZYLPickUpGroup == nullptr) return -2;
+    const auto drawn = [](const FEObject* o) {
+        return o != nullptr && !(o->Flags & FF_Hidden) && o->GetObjData() != nullptr && o->GetObjData()->Col.a > 0;
+    };
+    if (!drawn(hud->mZYLPickUpGroup)) return -2;
+    for (int type = 0; type < ePickUpType_Total; ++type)
+        if (drawn(hud->IconOf(static_cast<ePickUpType>(type)))) return type;
+    return -2;
 }
 
 inline std::string TextOfString(const FEObject* object)

@@ -61,7 +61,7 @@ struct PinnedFrame {
 constexpr PinnedFrame kPinnedFrames[] = {
     {"countdown", 319, "5a69bd6d73c7be7aa7fcc8cb5c02ec7b"},
     {"start", 381, "d8da58e31c0a34e982fc695dd2b8fa88"},
-    {"last", 441, "695ed99ea9ccb4dc56993bdeb003e0b8"},
+    {"last", 441, "93d309ed44969eea4a3f4fea2fe25558"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -414,7 +414,8 @@ TEST_F(DemoRacePictures, TheCountdownIconsClearCornersShowTheWorldBehind)
 }
 
 // The countdown frame's layers: the sky once, the road and ground the view
-// holds, the four cars and the player's shadow, and the post effects.
+// holds (with what stands beside the far straight), the four cars and the
+// player's shadow, and the post effects.
 TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThePostEffects)
 {
     const CountdownLayers& l = sPictures.countdownLayers;
@@ -425,10 +426,17 @@ TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThe
     ASSERT_FALSE(l.roadPiecesInView.empty());
     ASSERT_GT(l.groundTilesInView, 0);
     for (const std::string& name : l.roadSolids) EXPECT_EQ(name.rfind("DEMO_ROAD_", 0), 0u) << name;
-    for (const std::string& name : l.worldSolids) EXPECT_EQ(name, "DEMO_GROUND_TILE");
+    // The ground, and the kerb, jump and wall beside the far straight.
+    int ground = 0;
+    for (const std::string& name : l.worldSolids) {
+        ground += name == "DEMO_GROUND_TILE";
+        EXPECT_TRUE(name == "DEMO_GROUND_TILE" || name.rfind("DEMO_KERB_", 0) == 0 || name.rfind("DEMO_JUMP_", 0) == 0 ||
+                    name.rfind("DEMO_BARRIER_", 0) == 0)
+            << name;
+    }
     const std::set<std::string> drawnRoads(l.roadSolids.begin(), l.roadSolids.end());
     for (const std::string& piece : l.roadPiecesInView) EXPECT_TRUE(drawnRoads.count(piece)) << piece << " is in view";
-    EXPECT_GE(static_cast<int>(l.worldSolids.size()), l.groundTilesInView);
+    EXPECT_GE(ground, l.groundTilesInView);
     EXPECT_TRUE(drawnRoads.count(l.roadUnderCar)) << "the road under the player's car, " << l.roadUnderCar;
     EXPECT_NE(l.groundUnderCar, "");
 

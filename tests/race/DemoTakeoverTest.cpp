@@ -4,7 +4,8 @@
 // each with its stretch of the lap; as the leader drives past, each wall is
 // wiped over with the leader's own takeover texture and stays painted; and a
 // frame that sees a painted wall shows the decal over it, where the plain
-// wall (drawn without its takeover) shows its own face.
+// wall (drawn without its takeover) shows its own face. Every wall is
+// painted as the leader first goes by it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 
 #include "camera/Camera.h"
 #include "core/hash/bStringHash.h"
+#include "core/math/bCoordSys.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRacerInfo.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
 #include "main/SkipFEOverride.h"
@@ -24,6 +27,7 @@
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
+#include "sim/interfaces/ISimable.h"
 #include "tests/race/GridPicture.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "world/CustomWorld.h"
@@ -81,6 +85,25 @@ WallOnScreen PaintedWallInView()
 
 bool LookingAtAPaintedWall() { return PaintedWallInView().wall != nullptr; }
 
+// The race's leader is on the back straight (which runs along -x), this far
+// past its last wall.
+constexpr float kPastTheWalls = 50.0f;
+bool LeaderPastTheWalls()
+{
+    GRacerInfo* leader = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRaceLeader() : nullptr;
+    const ISimable* car = leader != nullptr ? leader->GetSimable() : nullptr;
+    if (car == nullptr) return false;
+    float lastX = 1e9f;
+    for (const SceneryCustom* wall : CustomWorld::Instance()->mSceneryCustoms) {
+        const float* p = wall->Instance->Position;
+        bVector3 sim;
+        CoordSys::RenderToSim(sim, bVector3(p[0], p[1], p[2]));
+        lastX = std::min(lastX, sim.x);
+    }
+    const UMath::Vector3& at = car->GetPosition();
+    return at.z > 200.0f && at.x < lastX - kPastTheWalls;
+}
+
 // How far a colour is from grey: its largest channel less its smallest.
 int Chroma(const int rgb[3]) { return std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}); }
 
@@ -133,6 +156,14 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
         EXPECT_GT(wall->Context.ctkData->trackPercentEnd, wall->Context.ctkData->trackPercentStart);
     }
 
+    // Once the leader has gone by them on the first lap, every wall is painted,
+    // the first one too: the leader's distance from GO on is the grid's, not
+    // the far end of the lap.
+    ASSERT_TRUE(HostRunFrames(MainRunFrame, LeaderPastTheWalls, kRaceFramesAtMost, &stats));
+    for (const SceneryCustom* wall : world.mSceneryCustoms)
+        EXPECT_TRUE(wall->Context.racerId >= 0 && wall->Context.progStart >= 1.0f)
+            << "the wall from " << wall->Context.ctkData->trackPercentStart << " of the lap is not painted";
+
     HostRunFrames(MainRunFrame, LookingAtAPaintedWall, kRaceFramesAtMost, &stats);
     const WallOnScreen seen = PaintedWallInView();
     ASSERT_NE(seen.wall, nullptr) << "no painted wall came into view in " << stats.frames << " frames; "
@@ -173,6 +204,7 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
             if (decal[a] > decal[b] + kColourful / 2) {
                 EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
             }
+
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The race driver that works a demo script's driving out again: it steers
 // back onto the path it follows, leaves a car on it alone, checks a turn
-// that goes too fast, and holds the speed the path had ahead.
+// that goes too fast, and holds the speed the path had ahead, braking when
+// well over it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,6 +66,44 @@ TEST(PathFollower, HoldsThePathsSpeedWithSlack)
     car.x = 40.0f, car.speed = 29.0f;
     EXPECT_FALSE(follower.Steer(car).throttle);
     EXPECT_EQ(follower.Nearest(), 40u);
+}
+
+// Stuck: far off the path and nearly stopped; a car on it or still driving is not.
+TEST(PathFollower, IsStuckOnlyFarOffThePathAndNearlyStopped)
+{
+    const struct {
+        float y, speed;
+        bool stuck;
+    } cases[] = {{25.0f, 1.0f, true}, {-25.0f, 1.0f, true}, {25.0f, 6.0f, false}, {10.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        PathFollower follower(Straight());
+        CarOnGround car;
+        car.x = 50.0f, car.y = c.y, car.speed = c.speed;
+        follower.Steer(car);
+        EXPECT_EQ(follower.Stuck(car), c.stuck) << c.y << " m off, " << c.speed << " m/s";
+    }
+}
+
+// The brake only once the car runs well over the speed the path has ahead,
+// never while it is under it.
+TEST(PathFollower, AsksForTheBrakeOnlyWellOverThePathsSpeed)
+{
+    std::vector<PathSample> path = Straight(30.0f);
+    for (size_t i = 60; i < path.size(); ++i) path[i].speed = 20.0f;
+    const struct {
+        float x, speed;
+        bool brake;
+    } cases[] = {
+        {0.0f, 10.0f, false}, {0.0f, 32.0f, false}, {0.0f, 33.5f, true},
+        {45.0f, 22.0f, false},  // the slow part ahead, within the slack
+        {45.0f, 24.0f, true},
+    };
+    for (const auto& c : cases) {
+        PathFollower follower(path);
+        CarOnGround car;
+        car.x = c.x, car.speed = c.speed;
+        EXPECT_EQ(follower.Steer(car).brake, c.brake) << "at " << c.x << " m, " << c.speed << " m/s";
+    }
 }
 
 }  // namespace

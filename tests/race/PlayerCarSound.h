@@ -3,6 +3,7 @@
 // much a band of the race's mix rises at a moment.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "sound/STATEMGR_Base.h"
@@ -53,4 +54,17 @@ inline double BandLevel(const WavFile& wav, double hz, double octaves, size_t fr
     std::vector<float> mono(window);
     for (size_t i = 0; i < window; ++i) mono[i] = wav.Mono(from + i);
     return Levels(BandPass(mono, hz, octaves, 3), window / 4, window, window * 3 / 4).at(0);
+}
+
+// The level in dBFS of the quietest tenth of `window` samples from `from` in
+// the band about `hz`, `octaves` wide (the filter settles over the quarter
+// window before): a loop that sounds throughout lifts it, where the music's
+// notes and the one-shots that come and go in the band do not.
+inline double BandFloor(const WavFile& wav, double hz, double octaves, size_t from, size_t window)
+{
+    const size_t settle = std::min(from, window / 4);
+    std::vector<float> mono(settle + window);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.Mono(from - settle + i);
+    const std::vector<double> tenths = Levels(BandPass(mono, hz, octaves, 3), settle, mono.size(), window / 10);
+    return *std::min_element(tenths.begin(), tenths.end());
 }

@@ -79,9 +79,11 @@ struct GamePatchSystem : AudioSystem {
         sound.reset();
         // The registries outlive the test: they give their files up for the next.
         for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i) manager.mPatchList.mItems[i]->mPatchData = nullptr;
-        manager.mQvAudioControllerSystem->~System();
-        operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
-        manager.mQvAudioControllerSystem = nullptr;
+        if (manager.mQvAudioControllerSystem != nullptr) {  // a test may have unloaded them
+            manager.mQvAudioControllerSystem->~System();
+            operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
+            manager.mQvAudioControllerSystem = nullptr;
+        }
         zyl::Audio::SetPermMemAllocator(nullptr);
         zyl::Audio::SetTempMemAllocator(nullptr);
         AudioSystem::TearDown();

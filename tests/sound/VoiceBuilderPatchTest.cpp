@@ -49,6 +49,18 @@ TEST_F(VoiceBuilderPatchTest, StartUpLoadsEveryPatchOnce)
     EXPECT_THROW(manager.mPatchList.mItems[0]->SetPatchData(manager.mPatchList.mItems[0]->mPatchData), AssertionThrown);
 }
 
+// The shut-down's unload gives every file back, so that no registry, which
+// outlives the audio core, is left holding one when it goes (its destructor
+// asserts on a file still held), and a later start-up may load them again.
+TEST_F(VoiceBuilderPatchTest, UnloadingGivesEveryPatchFileBack)
+{
+    manager.UnloadPatchData();
+    EXPECT_FALSE(manager.mPatchDataLoaded);
+    EXPECT_EQ(manager.mQvAudioControllerSystem, nullptr);
+    for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i)
+        EXPECT_EQ(manager.mPatchList.mItems[i]->mPatchData, nullptr) << manager.mPatchList.mItems[i]->getPatchName();
+}
+
 TEST_F(VoiceBuilderPatchTest, ParametersReachConstructionOrTheNextUpdateAndReleaseUnbinds)
 {
     auto* patch = QvPatchManager::Create<DefaultQumsSwSamplePlayer_Patch>();

@@ -92,6 +92,25 @@ TEST_F(AudioWorldAnimTest, AnUnlistedNameIsReportedAndLeftOutAndANullNameIgnored
     EXPECT_EQ(table.mObjects[0].Type, eAnimatedObject_Num);
 }
 
+// An object whose tree unloads takes its entries out, the others move up;
+// the table keeps no hold on the mapping, so its vault can go first.
+TEST_F(AudioWorldAnimTest, AnObjectThatGoesLeavesTheTableAndTheMappingIsNotHeld)
+{
+    AudioWorldAnim& table = *AudioWorldAnim::Get();
+    bVector3 other = {4.0f, 5.0f, 6.0f};
+    table.AddObject(&mWhere, "jet");
+    table.AddObject(&other, "metro");
+    table.AddObject(&mWhere, "crane");
+    EXPECT_FALSE(table.mAttribs.IsValid()) << "the mapping is held after the look-ups";
+    table.RemoveObject(&mWhere);
+    ASSERT_EQ(table.mNumObj, 1);
+    EXPECT_EQ(table.mObjects[0].Position, &other);
+    EXPECT_EQ(table.mObjects[0].Type, eAnimatedObject_Metro);
+    EXPECT_EQ(table.mObjects[1].Position, nullptr);
+    table.RemoveObject(&mWhere);
+    EXPECT_EQ(table.mNumObj, 1) << "nothing more of it to take";
+}
+
 TEST_F(AudioWorldAnimTest, AnEleventhObjectStops)
 {
     ThrowingAsserts asserts;

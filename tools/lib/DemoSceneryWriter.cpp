@@ -274,7 +274,7 @@ bool DemoSceneryWriter::Read(const std::string& path, const std::string& blockJs
 }
 
 void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const RoadNetworkWriter& roads, int section,
-                                   float minX, float maxX, float minZ, float maxZ)
+                                   float minX, float maxX, float minZ, float maxZ, const DemoRoadside& roadside)
 {
     TexturePackWriter pack("DEMO_SCENERY");
     pack.Add(RoadTexture(s));
@@ -282,6 +282,7 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     pack.Add(LightMapTexture(s));
     if (!s.takeover.walls.empty())
         for (TextureSource& t : DemoTakeoverWalls::Textures(s.takeover)) pack.Add(t);
+    if (!roadside.Empty()) pack.Add(DemoRoadsideWriter::Texture(roadside));
     pack.Write(out, TextureDataPlace::Inside);
 
     std::vector<Piece> pieces;
@@ -294,6 +295,8 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
         wall.guid = DemoTakeoverWalls::Guid(i);
         pieces.push_back(wall);
     }
+    for (DemoRoadsideWriter::Drawn& d : DemoRoadsideWriter::Solids(roadside))
+        pieces.push_back({std::move(d.solid), d.centre, d.radius});
     const SolidSource ground = GroundSolid(s);
     const float tile = 2 * kGroundHalf * kGroundScale;
     const float x0 = minX - s.groundBeyond, z0 = minZ - s.groundBeyond;

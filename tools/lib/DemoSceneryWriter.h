@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/gx/GXEnum.h"
+#include "lib/DemoRoadside.h"
 #include "lib/DemoTakeoverWalls.h"
 
 class ChunkWriter;
@@ -43,9 +44,10 @@ namespace DemoSceneryWriter {
 bool Read(const std::string& path, const std::string& blockJson, DemoScenery& scenery);
 // The streamed section's chunks: texture pack, solid list, scenery section
 // `section`, for the loop of `roads` (simulation axes, flat at height 0)
-// and the ground over [minX, maxX] x [minZ, maxZ] and beyond.
+// and the ground over [minX, maxX] x [minZ, maxZ] and beyond, with the
+// kerbs, jumps and walls of `roadside`.
 void AddSection(ChunkWriter& out, const DemoScenery& scenery, const RoadNetworkWriter& roads, int section, float minX,
-                float maxX, float minZ, float maxZ);
+                float maxX, float minZ, float maxZ, const DemoRoadside& roadside);
 // The region bundle's sky: the "SKYDOME" texture pack and solid list.
 void AddSky(ChunkWriter& out, const DemoScenery& scenery, const std::string& regionBundleName);
 }  // namespace DemoSceneryWriter

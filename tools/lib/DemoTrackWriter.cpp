@@ -249,6 +249,7 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     if (!(t.groundTile > 0 && t.groundTile <= 500)) return Complain(path, "a ground tile is at most 500 m across");
     if (t.startAlong < 0 || t.startAlong > t.longStraight) return Complain(path, "the start lies off the start straight");
     if (j.contains("scenery") && !DemoSceneryWriter::Read(path, j["scenery"].dump(), t.scenery)) return false;
+    if (j.contains("roadside") && !DemoRoadsideWriter::Read(path, j["roadside"].dump(), t.roadside)) return false;
     t.scenery.takeover.straightStart = t.cornerRadius;
     return true;
 }
@@ -323,11 +324,27 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     std::vector<Tile> tiles;
     for (float z = tz0 + half; z - half < z0 + depth; z += t.groundTile)
         for (float x = tx0 + half; x - half < x0 + width; x += t.groundTile) tiles.push_back({x, z});
+    // The kerbs, jumps and walls, each an article of its own after the
+    // ground's; a tile they lie on has an article of its own, open under them.
+    const std::vector<DemoRoadsideWriter::Placed> roadside =
+        DemoRoadsideWriter::Collision(t.roadside, kGroundArticle + 1, t.surface);
+    unsigned short nextArticle = static_cast<unsigned short>(kGroundArticle + 1 + roadside.size());
     for (const Tile& tile : tiles) {
         UMath::Matrix4 m = UMath::Matrix4::kIdentity;
         m.v3 = {tile.x, 0.0f, tile.z, 1.0f};
+        CollisionPackWriter::Article open = ground;
+        open.strips = DemoRoadsideWriter::GroundAround(tile.x, tile.z, half, roadside);
+        if (!open.strips.empty()) {
+            open.number = nextArticle++;
+            pack.articles.push_back(open);
+        }
         pack.instances.push_back(
-            CollisionPackWriter::MakeInstance(kGroundArticle, m, {half, 1.0f, half}, half * 1.4143f));
+            CollisionPackWriter::MakeInstance(open.strips.empty() ? kGroundArticle : open.number, m,
+                                              {half, 1.0f, half}, half * 1.4143f));
+    }
+    for (const DemoRoadsideWriter::Placed& p : roadside) {
+        pack.articles.push_back(p.article);
+        pack.instances.push_back(p.instance);
     }
     GridIslandWriter island;
     island.section = t.section;
@@ -340,20 +357,33 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
                                       cz0 < tiles[i].z + half && cz0 + t.gridCell > tiles[i].z - half;
                 if (overlaps) node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) | i);
             }
+            for (size_t k = 0; k < roadside.size(); ++k) {
+                const float* b = roadside[k].box;
+                if (cx0 < b[2] && cx0 + t.gridCell > b[0] && cz0 < b[3] && cz0 + t.gridCell > b[1])
+                    node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) |
+                                                          (tiles.size() + k));
+            }
         }
     }
     roads.ListSegments(island, map.layout);
 
-    // The streamed section: the collision pack, the grid island and the
-    // animated sign where the source puts it, else beside the first corner.
+    // The streamed section: the collision pack, the grid island, the scenery
+    // and the animated sign where the source puts it, else beside the first
+    // corner. The sign comes after the scenery's meshes, its own among them:
+    // its tree asks its models' names (which its sound is found by) as it loads.
     ChunkWriter sectionChunks;
     pack.WriteChunk(sectionChunks);
     island.WriteChunk(sectionChunks);
+    if (t.scenery.present)
+        DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ, t.roadside);
     const UMath::Vector3 signAt =
         std::isnan(t.signAt.x) ? UMath::Vector3{-t.gridMargin / 2, 0.0f, -t.gridMargin / 2} : t.signAt;
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
                                 WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section), ToRender(signAt)));
-    if (t.scenery.present) DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ);
+    // The tree's records leave the stream off a word pair: the section ends
+    // on whole chunks, so that the file reads as one chunk stream through
+    // the zeros the streaming file puts between sections.
+    sectionChunks.AddPaddingChunk(16);
     StreamingTableWriter streaming;
     char name[8];
     std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/umath/UMathTypes.h"
+#include "lib/DemoRoadside.h"
 #include "lib/DemoSceneryWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/TrackDataWriter.h"
@@ -56,6 +57,8 @@ public:
         std::vector<TrackDataWriter::Marker> markers;
         // The drawn road, ground and sky of a track with a loop ("scenery").
         DemoScenery scenery;
+        // Kerbs, jumps and walls on and beside the loop ("roadside").
+        DemoRoadside roadside;
         // Where the region's maps lie in the map plane ("mapCalibration"): the
         // upper-left corner (simulation z, then x) and the side in metres.
         bool hasMapCalibration = false;

@@ -17,12 +17,21 @@ constexpr float kLeastRoll = 0.40f;
 constexpr float kMostExtraRoll = 0.10f;
 constexpr float kExtraRollPerMiss = 0.2f;
 constexpr float kTurnSlack = 0.05f;
-// The throttle holds the path's speed within this much either way.
+// The throttle holds the path's speed within this much either way; this
+// much over it asks for the brake.
 constexpr float kSpeedSlack = 0.5f;
+constexpr float kBrakeSlack = 3.0f;
 // How far along the path the nearest point is looked for, in samples.
 constexpr size_t kSearchAhead = 300;
+// Stuck: this far off the path (m) and slower than this (m/s).
+constexpr float kLost = 20.0f, kStuckSpeed = 4.0f;
 
 }  // namespace
+
+bool PathFollower::Stuck(const CarOnGround& car) const
+{
+    return std::fabs(mOffset) > kLost && car.speed < kStuckSpeed;
+}
 
 DriverCommand PathFollower::Steer(const CarOnGround& car)
 {
@@ -66,5 +75,6 @@ DriverCommand PathFollower::Steer(const CarOnGround& car)
     if (car.speed < wanted - kSpeedSlack) mThrottle = true;
     else if (car.speed > wanted + kSpeedSlack) mThrottle = false;
     command.throttle = mThrottle;
+    command.brake = car.speed > wanted + kBrakeSlack;
     return command;
 }

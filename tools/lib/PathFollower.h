@@ -25,6 +25,7 @@ struct CarOnGround {
 struct DriverCommand {
     bool throttle = false;
     float roll = 0.0f;  // the remote's roll: positive steers left, 0 none
+    bool brake = false;  // the car runs too fast for the path here
 };
 
 class PathFollower {
@@ -39,6 +40,9 @@ public:
     size_t Size() const { return mPath.size(); }
     // Signed distance of the car from the path at the last Steer, left positive.
     float Offset() const { return mOffset; }
+    // The car stands off the road, far from the path at the last Steer and
+    // slower than the reset's 10 mph: the player would put it back.
+    bool Stuck(const CarOnGround& car) const;
 
 private:
     std::vector<PathSample> mPath;

@@ -60,6 +60,8 @@ std::vector<WorldAnimWriter::Tree> WorldAnimWriter::DemoTrees(unsigned int secti
     // Render axes: z is up.
     Node post{MakeNode(Placed(position), bStringHashUpper("DEMO_SIGN"), bStringHash("DEMO_SIGN_POST"), sectionNumber),
               {}};
+    // The sign's gear is heard: the sound follows the post, which stands where the tree is placed.
+    post.record.properties_and_flags |= kWorldAnimNode_Audio;
     Node board{MakeNode(Placed(bVector3(0.0f, 0.0f, 4.0f)), bStringHashUpper("DEMO_SIGN_BOARD"),
                         bStringHash("DEMO_SIGN_BOARD"), sectionNumber, 0),
                {}};

@@ -5,6 +5,9 @@
 
 #include "core/Korb.hpp"
 #include "host/os/OSReport.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/STATE_Base.h"
+#include "sound/ZubSound.h"
 
 namespace {
 
@@ -56,12 +59,27 @@ void AudioWorldAnim::AddObject(bVector3* position, eAnimatedObject type)
     ++mNumObj;
 }
 
+void AudioWorldAnim::RemoveObject(const bVector3* position)
+{
+    if (position == nullptr) return;
+    void* place = const_cast<bVector3*>(position);
+    CSTATEMGR_Base* world = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_ENVIRONMENT] : nullptr;
+    if (CSTATE_Base* state = world != nullptr ? world->GetStateObj(place) : nullptr) state->Detach();
+    int kept = 0;
+    for (int i = 0; i < mNumObj; ++i)
+        if (mObjects[i].Position != position) mObjects[kept++] = mObjects[i];
+    for (int i = kept; i < mNumObj; ++i) mObjects[i] = sAudioAnimatedObject();
+    mNumObj = kept;
+}
+
 eAnimatedObject AudioWorldAnim::GetObjectType(const char* name)
 {
     using Mapping = Attrib::Gen::audio_worldanim;
-    // The vault may have come since the table was made: look the collection up each time.
-    mAttribs = Mapping(Attrib::StringHash32("mapping"), 0);
     if (name == nullptr) return eAnimatedObject_None;
+    // The vault may have come since the table was made, and may go before
+    // the table does (a held collection would keep it from being released):
+    // the collection is looked up for each name and let go after it.
+    mAttribs = Mapping(Attrib::StringHash32("mapping"), 0);
     struct Kind {
         const char* const& (Mapping::*entry)(unsigned int) const;
         unsigned int (Mapping::*count)() const;
@@ -74,7 +92,9 @@ eAnimatedObject AudioWorldAnim::GetObjectType(const char* name)
         {&Mapping::Monorail, &Mapping::Num_Monorail, eAnimatedObject_Monorail},
         {&Mapping::Plane, &Mapping::Num_Plane, eAnimatedObject_Plane},
     };
+    eAnimatedObject found = eAnimatedObject_None;
     for (const Kind& kind : kKinds)
-        if (Lists(kind.entry, kind.count, mAttribs, name)) return kind.type;
-    return eAnimatedObject_None;
+        if (found == eAnimatedObject_None && Lists(kind.entry, kind.count, mAttribs, name)) found = kind.type;
+    mAttribs = Mapping();
+    return found;
 }

@@ -25,6 +25,10 @@ public:
     void AddObject(bVector3* position, const char* name);
     // Appends; the table must have room.
     void AddObject(bVector3* position, eAnimatedObject type);
+    // Takes out the entries at the place of an object that goes (its tree
+    // unloaded with its section), after the environment's state following
+    // it, if any, has let it go.
+    void RemoveObject(const bVector3* position);
     // The kind whose list holds the name exactly, first match in the order
     // cable car, crane, metro, monorail, plane; none otherwise.
     eAnimatedObject GetObjectType(const char* name);

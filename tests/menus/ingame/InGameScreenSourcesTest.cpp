@@ -171,4 +171,34 @@ TEST(InGameScreenSources, EachDemoPackageHoldsEveryObjectItsScreenLooksUp)
     }
 }
 
+// The world map's words that no code writes read in the player's language:
+// each carries a label the language table gives in French, not its English.
+TEST(InGameScreenSources, TheWorldMapsFixedWordsReadInThePlayersLanguage)
+{
+    struct Row {
+        const char* package;
+        const char* object;
+        const char* french;
+    };
+    const Row rows[] = {
+        {"WorldMapMain", "LEG_TEXT", "Légende"},
+        {"WorldMapMain", "LEGEND_HELP", "Légende"},
+        {"FeWorldMapQuickList", "QUICK_LIST_TITLE", "Liste rapide"},
+        {"FeWorldMapQuickList", "QUICK_LIST_EMPTY", "Aucune épreuve"},
+    };
+    ClearLanguageStrings();
+    ingametest::LoadDemoTexts("FRENCH");
+    for (const Row& row : rows) {
+        const fng::Package package = ingametest::DemoPackage(row.package);
+        const fng::Object* o = Named(package, row.object);
+        ASSERT_NE(o, nullptr) << row.object;
+        ASSERT_FALSE(o->label.empty()) << row.object << " shows its English text in every language";
+        // The engine looks the text up by the hash the package carries.
+        const char* shown = GetLocalizedString(static_cast<unsigned int>(FEHashUpper(o->label.c_str())));
+        EXPECT_STREQ(shown, row.french) << row.object;
+    }
+    ClearLanguageStrings();
+    ingametest::LoadDemoTexts();
+}
+
 }  // namespace

@@ -144,4 +144,94 @@ TEST_F(InGameScreensSafeFrame, EveryTextAndPanelOfTheHudOfOneToFourPlayersLiesIn
         EXPECT_NE(std::find(names.begin(), names.end(), layout), names.end()) << layout;
 }
 
+// A language table's UTF-8 text as the engine's 16-bit characters.
+std::vector<short> Wide(const char* utf8)
+{
+    std::vector<short> out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+        const int extra = *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
+        unsigned int c = *p++ & (extra == 2 ? 0x0Fu : extra == 1 ? 0x1Fu : 0x7Fu);
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) c = (c << 6) | (*p++ & 0x3Fu);
+        out.push_back(static_cast<short>(c));
+    }
+    out.push_back(0);
+    return out;
+}
+
+// Where an object lies under its groups, and the object (a String, or null).
+struct Placed {
+    float x = 0.0f;
+    FEString* string = nullptr;
+    const FEObject* object = nullptr;
+};
+
+bool Find(FEObject* first, float x, unsigned long hash, Placed& out)
+{
+    for (FEObject* o = first; o != nullptr; o = o->GetNextObject()) {
+        if (o->DataSize < sizeof(FEObjData)) continue;
+        const float ox = x + o->GetObjData()->Pos.x;
+        if (o->NameHash == hash) {
+            out = {ox, o->Type == FE_String ? static_cast<FEString*>(o) : nullptr, o};
+            return true;
+        }
+        if (o->Type == FE_Group && Find(static_cast<FEGroup*>(o)->GetFirstChild(), ox, hash, out)) return true;
+    }
+    return false;
+}
+
+// The race information's captions, in every language of the disc, end
+// before the clock or the number beside them begins: the French "Temps du
+// tour" ran into its time.
+TEST_F(InGameScreensSafeFrame, TheHudsCaptionsEndBeforeTheirValuesInEveryLanguage)
+{
+    struct Row {
+        const char* caption;
+        std::vector<unsigned int> labels;  // each the game may print there
+        const char* value;
+    };
+    const Row rows[] = {
+        {"RACE_INFO_CURRENT_LAP_TEXT", {0x5EBFF628u, 0x6633AA01u}, "RACE_INFO_CURRENT_LAP_TIME"},
+        {"RACE_INFO_BEST_LAP_TEXT", {0xAA9DE1BAu, 0x7A2417A3u}, "RACE_INFO_BEST_LAP_TIME"},
+        {"LAP_TEXT", {0x8569A51Cu}, "ZYL09_RACE_INFO"},
+    };
+    constexpr float kGap = 4.0f;
+    fng::Package hud;
+    std::string error;
+    ASSERT_TRUE(HudPackageWriter::ParseHudPackage(ingametest::ReadDemo("hud/HUD_SingleRace.json"), hud, error)) << error;
+    Measured seen;
+    OutsideOf(hud, seen);
+    FEPackage* p = feng->FindPackage(mPackage.c_str());
+    ASSERT_NE(p, nullptr);
+    FEObject* first = static_cast<FEObject*>(p->Objects.GetHead());
+    for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "DUTCH", "JAPANESE"}) {
+        ClearLanguageStrings();
+        ingametest::LoadDemoTexts(language);
+        for (const Row& row : rows) {
+            Placed caption, value;
+            ASSERT_TRUE(Find(first, 0.0f, FEHashUpper(row.caption), caption) && caption.string != nullptr) << row.caption;
+            ASSERT_TRUE(Find(first, 0.0f, FEHashUpper(row.value), value)) << row.value;
+            for (unsigned int label : row.labels) {
+                // Measured as the game prints it: the label's text in the language.
+                const std::vector<short> text = Wide(GetLocalizedString(label));
+                caption.string->SetString(text.data());
+                FETextExtent e;
+                ASSERT_TRUE(FEngMeasureText(caption.string, false, kMeasureLayout, true, e));
+                EXPECT_LE(caption.x + e.xOffset + e.width + kGap, value.x)
+                    << language << ": " << row.caption << " with label 0x" << std::hex << label;
+            }
+        }
+    }
+    // The new best lap's star stands beside its clock, not over it.
+    Placed clock, star;
+    ASSERT_TRUE(Find(first, 0.0f, FEHashUpper("RACE_INFO_BEST_LAP_TIME"), clock) && clock.string != nullptr);
+    ASSERT_TRUE(Find(first, 0.0f, FEHashUpper("BEST_LAP_STAR_GROUP"), star));
+    const FEObject* picture = static_cast<const FEGroup*>(star.object)->GetFirstChild();
+    ASSERT_NE(picture, nullptr);
+    FETextExtent e;
+    ASSERT_TRUE(FEngMeasureText(clock.string, false, kMeasureLayout, true, e));
+    EXPECT_LE(clock.x + e.xOffset + e.width, star.x - std::fabs(picture->GetObjData()->Size.x) / 2);
+    ClearLanguageStrings();
+    ingametest::LoadDemoTexts();
+}
+
 }  // namespace

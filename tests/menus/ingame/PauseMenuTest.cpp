@@ -67,6 +67,22 @@ TEST_F(PauseMenuTest, TheScreenOpensOnTheMainPageWithTheFirstButtonLitAndThePaus
     EXPECT_EQ(FePauseMain::sInstance, nullptr);
 }
 
+// Each page's title and the pausing player read in the player's language:
+// the titles were English in every language.
+TEST_F(PauseMenuTest, ThePagesTitlesAndThePlayerReadInThePlayersLanguage)
+{
+    ClearLanguageStrings();
+    ingametest::LoadDemoTexts("FRENCH");
+    FePauseMain* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(Text("TITLE"), "Pause");
+    EXPECT_EQ(Text("WII_PLAYER_TEXT"), "Joueur 1");
+    pause->ShowControlsMenu();
+    EXPECT_EQ(Text("TITLE"), "Commandes");
+    pause->ShowSettingsMenu();
+    EXPECT_EQ(Text("TITLE"), "Réglages");
+}
+
 TEST_F(PauseMenuTest, AButtonIsChosenByNumberOrByItsObjectsHashAndAnythingElseDimsTheLitOne)
 {
     FePauseMain* pause = Pause();
