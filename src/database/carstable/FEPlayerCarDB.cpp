@@ -69,7 +69,7 @@ void FEPlayerCarDB::RegisterSavables()
 {
     RegisterForSave("FEPlayerCarDB", SAVETYPE_PROFILES, 0);
     mVinylSavable.RegisterForSave("FEPlayerCarDBVinyls", SAVETYPE_PROFILES, 0);
-    char name[16];
+    char name[32];  // the longest, "CarPreview" and two ints
     for (int i = 0; i < kPicturesPerOwner; ++i) {
         std::snprintf(name, sizeof name, "GCarPaint%i", i);
         CarPaintTable[i].RegisterForSave(name, SAVETYPE_PAINTGLOBAL, 0);

@@ -80,7 +80,10 @@ bool ProfileCmdTranslator::SetProfileName(int slot, const char* name)
         const size_t length = std::strlen(wanted);
         bool found = false;
         for (char digit = '1'; digit <= '9' && !found && length + 1 <= static_cast<size_t>(kMaxNameLength); ++digit) {
-            std::snprintf(chosen, sizeof(chosen), "%s%c", wanted, digit);
+            // The loop's bound leaves room for the digit and the terminator.
+            std::memcpy(chosen, wanted, length);
+            chosen[length] = digit;
+            chosen[length + 1] = '\0';
             found = FrontEnd()->IsUniqueName(chosen);
         }
         if (!found) {

@@ -53,7 +53,7 @@ Minimap::Minimap(const char* packageName, int) : HudElement(packageName, HUD_MIN
 {
     pTrackInfo = TrackInfo::GetTrackInfo(TheRaceParameters.TrackNumber);
 
-    char name[32];
+    char name[40];  // the longest, "MINIMAP_ICON_SPEEDTRAP_" and any int
     std::snprintf(name, sizeof(name), "TRACK_MAP%d", 1);
     TrackmapArt[0] = RegisterMultiImage(MapObjectHash(name));
     if (TrackmapArt[0] != nullptr) {
