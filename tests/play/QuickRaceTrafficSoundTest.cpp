@@ -5,9 +5,9 @@
 // car is home, then A on each results page, back to the main menu. The event
 // names a traffic pattern, so traffic cars come out on its road ahead of the
 // player, who overtakes them; each one's engine loop (FX_TRAFFIC, a noise about 3.2 kHz) is heard
-// while it is near the player, and its horn (ENV_STATIC, a noise about
-// 12 kHz, which no other sound of this race makes) while it honks at the
-// player's car as it closes on it. The mix is written to a WAV file as the
+// while it is near the player, and its horn (ENV_STATIC played by the car's
+// horn id, a two-tone chord) while it honks at the player's car as it closes
+// on it. The mix is written to a WAV file as the
 // race runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,7 +51,13 @@ constexpr float kNear = 30.0f;
 // A drive-by's whoosh fills the whole band as the cars pass: a sound is
 // listened for where the band about 8 kHz, which neither of the traffic's
 // sounds reaches, is quietest.
-constexpr double kWhooshHz = 8000.0;
+constexpr double kWhooshHz = 8000.0, kWhooshFree = 1.5;
+// The demo traffic car's horn: two tones a major third apart, 400 and 504 Hz,
+// with their harmonics; a narrow band about each partial, and bands between
+// them where a chord leaves the spectrum low.
+constexpr double kHornPartials[] = {400.0, 504.0, 800.0, 1008.0, 1200.0, 1512.0};
+constexpr double kBetweenPartials[] = {452.0, 652.0};
+constexpr double kPartialOctaves = 0.04;
 
 struct RaceSeen {
     long frame = 0, goFrame = -1, homeFrame = -1;
@@ -61,9 +67,10 @@ struct RaceSeen {
     unsigned long long soundBase = 0;  // the sound frame the WAV starts at
     int mostTraffic = 0;               // traffic cars at once
     // The WAV's sample where a traffic engine was first heard, and those
-    // where one was heard within kNear of the player.
+    // where one was heard within kNear of the player, with its distance.
     long engineFirst = -1;
     std::vector<long> engineNear;
+    std::vector<float> engineDistance;
     // The horn: its first sample heard and the last of that honk.
     long hornFrom = -1, hornTo = -1;
     bool hornOver = false;
@@ -115,7 +122,7 @@ void NoteSound()
     if (TrafficSounding(kEngineClass, &CARSFX_TrafficEngine::m_ptrelTranfficEng)) {
         if (r.engineFirst < 0) r.engineFirst = at;
         if (distance < kNear && (r.engineNear.empty() || at - r.engineNear.back() >= kMomentStep))
-            r.engineNear.push_back(at);
+            r.engineNear.push_back(at), r.engineDistance.push_back(distance);
     }
     if (r.hornOver) return;
     if (TrafficSounding(kHornClass, &CARSFX_TrafficHorn::m_HornSound)) {
@@ -201,28 +208,43 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     EXPECT_EQ(wav.ClippedSamples(), 0u);
     const auto band = [&](double hz, long at) { return BandLevel(wav, hz, 0.3, size_t(std::max(at, 0L)), kWindow); };
 
-    // The window about the one of `moments` with the least whoosh.
+    // The window about each of `moments`, and its whoosh.
+    const auto windows = [&](const std::vector<long>& moments) {
+        std::vector<std::pair<long, double>> out;
+        for (const long moment : moments) {
+            const long at = moment - long(kWindow / 2);
+            if (at >= 0 && size_t(at) + kWindow <= wav.Frames()) out.push_back({at, band(kWhooshHz, at)});
+        }
+        return out;
+    };
     const auto leastWhoosh = [&](const std::vector<long>& moments) {
         long best = -1;
         double quietest = 0.0;
-        for (const long moment : moments) {
-            const long at = moment - long(kWindow / 2);
-            if (at < 0 || size_t(at) + kWindow > wav.Frames()) continue;
-            const double whoosh = band(kWhooshHz, at);
+        for (const auto& [at, whoosh] : windows(moments))
             if (best < 0 || whoosh < quietest) best = at, quietest = whoosh;
-        }
         return best;
     };
 
     // The engine: louder about 3.2 kHz with a traffic car near than in the
-    // half second before any traffic car was heard.
+    // half second before any traffic car was heard, at the nearest moment
+    // that no whoosh fills (its 8 kHz within kWhooshFree of the quietest).
     ASSERT_GE(gRun.engineFirst, long(2 * kWindow)) << "no traffic engine heard";
-    const long nearAt = leastWhoosh(gRun.engineNear);
-    ASSERT_GE(nearAt, 0) << "no traffic car heard within " << kNear << " m";
+    const long quietestAt = leastWhoosh(gRun.engineNear);
+    ASSERT_GE(quietestAt, 0) << "no traffic car heard within " << kNear << " m";
+    const double floor = band(kWhooshHz, quietestAt);
+    long nearAt = -1;
+    float nearest = kNear;
+    for (size_t i = 0; i < gRun.engineNear.size(); ++i) {
+        const std::vector<std::pair<long, double>> w = windows({gRun.engineNear[i]});
+        if (w.empty() || w[0].second > floor + kWhooshFree || gRun.engineDistance[i] > nearest) continue;
+        nearAt = w[0].first, nearest = gRun.engineDistance[i];
+    }
+    ASSERT_GE(nearAt, 0);
     const double quiet = band(3200.0, gRun.engineFirst - long(2 * kWindow)), near = band(3200.0, nearAt);
-    EXPECT_GT(near, quiet + 6.0) << "3.2 kHz: " << quiet << " dBFS before the traffic, " << near << " dBFS near it";
+    EXPECT_GT(near, quiet + 6.0) << "3.2 kHz: " << quiet << " dBFS before the traffic, " << near << " dBFS "
+                                 << nearest << " m from it";
 
-    // The horn: about 12 kHz through its honk against the half second before it.
+    // The horn: through its honk against the half second before it.
     ASSERT_GE(gRun.hornFrom, long(kWindow)) << "no traffic car honked";
     ASSERT_GE(gRun.hornTo - gRun.hornFrom, long(kWindow / 2)) << "a honk shorter than a quarter second";
     std::vector<long> honking;
@@ -230,8 +252,20 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
         honking.push_back(at);
     const long honkAt = leastWhoosh(honking);
     ASSERT_GE(honkAt, 0);
-    const double before = band(12000.0, gRun.hornFrom - long(kWindow)), honk = band(12000.0, honkAt);
-    EXPECT_GT(honk, before + 6.0) << "12 kHz: " << before << " dBFS before the honk, " << honk << " dBFS in it";
+    // Each partial of the horn's two tones rises through the honk, and stands
+    // above the spectrum between them: a chord, not a noise.
+    const auto partial = [&](double hz, long at) { return BandLevel(wav, hz, kPartialOctaves, size_t(at), kWindow); };
+    const long beforeAt = gRun.hornFrom - long(kWindow);
+    for (const double hz : kHornPartials) {
+        const double before = partial(hz, beforeAt), honk = partial(hz, honkAt);
+        EXPECT_GT(honk, before + 10.0) << hz << " Hz: " << before << " dBFS before the honk, " << honk << " dBFS in it";
+    }
+    for (const double hz : kBetweenPartials) {
+        const double between = partial(hz, honkAt);
+        for (const double tone : {kHornPartials[0], kHornPartials[1]})
+            EXPECT_GT(partial(tone, honkAt), between + 10.0)
+                << "the honk at " << tone << " Hz against " << hz << " Hz between its partials: " << between << " dBFS";
+    }
 }
 
 }  // namespace quick_race_traffic_sound

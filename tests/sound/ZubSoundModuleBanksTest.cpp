@@ -764,6 +764,110 @@ TEST_F(ModuleBankDemoDisc, SweetenersTheWhineAndRoadTransitionsPlayAtTheirVolume
     EXPECT_EQ(Listen(8), 0.0f);
 }
 
+// A traffic car's horn and a world object's fixed emitter share their module:
+// the id picks the sample (the demo traffic car's horn, id 1, a two-tone
+// chord; any other id the emitter's noise), heard at its volume times its dry
+// level (the horn's level falls with distance and fades out through the dry
+// level), at its pitch, azimuth and filters. The traffic engine's loop rises
+// in pitch with the car's speed (its range, 1024 at 140 mph, one and a half
+// times the pitch) and follows the mixer's pitch offset.
+TEST_F(ModuleBankDemoDisc, AHornOrAnEmitterByItsIdAndATrafficEngineByItsSpeed)
+{
+    SubscribeProject("ENVIRO_QUMS");
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    using P = Snd9::IQumsSamplePlayer;
+    using Snd9::QumsDef::PLAYERSTATE;
+    constexpr int kHornId = 1, kEmitterId = 4;
+    // The sample the player chose from its group.
+    const auto sampleOf = [](PLAYERSTATE* p) {
+        const int n = p->psamplegroup->numentries;
+        return int(p->psamplegroup->Entries()[std::clamp(p->sampleselect, 0, n - 1)].sampleNum);
+    };
+    struct Heard {
+        float peak = 0.0f;
+        int sample = -1;
+        std::vector<int> inputs;  // volume, dry, pitch, azimuth, low-pass, high-pass, wet
+    };
+    const int kinds[] = {P::PLAYER_INPUT_VOL,     P::PLAYER_INPUT_DRYLEVEL, P::PLAYER_INPUT_PITCHMULT,
+                         P::PLAYER_INPUT_AZIMUTH, P::PLAYER_INPUT_LOWPASS,  P::PLAYER_INPUT_HIGHPASS,
+                         P::PLAYER_INPUT_FXWET0};
+    const auto hear = [&](auto* fx) {
+        Heard h;
+        Listen(8);
+        h.peak = Listen(30);
+        const auto players = ModulePlayers(fx->mpClass->mpClassDesc);
+        EXPECT_EQ(players.size(), 1u);
+        if (players.size() == 1u) {
+            h.sample = sampleOf(players[0]);
+            for (int kind : kinds) h.inputs.push_back(PlayerInput(players[0], uint8_t(kind)));
+        }
+        delete fx;
+        Listen(8);
+        return h;
+    };
+    const auto fixed = [&](int id, int volume, int dry, int pitch, int lowPass) {
+        return hear(new Trel::ENV_STATIC(id, volume, pitch, 9000, 0, lowPass, 0, dry, 0));
+    };
+    const Heard horn = fixed(kHornId, 32767, 32767, 4096, 25000);
+    const Heard emitter = fixed(kEmitterId, 32767, 32767, 4096, 25000);
+    ASSERT_GT(horn.peak, 0.05f);
+    ASSERT_GT(emitter.peak, 0.01f);
+    EXPECT_NE(horn.sample, emitter.sample) << "the horn plays the emitters' noise";
+    const struct {
+        const char* what;
+        Heard heard;
+        const Heard& like;  // the same sample at full level
+        float ratio;
+        std::vector<int> inputs;
+    } cases[] = {
+        {"the horn at full level", horn, horn, 1.0f, {32767, 32767, 4096, 9000, 25000, 0, 0}},
+        {"the horn at half its dry level", fixed(kHornId, 32767, 16384, 4096, 25000), horn, 0.5f,
+         {32767, 16384, 4096, 9000, 25000, 0, 0}},
+        {"the horn fading, at a quarter", fixed(kHornId, 32767, 8192, 4096, 25000), horn, 0.25f,
+         {32767, 8192, 4096, 9000, 25000, 0, 0}},
+        {"the horn a little higher, filtered", fixed(kHornId, 32767, 32767, 4500, 12000), horn, 1.0f,
+         {32767, 32767, 4500, 9000, 12000, 0, 0}},
+        {"the emitter at half its volume", fixed(kEmitterId, 16384, 32767, 4096, 25000), emitter, 0.5f,
+         {16384, 32767, 4096, 9000, 25000, 0, 0}},
+        {"an id with no horn of its own", fixed(0, 32767, 32767, 4096, 25000), emitter, 1.0f,
+         {32767, 32767, 4096, 9000, 25000, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.heard.sample, c.like.sample) << c.what;
+        EXPECT_NEAR(c.heard.peak / c.like.peak, c.ratio, 0.1f) << c.what;
+        EXPECT_EQ(c.heard.inputs, c.inputs) << c.what;
+    }
+    EXPECT_EQ(Instances(Trel::ENV_STATICId), 0);
+
+    // The traffic engine as the traffic engine object steers it.
+    const auto engine = [&](int range, int pitchOffset, int volume) {
+        return hear(new Trel::FX_TRAFFIC(0, volume, pitchOffset, 30000, range, 15000, 100, 30000, 2000));
+    };
+    const Heard parked = engine(0, 0, 32767);
+    ASSERT_GT(parked.peak, 0.01f);
+    const struct {
+        const char* what;
+        Heard heard;
+        int pitch;
+        float ratio;  // to the parked car's level
+    } revs[] = {
+        {"parked", parked, 4096, 1.0f},
+        {"at 70 mph", engine(512, 0, 32767), 5120, 1.0f},
+        {"at 140 mph or more", engine(1023, 0, 32767), 6142, 1.0f},
+        {"parked, its pitch offset down an octave", engine(0, -2048, 32767), 2048, 1.0f},
+        {"at 35 mph, coming closer", engine(256, 410, 16384), 5069, 0.5f},
+    };
+    for (const auto& c : revs) {
+        EXPECT_NEAR(c.heard.peak / parked.peak, c.ratio, 0.15f) << c.what;
+        ASSERT_EQ(c.heard.inputs.size(), 7u) << c.what;
+        EXPECT_EQ(c.heard.inputs[2], c.pitch) << c.what;
+        const std::vector<int> rest(c.heard.inputs.begin() + 3, c.heard.inputs.end());
+        EXPECT_EQ(rest, (std::vector<int>{30000, 15000, 100, 2000})) << c.what << ": azimuth, filters, wet";
+        EXPECT_EQ(c.heard.inputs[1], 30000) << c.what << ": dry";
+    }
+    EXPECT_EQ(Instances(Trel::FX_TRAFFICId), 0);
+}
+
 // The writer refuses a source the game could not use, and writes only into
 // the folders the game loads banks from.
 TEST(ModuleBankDiscWriterTest, RefusesWhatTheGameCouldNotUseAndWritesOnlyWhereItLoads)

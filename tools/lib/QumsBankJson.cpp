@@ -4,7 +4,8 @@
 // input from "min" to "max" with "set" pairs [input, entry] over it) or
 // sample groups; samples are sample
 // files described as SampleFileWriter takes them, or synthesised: a sample
-// with "synth" ("tone" or "noise"), "seconds", "hz", "level" and "decay"
+// with "synth" ("tone" or "noise"), "seconds", "hz" (for a tone, one or a
+// list sounded together, with the partials' amplitudes in "harmonics"), "level" and "decay"
 // (the level's fall over the sample, 0 none, 1 to silence; a noise's "hz"
 // keeps it to a band, "octaves" wide, its peak at the level) gets its
 // samples made here, so a short sound needs no list of values; "loopStart"
@@ -70,23 +71,47 @@ std::vector<double> BandNoise(const std::vector<double>& raw, double hz, double 
     return out;
 }
 
-// A tone is a sine; noise comes from a fixed generator, the same every build,
-// white, or kept to a band when it names its middle ("hz", "octaves" wide).
+// A chord of tones, each with the partials of `harmonics` (the amplitude of
+// the fundamental, the second, ...), its peak at 1.
+std::vector<double> Chord(const std::vector<double>& tones, const std::vector<double>& harmonics, size_t n, int32_t rate)
+{
+    std::vector<double> v(n, 0.0);
+    for (double hz : tones)
+        for (size_t k = 0; k < harmonics.size(); ++k)
+            for (size_t i = 0; i < n; ++i)
+                v[i] += harmonics[k] * std::sin(6.283185307179586 * hz * double(k + 1) * double(i) / double(rate));
+    double peak = 0.0;
+    for (double x : v) peak = std::fmax(peak, std::fabs(x));
+    if (peak > 0.0)
+        for (double& x : v) x /= peak;
+    return v;
+}
+
+// A tone is a sine, or, when "hz" lists several or "harmonics" is given, a
+// chord of them with those partials; noise comes from a fixed generator, the
+// same every build, white, or kept to a band when it names its middle ("hz",
+// "octaves" wide).
 std::vector<float> SynthesisedSamples(const json& s, int32_t rate)
 {
     const bool noise = s.value("synth", "tone") == "noise";
-    const double seconds = s.value("seconds", 0.1), hz = s.value("hz", 440.0);
+    const bool chord = !noise && ((s.contains("hz") && s["hz"].is_array()) || s.contains("harmonics"));
+    const double seconds = s.value("seconds", 0.1), hz = chord ? 0.0 : s.value("hz", 440.0);
     const double level = s.value("level", 0.5), decay = s.value("decay", 0.0);
     const size_t n = size_t(std::lround(std::fmax(seconds, 0.0) * rate));
     std::vector<double> v(n);
     uint32_t seed = 0x1234567u;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && !chord; ++i) {
         if (noise) {
             seed = seed * 1664525u + 1013904223u;
             v[i] = double(seed >> 8) / double(1u << 23) - 1.0;
         } else {
             v[i] = std::sin(6.283185307179586 * hz * double(i) / double(rate));
         }
+    }
+    if (chord) {
+        const std::vector<double> tones =
+            s["hz"].is_array() ? s["hz"].get<std::vector<double>>() : std::vector<double>{s.value("hz", 440.0)};
+        v = Chord(tones, s.value("harmonics", std::vector<double>{1.0}), n, rate);
     }
     if (noise && s.contains("hz")) v = BandNoise(v, hz, s.value("octaves", 1.0), rate);
     std::vector<float> out(n);
