@@ -4,11 +4,11 @@
 // steers along the harbour straight by the car's place on the road until the
 // car is home, then A on each results page, back to the main menu. The event
 // names a traffic pattern, so traffic cars come out on its road ahead of the
-// player, who overtakes them; each one's engine loop (FX_TRAFFIC, a noise about 3.2 kHz) is heard
-// while it is near the player, and its horn (ENV_STATIC played by the car's
-// horn id, a two-tone chord) while it honks at the player's car as it closes
-// on it. The mix is written to a WAV file as the
-// race runs.
+// player, who overtakes them; each one's engine loop (FX_TRAFFIC, a noise
+// about 3.2 kHz at the traffic's speed) is heard while it is near the player,
+// and its horn (ENV_STATIC played by the car's horn id, a two-tone chord)
+// while it honks at the player's car as it closes on it. The mix is written
+// to a WAV file as the race runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

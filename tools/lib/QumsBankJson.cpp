@@ -5,11 +5,11 @@
 // sample groups; samples are sample
 // files described as SampleFileWriter takes them, or synthesised: a sample
 // with "synth" ("tone" or "noise"), "seconds", "hz" (for a tone, one or a
-// list sounded together, with the partials' amplitudes in "harmonics"), "level" and "decay"
-// (the level's fall over the sample, 0 none, 1 to silence; a noise's "hz"
-// keeps it to a band, "octaves" wide, its peak at the level) gets its
-// samples made here, so a short sound needs no list of values; "loopStart"
-// makes any sample a loop.
+// list sounded together, with the partials' amplitudes in "harmonics"),
+// "level" and "decay" (the level's fall over the sample, 0 none, 1 to
+// silence; a noise's "hz" keeps it to a band, "octaves" wide, its peak at
+// the level) gets its samples made here, so a short sound needs no list of
+// values; "loopStart" makes any sample a loop.
 #include "lib/QumsBankWriter.h"
 
 #include <algorithm>
