@@ -838,6 +838,14 @@ TEST_F(ModuleBankDemoDisc, AHornOrAnEmitterByItsIdAndATrafficEngineByItsSpeed)
         EXPECT_EQ(c.heard.inputs, c.inputs) << c.what;
     }
     EXPECT_EQ(Instances(Trel::ENV_STATICId), 0);
+    // As many at once as the sound's detail lets the game ask for: four
+    // traffic cars' horns and four world objects.
+    std::vector<Trel::ENV_STATIC*> together;
+    for (int i = 0; i < 8; ++i)
+        together.push_back(new Trel::ENV_STATIC(i < 4 ? kHornId : kEmitterId, 32767, 4096, 0, 0, 25000, 0, 32767, 0));
+    EXPECT_EQ(Instances(Trel::ENV_STATICId), 8);
+    for (const auto* fx : together) delete fx;
+    Listen(8);
 
     // The traffic engine as the traffic engine object steers it.
     const auto engine = [&](int range, int pitchOffset, int volume) {
