@@ -227,6 +227,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& aiSkid = h.IO(MixObj(eMM_AIRACECAR, 5, 0));
     DMixIO& pickup = h.IO(MixObj(eMM_PICKUP, 0, 0));
     DMixIO& speaker = h.IO(MixObj(eMM_COPCAR, 20, 0));
+    DMixIO& precollision = h.IO(MixObj(eMM_PLAYERCAR, 15, 0));
     ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
     ASSERT_NE(pickup.GetDMixOutputPtr(), nullptr);
     const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
@@ -244,10 +245,12 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
                                          {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7},
                                          {&pickup, 1}, {&pickup, 3}, {&speaker, 1}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
-        // The whooshes 3 dB down, so that a tunnel's over the engines stays clear of full scale.
+        // The whooshes (the drive-bys' and the one a barrier ahead warns of)
+        // 3 dB down, so that a tunnel's over the engines stays clear of full scale.
         const int whoosh = ZYLMixShape::GetQ15FromHundredthsdB(-300) * v.effects / 32767;
         for (int output = 1; output <= 10; ++output)
             EXPECT_NEAR(driveby.GetDMixOutput(output, DMixIO::DMX_VOL), whoosh, whoosh / 50 + 1) << "whoosh " << output;
+        EXPECT_NEAR(precollision.GetDMixOutput(1, DMixIO::DMX_VOL), whoosh, whoosh / 50 + 1) << "the barrier's whoosh";
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
     }
 }
