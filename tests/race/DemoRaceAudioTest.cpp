@@ -39,7 +39,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "11c31f08c1a26f93be26d7373a2f4661b08d7a8336d45471f1fe036eea29b564";
+constexpr const char* kDemoRaceWavSha256 = "48f0af2e8f3b0e16d7511ceb73e32d3f3277976e7c3bfc46be3e2658dbe8d2f8";
 
 struct HeardRun {
     ZylRun zyl;
