@@ -33,7 +33,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     for (int s = 0; s < 11; ++s) {
         const bool present = s == eMM_MAIN || s == eMM_MUSIC || s == eMM_PLAYERCAR || s == eMM_AIRACECAR ||
                              s == eMM_COPCAR || s == eMM_ENVIRONMENT || s == eMM_COLLISION || s == eMM_DRIVEBY ||
-                             s == eMM_TRAFFIC;
+                             s == eMM_TRAFFIC || s == eMM_PICKUP;
         EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
     }
 
@@ -215,7 +215,9 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         EXPECT_NEAR(hud.GetDMixOutput(output, DMixIO::DMX_VOL), 32767, 100) << output;
 
     // The volume options: the effects attenuation (input 3) turns down the
-    // volume channels of every effect (menus, engines, impacts, whooshes),
+    // volume channels of every effect (menus, engines, impacts, whooshes,
+    // pick-ups: the one-shots on output 3, the placed ones on 1; the police
+    // radio; the rivals' turbos),
     // the music attenuation (input 1) the music's, each leaving the other.
     DMixIO& music = h.IO(MixObj(eMM_MUSIC, 0, 0));
     DMixIO& driveby = h.IO(MixObj(eMM_DRIVEBY, 0, 0));
@@ -223,7 +225,12 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& engine = h.IO(MixObj(eMM_PLAYERCAR, 0, 0));
     DMixIO& skid = h.IO(MixObj(eMM_PLAYERCAR, 5, 0));
     DMixIO& aiSkid = h.IO(MixObj(eMM_AIRACECAR, 5, 0));
+    DMixIO& pickup = h.IO(MixObj(eMM_PICKUP, 0, 0));
+    DMixIO& speaker = h.IO(MixObj(eMM_COPCAR, 20, 0));
+    DMixIO& precollision = h.IO(MixObj(eMM_PLAYERCAR, 15, 0));
+    DMixIO& aiTurbo = h.IO(MixObj(eMM_AIRACECAR, 2, 0));
     ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
+    ASSERT_NE(pickup.GetDMixOutputPtr(), nullptr);
     const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
     const struct {
         int input, attenuation, effects, music;
@@ -236,12 +243,16 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         h.Frame();
         for (const auto& [io, output] : {std::pair<DMixIO*, int>{&engine, 2}, {&aiEngine, 4}, {&collision, 3},
                                          {&hud, 1}, {&siren, 1}, {&wind, 2}, {&road, 10},
-                                         {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7}})
+                                         {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7},
+                                         {&pickup, 1}, {&pickup, 3}, {&speaker, 1},
+                                         {&aiTurbo, 1}, {&aiTurbo, 2}, {&aiTurbo, 3}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
-        // The whooshes 3 dB down, so that a tunnel's over the engines stays clear of full scale.
+        // The whooshes (the drive-bys' and the one a barrier ahead warns of)
+        // 3 dB down, so that a tunnel's over the engines stays clear of full scale.
         const int whoosh = ZYLMixShape::GetQ15FromHundredthsdB(-300) * v.effects / 32767;
         for (int output = 1; output <= 10; ++output)
             EXPECT_NEAR(driveby.GetDMixOutput(output, DMixIO::DMX_VOL), whoosh, whoosh / 50 + 1) << "whoosh " << output;
+        EXPECT_NEAR(precollision.GetDMixOutput(1, DMixIO::DMX_VOL), whoosh, whoosh / 50 + 1) << "the barrier's whoosh";
         EXPECT_NEAR(music.GetDMixOutput(0, DMixIO::DMX_VOL), v.music, v.music / 50 + 1);
     }
 }

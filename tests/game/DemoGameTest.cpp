@@ -449,6 +449,35 @@ TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
     EXPECT_GT(double(wav.Frames()), double(frames) * kFrameSamples);
 }
 
+// The police's radio heard: while the police chase the player, a cop car
+// that has been on the player's screen a while asks for a line, which
+// plays the first male voice's 300 Hz tone for 0.2 s. In some tenth of a
+// second of the chases the narrow band about it rises 30 dB or more over
+// the tenth two before (measured: 40 dB as the line starts, in the second
+// chase; at most 20 elsewhere in the chases, as the engines' harmonics
+// sweep through the band, and with the cop car's speaker given no volume).
+TEST_F(DemoGame, ThePolicesRadioLineIsHeardInAChase)
+{
+    const WavFile wav = ReadWavBytes(sFirst.wavBytes);
+    ASSERT_TRUE(wav.ok) << wav.error;
+    const long frames = sPlan.lastFrame[1] + 1;
+    constexpr size_t kTenth = 3200;
+    double most = -100.0;
+    int chases = 0;
+    for (size_t i = 0; i < sFirst.road.size(); ++i) {
+        if (sFirst.road[i].what != "the police chase a player") continue;
+        size_t end = i + 1;
+        while (end < sFirst.road.size() && sFirst.road[end].what != "no police chase a player") ++end;
+        ASSERT_LT(end, sFirst.road.size()) << "a chase from frame " << sFirst.road[i].frame << " never ends";
+        ++chases;
+        const std::vector<float> chase = Sound(wav, frames, sFirst.road[i].frame, sFirst.road[end].frame);
+        const std::vector<double> tenths = Levels(BandPass(chase, 300.0, 0.1, 3), 0, chase.size(), kTenth);
+        for (size_t t = 2; t < tenths.size(); ++t) most = std::max(most, tenths[t] - tenths[t - 2]);
+    }
+    ASSERT_GT(chases, 0) << "no police chase in run 1";
+    EXPECT_GT(most, 30.0) << "the 300 Hz band's steepest rise in the chases";
+}
+
 // Both runs' whole sound, the menus, the race and its results, with no
 // sample at full scale (measured: run 1's loudest at 0.88 of it).
 TEST_F(DemoGame, NeitherRunsSoundClips)

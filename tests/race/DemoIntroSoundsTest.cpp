@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "host/ax/AXHost.h"
-#include "sound/gen/ControlInterfaces.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "tests/race/PlayerCarSound.h"
 
@@ -13,16 +12,6 @@ namespace demo_intro_sounds {
 
 constexpr long kStartFrames = 3000;
 constexpr unsigned kSamplesPerSoundFrame = 96;
-
-// Whether a module bound to the class sounds.
-bool ClassSounding(const Trel::InterfaceId& id)
-{
-    Trel::ClassHandle cls;
-    if (cls.Set(&id) != Trel::RESULT_OK) return false;
-    for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(cls.mpPrivate))
-        if (p->pSamplePlayer != nullptr) return true;
-    return false;
-}
 
 // The mix sample at which the exit sound first sounded, noted every frame up to GO.
 size_t sExitAt = 0;

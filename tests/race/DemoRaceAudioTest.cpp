@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,7 +39,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "3f1c18e110bd2fefe109713fa8f14b7afdb7fb56e03ebb14d3fbea53205d7e85";
+constexpr const char* kDemoRaceWavSha256 = "48f0af2e8f3b0e16d7511ceb73e32d3f3277976e7c3bfc46be3e2658dbe8d2f8";
 
 struct HeardRun {
     ZylRun zyl;
@@ -241,6 +242,84 @@ TEST_F(DemoRaceAudio, StandingStillNoNarrowToneSoundsAtTheSquealsPitch)
     };
     const double squeal = level(6000.0), below = level(6000.0 / 1.26), above = level(6000.0 * 1.26);
     EXPECT_LT(squeal, std::max(below, above) + 6.0) << squeal << " dBFS, beside it " << below << " and " << above;
+}
+
+// The power of each frequency bin of `x` from `from` on, averaged over
+// Hann-windowed blocks of kSpectrumBins * 2 samples.
+constexpr size_t kSpectrumBins = 2048;  // 7.8 Hz each
+std::vector<double> AveragePowerSpectrum(const std::vector<float>& x, size_t from)
+{
+    constexpr size_t n = kSpectrumBins * 2;
+    std::vector<double> power(kSpectrumBins, 0.0);
+    std::vector<std::complex<double>> f(n);
+    int blocks = 0;
+    for (size_t at = from; at + n <= x.size(); at += n, ++blocks) {
+        for (size_t i = 0; i < n; ++i)
+            f[i] = double(x[at + i]) * (0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n)));
+        for (size_t i = 1, j = 0; i < n; ++i) {  // bit-reversed order, then the butterflies
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(f[i], f[j]);
+        }
+        for (size_t len = 2; len <= n; len <<= 1) {
+            const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / double(len));
+            for (size_t i = 0; i < n; i += len) {
+                std::complex<double> t = 1.0;
+                for (size_t k = 0; k < len / 2; ++k, t *= w) {
+                    const std::complex<double> u = f[i + k], v = f[i + k + len / 2] * t;
+                    f[i + k] = u + v;
+                    f[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (size_t k = 0; k < kSpectrumBins; ++k) power[k] += std::norm(f[k]);
+    }
+    for (double& p : power) p /= std::max(blocks, 1);
+    return power;
+}
+
+// Nor anywhere else: standing on the grid with the racers gone, nothing
+// slips, shifts or whines, so outside the music's notes (1.9 to 4.7 kHz)
+// no bin of the mix's spectrum from 1 to 15 kHz stands 12 dB over the
+// median of the bins a sixth of an octave about it, as a tone does over
+// noise (measured: at most 6 dB). A tone of 0.003 of full scale, far under
+// a squeal voice left playing, stands 18 dB over it at 1.2 kHz and 22 at
+// 6 kHz; one of 0.001 at 12 kHz 24.
+TEST_F(DemoRaceAudio, StandingStillNoNarrowToneSoundsOutsideTheMusic)
+{
+    const HeardRun& r = sRuns[kIdle];
+    const size_t from = r.raceStart + size_t(20.0 * kRate);
+    ASSERT_LT(from + 100 * kSpectrumBins, r.mono.size());
+    const std::vector<double> power = AveragePowerSpectrum(r.mono, from);
+    const double binHz = kRate / 2.0 / double(kSpectrumBins);
+    std::string tones;
+    for (size_t k = size_t(1000.0 / binHz); k < size_t(15000.0 / binHz); ++k) {
+        const double hz = double(k) * binHz;
+        if (hz > 1900.0 && hz < 4700.0) continue;
+        const size_t lo = size_t(double(k) / std::pow(2.0, 1.0 / 12.0)), hi = size_t(double(k) * std::pow(2.0, 1.0 / 12.0));
+        std::vector<double> around(power.begin() + long(lo), power.begin() + long(hi) + 1);
+        std::nth_element(around.begin(), around.begin() + long(around.size() / 2), around.end());
+        const double over = 10.0 * std::log10((power[k] + 1e-30) / (around[around.size() / 2] + 1e-30));
+        if (over > 12.0) tones += " " + std::to_string(int(hz)) + " Hz";
+    }
+    EXPECT_EQ(tones, "") << "tones standing still";
+}
+
+// The rivals heard: left standing on the grid (no-throttle.txt), the player
+// idles throughout, firing at 67 Hz, so the octave about 400 Hz, over his
+// idle's harmonics, rises over the first two seconds after GO, as the three
+// AI racers rev away from around the car, against twenty seconds on, when
+// they are out of earshot (measured: -31 against -51 dBFS; -42 with the
+// racers' engines given no volume, their other sounds still heard).
+TEST_F(DemoRaceAudio, TheRivalsEnginesAreHeardLeavingTheGrid)
+{
+    const HeardRun& r = sRuns[kIdle];
+    const std::vector<float> band = BandPass(r.mono, 400.0, 1.0, 2);
+    const size_t window = size_t(2.0 * kRate), later = r.raceStart + size_t(20.0 * kRate);
+    const double leaving = Levels(band, r.raceStart, r.raceStart + window, window).at(0);
+    const double alone = Levels(band, later, later + window, window).at(0);
+    EXPECT_GT(leaving, alone + 14.0) << leaving << " dBFS leaving the grid, " << alone << " alone";
 }
 
 // --- pitch follows the revs -------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
+#include "sound/gen/ControlInterfaces.h"
 #include "support/QumsModulePlayers.h"
 #include "support/WavBands.h"
 #include "support/WavFile.h"
@@ -33,6 +34,16 @@ bool Sounding(const Fx* fx)
 {
     if (fx == nullptr || fx->mpClass == nullptr) return false;
     for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(fx->mpClass->mpClassDesc))
+        if (p->pSamplePlayer != nullptr) return true;
+    return false;
+}
+
+// Whether a module bound to the class sounds.
+inline bool ClassSounding(const Trel::InterfaceId& id)
+{
+    Trel::ClassHandle cls;
+    if (cls.Set(&id) != Trel::RESULT_OK) return false;
+    for (Snd9::QumsDef::PLAYERSTATE* p : ModulePlayers(cls.mpPrivate))
         if (p->pSamplePlayer != nullptr) return true;
     return false;
 }
