@@ -36,6 +36,7 @@
 #include "platform/input/IOModule.h"
 #include "sim/SimInternal.h"
 #include "support/DemoAttributePack.h"
+#include "support/RaceControllerSets.h"
 
 namespace demo_controller_sets {
 
@@ -402,11 +403,7 @@ TEST_F(DemoControllerSets, TheControllerPageNamesTheActionEachButtonHasInTheRace
                                     GAMEACTION_NOS,   GAMEACTION_RESET, HUDACTION_PAUSEREQUEST};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind);
-        PlayerSettings settings;
-        settings.Config = PlayerSettings::ConfigOfControllerKind(k.kind);
-        settings.DriveWithAnalog = true;
-        const unsigned long drive = settings.GetControllerAttribs(CA_DRIVING, k.kind == eFE_CC_RIZORIRERA_WIIMOTE_WHEEL);
-        const unsigned long hud = settings.GetControllerAttribs(CA_HUD, false);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
         ASSERT_TRUE(Attrib::Gen::controller(static_cast<unsigned int>(drive), 0).IsValid()) << "the race's driving set";
         std::vector<int> named;
         for (const Button& b : k.buttons) {

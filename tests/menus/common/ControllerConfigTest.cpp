@@ -1,13 +1,22 @@
 // The controller configuration screen: the players the triggers step
 // through, the option rows by controller kind, the wheel's forced scheme, the
 // vibration and sensitivity rows stored through the data ids, and the frame
-// cache held off while the screen is up.
+// cache held off while the screen is up; and on the demo's controller sets,
+// the rows name the actions the race binds to each button.
 #include "menus/common/FrontendScreenFixture.h"
 
+#include <cstdio>
+#include <string>
+
+#include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "database/PlayerSettings.h"
 #include "database/UserProfile.h"
+#include "frontend/FEButtonPrompts.h"
+#include "frontend/feng/FEString.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManager.h"
 #include "frontend/cFEngRender.h"
 #include "main/ResourceFile.h"
@@ -15,7 +24,10 @@
 #include "menus/MenuMessages.h"
 #include "menus/common/FeControllerConfig.h"
 #include "platform/InputTestDevice.h"
+#include "platform/input/ActionData.h"
 #include "platform/input/IOModule.h"
+#include "support/DemoVaults.h"
+#include "support/RaceControllerSets.h"
 
 namespace {
 
@@ -199,6 +211,65 @@ TEST_F(ControllerConfigTest, TheFrameCacheIsOffWhileTheScreenIsUp)
     feng.Frame();
     EXPECT_EQ(FeControllerConfig::mInstance, nullptr);
     EXPECT_TRUE(RenderFEngCached);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen on the demo disc's controller sets: beside each button row it
+// names the action that the race's sets for the player's controller (the
+// driving set as the car reads it, then the HUD's) bind to that button, or
+// nothing where the race binds none, and each named action has its text.
+struct ControllerConfigOnTheDemoSets : ControllerConfigTest {
+    ControllerConfigOnTheDemoSets() { mVaults.Load(false); }
+    ~ControllerConfigOnTheDemoSets() override { mVaults.Unload(); }
+    // The first action in the game's order that `set` binds to `input`, as a caption; 0 for none.
+    static unsigned int RaceCaption(unsigned long set, const char* input)
+    {
+        return SearchControllerButtonName(set, Attrib::StringToKey(input));
+    }
+    DemoVaults mVaults;
+};
+
+TEST_F(ControllerConfigOnTheDemoSets, EachButtonRowNamesTheActionTheRaceBindsToIt)
+{
+    struct Kind {
+        eControllerType kind;
+        const char* inputs;  // the input families the controller has
+        const char* unchecked;  // a row captioned from the remote's HUD set, which every kind falls back to
+    };
+    // The remote upright, in the wheel (the demo's), and with the nunchuk
+    // (whose race moves the event's engage from the remote's right to 1).
+    for (const Kind k : {Kind{eFE_CC_RIZORIRERA_WIIMOTE, "RC_", ""}, Kind{eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, "RC_", ""},
+                         Kind{eFE_CC_RIZORIRERA_NUNCHUCK, "RC_NC_", "RC_R"}}) {
+        SCOPED_TRACE(k.kind);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
+        ASSERT_TRUE(Attrib::Gen::controller(static_cast<unsigned int>(drive), 0).IsValid());
+        FeControllerConfig* screen = Open(1, {4}, 4, k.kind);
+        ASSERT_NE(screen, nullptr);
+        int named = 0;
+        for (int row = 0; row < FeControllerConfig::kNumButtonRows; ++row) {
+            const char* input = GetButtonKeyString(row, false);
+            if (std::string(k.inputs).find(std::string(input).substr(0, 3)) == std::string::npos) continue;
+            if (std::string(k.unchecked) == input) continue;
+            SCOPED_TRACE(input);
+            unsigned int expected = RaceCaption(drive, input);
+            if (expected == 0) expected = RaceCaption(hud, input);
+            char name[32];
+            std::snprintf(name, sizeof(name), "CButton_%d", row + 1);
+            const FEString* label = FE::String::FindString(mPackage.c_str(), FEHashUpper(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->LabelHash, expected != 0 ? expected : 0xF8B346AEu) << "the race binds another action";
+            EXPECT_TRUE(ScriptIs(name, expected != 0 ? "INIT" : "DIM"));
+            if (expected == 0) continue;
+            ++named;
+            EXPECT_TRUE(DoesStringExist(expected)) << "the caption has no text";
+        }
+        EXPECT_GE(named, 7) << "gas, brake, handbrake, nitrous, reset, camera, look back and the pause";
+        feng->QueuePackagePop(1);
+        feng.Frame();
+    }
 }
 
 }  // namespace
