@@ -250,7 +250,8 @@ TEST_F(ControllerConfigOnTheDemoSets, EachButtonRowNamesTheActionTheRaceBindsToI
         ASSERT_NE(screen, nullptr);
         int named = 0;
         for (int row = 0; row < FeControllerConfig::kNumButtonRows; ++row) {
-            const char* input = GetButtonKeyString(row, false);
+            // The row of the pad's B shows the remote's B, the button beneath it.
+            const char* input = std::string(GetButtonKeyString(row, false)) == "PC_B" ? "RC_B" : GetButtonKeyString(row, false);
             if (std::string(k.inputs).find(std::string(input).substr(0, 3)) == std::string::npos) continue;
             if (std::string(k.unchecked) == input) continue;
             SCOPED_TRACE(input);
@@ -266,7 +267,7 @@ TEST_F(ControllerConfigOnTheDemoSets, EachButtonRowNamesTheActionTheRaceBindsToI
             ++named;
             EXPECT_TRUE(DoesStringExist(expected)) << "the caption has no text";
         }
-        EXPECT_GE(named, 7) << "gas, brake, handbrake, nitrous, reset, camera, look back and the pause";
+        EXPECT_GE(named, 8) << "gas, brake, handbrake, nitrous, reset, camera, look back and the pause";
         feng->QueuePackagePop(1);
         feng.Frame();
     }
