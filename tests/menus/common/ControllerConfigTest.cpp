@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "attrib/AttribHash.h"
 #include "attrib/gen/AttribGen.h"
@@ -268,6 +269,63 @@ TEST_F(ControllerConfigOnTheDemoSets, EachButtonRowNamesTheActionTheRaceBindsToI
             EXPECT_TRUE(DoesStringExist(expected)) << "the caption has no text";
         }
         EXPECT_GE(named, 8) << "gas, brake, handbrake, nitrous, reset, camera, look back and the pause";
+        feng->QueuePackagePop(1);
+        feng.Frame();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A classic controller and a pad have none of the rows' inputs: the screen
+// shows their own layout instead, each button named with its race action.
+TEST_F(ControllerConfigOnTheDemoSets, TheClassicControllerAndThePadShowTheirOwnButtonsRaceActions)
+{
+    struct Button {
+        const char* object;  // the label beside the button
+        const char* input;
+    };
+    struct Kind {
+        eControllerType kind;
+        const char* rows;  // the group of the kind's labels
+        std::vector<Button> buttons;
+    };
+    const Kind kinds[] = {
+        {eFE_CC_RIZORIRERA_CLASSIC, "CLASSIC_LABELS",
+         {{"CLASSIC_A", "NGC_A"}, {"CLASSIC_B", "NGC_B"}, {"CLASSIC_X", "NGC_X"}, {"CLASSIC_Y", "NGC_Y"},
+          {"CLASSIC_PLUS", "NGC_PLUS"}, {"CLASSIC_MINUS", "NGC_MINUS"}, {"CLASSIC_L", "NGC_L"}, {"CLASSIC_R", "NGC_R"}}},
+        {eFE_CC_GAMECUBE, "GAMECUBE_LABELS",
+         {{"GAMECUBE_A", "WNGC_A"}, {"GAMECUBE_B", "WNGC_B"}, {"GAMECUBE_Y", "WNGC_Y"}, {"GAMECUBE_Z", "WNGC_Z"},
+          {"GAMECUBE_L", "WNGC_L"}, {"GAMECUBE_R", "WNGC_R"}, {"GAMECUBE_START", "WNGC_START"}}},
+    };
+    // The action a label names: "CTRL_" and the action's name, or the name alone.
+    const auto actionOf = [](unsigned int label) {
+        for (int id = 0; id < MAX_ACTIONID; ++id) {
+            const char* name = getActionIDString(static_cast<ActionID>(id));
+            if (name != nullptr && (label == bStringHash(name, bStringHash("CTRL_")) || label == bStringHash(name))) return id;
+        }
+        return -1;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
+        FeControllerConfig* screen = Open(1, {k.kind == eFE_CC_GAMECUBE ? 8 : 4}, k.kind == eFE_CC_GAMECUBE ? 8 : 4, k.kind);
+        ASSERT_NE(screen, nullptr);
+        for (int tick = 0; tick < 3; ++tick) feng->mFEng->Update(16, 0);  // the kind's message reaches the package
+        EXPECT_TRUE(ScriptIs(k.rows, "SHOW"));
+        EXPECT_TRUE(ScriptIs("BUTTON_ROWS", "HIDE")) << "the rows name the remote's inputs";
+        for (const Button& b : k.buttons) {
+            SCOPED_TRACE(b.object);
+            const FEString* label = FE::String::FindString(mPackage.c_str(), FEHashUpper(b.object));
+            ASSERT_NE(label, nullptr);
+            const int action = actionOf(static_cast<unsigned int>(label->LabelHash));
+            ASSERT_GE(action, 0) << "no race action named";
+            const unsigned int raced = RaceCaption(drive, b.input) != 0 ? RaceCaption(drive, b.input) : RaceCaption(hud, b.input);
+            EXPECT_EQ(raced, bStringHash(getActionIDString(static_cast<ActionID>(action)), bStringHash("CTRL_")))
+                << "the race gives " << b.input << " another action";
+            EXPECT_TRUE(DoesStringExist(static_cast<unsigned int>(label->LabelHash))) << "the label has no text";
+        }
         feng->QueuePackagePop(1);
         feng.Frame();
     }
