@@ -269,7 +269,6 @@ void FeControllerConfig::UnloadControllerConfig()
 
 void FeControllerConfig::FinishedLoadingTexture_Callback()
 {
-
     ShowControllerConfig();
     mIsLoadingImage = false;
     const int port = EditedPort();
