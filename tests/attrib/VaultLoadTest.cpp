@@ -394,7 +394,8 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
            {GAMEACTION_PRESSPICKUP, "RC_DOUBLE_A"}, {GAMEACTION_RELEASEPICKUP, "RC_DOUBLE_A"},
            {GAMEACTION_BRAKE, "RC_1"}, {GAMEACTION_HANDBRAKE, "RC_B"}, {GAMEACTION_NOS, "RC_A"},
            {GAMEACTION_RESET, "RC_MINUS"}, {CAMERAACTION_CHANGE, "RC_D"}, {CAMERAACTION_LOOKBACK, "RC_U"}});
-    // The menus: the remote's buttons and the classic controller's.
+    // The menus: the remote's buttons, the classic controller's and the pad's
+    // (their L and R the triggers).
     check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},          {FRONTENDACTION_UP, "NGC_DPAD_U"},
                         {FRONTENDACTION_UP, "WNGC_DPAD_U"},   {FRONTENDACTION_DOWN, "RC_D"},
                         {FRONTENDACTION_DOWN, "NGC_DPAD_D"},  {FRONTENDACTION_DOWN, "WNGC_DPAD_D"},
@@ -408,7 +409,9 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
                         {FRONTENDACTION_START, "RC_PLUS"},    {FRONTENDACTION_START, "NGC_PLUS"},
                         {FRONTENDACTION_START, "WNGC_START"}, {FRONTENDACTION_BUTTON0, "RC_2"},
                         {FRONTENDACTION_BUTTON0, "NGC_X"},    {FRONTENDACTION_BUTTON3, "RC_MINUS"},
-                        {FRONTENDACTION_BUTTON3, "NGC_MINUS"}});
+                        {FRONTENDACTION_BUTTON3, "NGC_MINUS"}, {FRONTENDACTION_LTRIGGER, "NGC_L"},
+                        {FRONTENDACTION_LTRIGGER, "WNGC_L"},  {FRONTENDACTION_RTRIGGER, "NGC_R"},
+                        {FRONTENDACTION_RTRIGGER, "WNGC_R"}});
 
     io->fDevices[kPort] = savedDevice;
     io->fNumDevices = savedCount;

@@ -133,6 +133,33 @@ TEST_F(MainFlowFixture, SaveLoadAndRaceRequestsAreServedOnlyWhileIdle)
     EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_GO_TO_GAME) << "no racers: the race starts";
 }
 
+TEST_F(MainFlowFixture, TheControlsScreenOpensOnlyWhileIdleAndBackTakesItDownToIdle)
+{
+    Main* flow = StartMain(FEENTRY_MAIN_MENU);
+    ASSERT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
+    flow->PlayMovie("Qx_Intro", true);
+    flow->OnShowControllerConfig();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_MOVIE) << "a movie plays: not now";
+    root.OnPadAccept();
+    Gone();
+    ASSERT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
+
+    flow->OnShowControllerConfig();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_CONTROLLER_CONFIG);
+    EXPECT_STREQ(flow->mLastScreenPushed, Main::kControllerConfigPackage);
+    IsMemcardEnabled = 1;
+    flow->OnSaveRequest(SAVETYPE_PAINT, 1);
+    flow->OnGoToGame();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_CONTROLLER_CONFIG) << "the menus' requests wait";
+    root.OnPadAccept();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_CONTROLLER_CONFIG) << "only back leaves it";
+    root.OnPadBack();
+    Gone();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
+    root.OnPadBack();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE) << "back on the menus is theirs";
+}
+
 TEST_F(MainFlowFixture, TheLoadingScreenWaitsForTheHostScreenToLeaveAndComesDownToIdle)
 {
     ScopedFEng feng{"FeFytMainState.fng"};  // the loading screen's requests need the engine

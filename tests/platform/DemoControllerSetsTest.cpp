@@ -36,6 +36,7 @@
 #include "platform/input/IOModule.h"
 #include "sim/SimInternal.h"
 #include "support/DemoAttributePack.h"
+#include "support/RaceControllerSets.h"
 
 namespace demo_controller_sets {
 
@@ -52,7 +53,7 @@ struct Controller {
     bool pad = false;
     u16 padButtons = 0;
     s8 padStickX = 0;
-    u8 padTriggerR = 0;
+    u8 padTriggerR = 0, padTriggerL = 0;
 };
 
 void Show(const Controller& c)
@@ -62,6 +63,7 @@ void Show(const Controller& c)
         p.button = c.padButtons;
         p.stickX = c.padStickX;
         p.triggerRight = c.padTriggerR;
+        p.triggerLeft = c.padTriggerL;
         InputHostSetPad(0, &p);
         return;
     }
@@ -109,6 +111,13 @@ Controller Pad(u16 buttons, s8 stickX = 0, u8 triggerR = 0)
 {
     Controller c;
     c.pad = true, c.padButtons = buttons, c.padStickX = stickX, c.padTriggerR = triggerR;
+    return c;
+}
+
+Controller PadLeftTrigger()
+{
+    Controller c = Pad(PAD_TRIGGER_L);
+    c.padTriggerL = 255;
     return c;
 }
 
@@ -184,6 +193,11 @@ const Case kCases[] = {
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_B), FRONTENDACTION_CANCEL, 1.0f, false},
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_DOWN), FRONTENDACTION_DOWN, 1.0f, false},
     {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_BUTTON_RIGHT), FRONTENDACTION_RIGHT, 1.0f, false},
+    // Its triggers and the pad's step through the players of a screen that has them.
+    {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_TRIGGER_L, 0, 1.0f), FRONTENDACTION_LTRIGGER, 1.0f, false},
+    {"fe", kRemotePort, Classic(0), Classic(WPAD_CL_TRIGGER_R, 0, 0, 1.0f), FRONTENDACTION_RTRIGGER, 1.0f, false},
+    {"fe", kPadPort, Pad(0), PadLeftTrigger(), FRONTENDACTION_LTRIGGER, 1.0f, false},
+    {"fe", kPadPort, Pad(0), Pad(PAD_TRIGGER_R, 0, 255), FRONTENDACTION_RTRIGGER, 1.0f, false},
 };
 
 class DemoControllerSets : public ::testing::Test {
@@ -402,11 +416,7 @@ TEST_F(DemoControllerSets, TheControllerPageNamesTheActionEachButtonHasInTheRace
                                     GAMEACTION_NOS,   GAMEACTION_RESET, HUDACTION_PAUSEREQUEST};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind);
-        PlayerSettings settings;
-        settings.Config = PlayerSettings::ConfigOfControllerKind(k.kind);
-        settings.DriveWithAnalog = true;
-        const unsigned long drive = settings.GetControllerAttribs(CA_DRIVING, k.kind == eFE_CC_RIZORIRERA_WIIMOTE_WHEEL);
-        const unsigned long hud = settings.GetControllerAttribs(CA_HUD, false);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
         ASSERT_TRUE(Attrib::Gen::controller(static_cast<unsigned int>(drive), 0).IsValid()) << "the race's driving set";
         std::vector<int> named;
         for (const Button& b : k.buttons) {

@@ -20,6 +20,7 @@
 #include "main/MainServicesRegistration.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
+#include "support/DataIdOverride.h"
 #include "tests/sim/InterfaceStubs.h"
 
 namespace {
@@ -256,6 +257,33 @@ TEST_F(GameDeviceTest, RumblePulsesOverThreeHundredMsAndContinuousRunningStops)
     EXPECT_FLOAT_EQ(d->mRumbleLockoutTime, 4000.0f);
     Poll();
     EXPECT_FALSE(WPADHostIsMotorOn(1));
+}
+
+// The pad's motor runs only while the pad rumble option is on; the remote's
+// runs either way.
+TEST_F(GameDeviceTest, ThePadRumblesOnlyWithItsOptionOn)
+{
+    KPADStatus r = Remote(WPAD_DEV_CORE);
+    InputHostSetRemote(1, &r);
+    PADStatus p = Pad();
+    InputHostSetPad(0, &p);
+    Poll(2);
+    for (const int option : {1, 0}) {
+        SCOPED_TRACE(option);
+        DataIdOverride ids;
+        ids.SetInt(DALManager::kGCVibrationOption, option);
+        for (int slot : {5, 8}) {
+            GameDevice* d = Dev(slot);
+            ASSERT_TRUE(d->IsConnected()) << slot;
+            d->mCurrentRumbleTime = 290.0f;  // the next poll starts an interval
+            d->Rumble(1.0f, 2000.0f);
+        }
+        Poll();
+        EXPECT_TRUE(WPADHostIsMotorOn(1));
+        EXPECT_EQ(PADHostIsMotorOn(0), option == 1);
+        for (int slot : {5, 8}) Dev(slot)->StopVibration();
+        Poll();
+    }
 }
 
 TEST_F(GameDeviceTest, FifthControllerRefusedInFrontEndAcceptedInRace)

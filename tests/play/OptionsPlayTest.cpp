@@ -7,6 +7,9 @@
 // as they were left.
 //   zyl --virtual-clock --verbose --input fe-options.txt --frames 3700
 //       --audio-out FILE --frame-dump DIR --dump-frames 2420,3300
+// And the options' Controls (fe-controls.txt): the controller configuration
+// screen over them, its vibration turned off, back to the options, B to keep
+// it; a second start on that save shows it off.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -163,3 +166,103 @@ TEST_F(OptionsPlay, TheHudShowsTheSpeedInKilometres)
 }
 
 }  // namespace options_play
+
+namespace options_controls_play {
+
+constexpr const char* kControlsPackage = "FeControllerConfig_Rev.fng";
+constexpr long kFrames = 2560;
+// The controls screen up, then with its vibration turned off, then the
+// options again after B.
+constexpr long kControlsFrame = 2290, kVibrationOffFrame = 2350, kBackFrame = 2420;
+// The second start on that save: Options, up to Controls, A.
+constexpr const char* kSavedBootScript =
+    "0 remote0\n60 remote0 buttons=A\n62 remote0\n120 remote0 buttons=A\n122 remote0\n"
+    "640 remote0 buttons=DOWN\n642 remote0\n660 remote0 buttons=DOWN\n662 remote0\n"
+    "680 remote0 buttons=DOWN\n682 remote0\n700 remote0 buttons=A\n702 remote0\n"
+    "760 remote0 buttons=UP\n762 remote0\n800 remote0 buttons=A\n802 remote0\n";
+constexpr long kSavedControlsFrame = 880;
+
+// The button rows with the controller's picture beside them, and the option
+// rows' values.
+constexpr unsigned kListX = 80, kListY = 30, kListW = 460, kListH = 300;
+constexpr unsigned kValuesX = 430, kValuesY = 338, kValuesW = 110, kValuesH = 56;
+
+class OptionsControlsPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("options_controls_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
+        const std::string common = "--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() +
+                                   " --out " + (sRoot / "out").string() + " --virtual-clock --verbose";
+        sFirst = RunZyl(common + " --input " + ZYL_DEMO_DATA_DIR + "/input/fe-controls.txt --frames " +
+                            std::to_string(kFrames) + " --frame-dump " + (sRoot / "dump").string() + " --dump-frames " +
+                            std::to_string(kControlsFrame) + "," + std::to_string(kVibrationOffFrame) + "," +
+                            std::to_string(kBackFrame),
+                        sRoot / "stdout.txt", sRoot / "stderr.txt");
+        sFirstRoad = ReadRoad(sFirst.errors);
+        sControls.ReadFrame(sRoot / "dump", kControlsFrame);
+        sVibrationOff.ReadFrame(sRoot / "dump", kVibrationOffFrame);
+        sBack.ReadFrame(sRoot / "dump", kBackFrame);
+
+        std::ofstream(sRoot / "again.txt") << kSavedBootScript;
+        sAgain = RunZyl(common + " --input " + (sRoot / "again.txt").string() + " --frames " +
+                            std::to_string(kSavedControlsFrame + 1) + " --frame-dump " + (sRoot / "again").string() +
+                            " --dump-frames " + std::to_string(kSavedControlsFrame),
+                        sRoot / "again-stdout.txt", sRoot / "again-stderr.txt");
+        sAgainRoad = ReadRoad(sAgain.errors);
+        sAgainControls.ReadFrame(sRoot / "again", kSavedControlsFrame);
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override { ASSERT_NE(sFirst.status, -1) << "the demo disc was not built or the program not run"; }
+
+    static inline fs::path sRoot;
+    static inline ZylRun sFirst, sAgain;
+    static inline std::vector<RoadEvent> sFirstRoad, sAgainRoad;
+    static inline Picture sControls, sVibrationOff, sBack, sAgainControls;
+};
+
+TEST_F(OptionsControlsPlay, TheOptionsOpenTheControlsAndBackReturnsToThem)
+{
+    EXPECT_EQ(sFirst.status, 0) << sFirst.out;
+    const std::string options = std::string("screen ") + options_play::kOptionsScreen;
+    EXPECT_EQ(MissingInOrder(sFirstRoad, {options, std::string("pushes package ") + kControlsPackage,
+                                          std::string("pops package ") + kControlsPackage,
+                                          std::string("screen ") + quick_race::kMainMenu}),
+              "");
+    // The back press that took the controls down stays theirs: the options
+    // stay up until their own B.
+    const long popped = FrameOf(sFirstRoad, std::string("pops package ") + kControlsPackage);
+    long menu = -1;
+    for (const RoadEvent& e : sFirstRoad)
+        if (e.frame > popped && e.what == std::string("screen ") + quick_race::kMainMenu && menu < 0) menu = e.frame;
+    EXPECT_GT(menu, 2440) << "the main menu came back before the options' B";
+    EXPECT_EQ(MissingTexts(sFirst.errors), std::vector<std::string>{});
+    ASSERT_EQ(sBack.width, 640u);
+    ExpectGolden(sBack.Crop(0, 380, 640, 60), 640, 60, "options_controls_row.png", kBackFrame);
+}
+
+// The remote in its wheel: its picture and, beside each button, the action
+// the race gives it (golden/controls_remote.png).
+TEST_F(OptionsControlsPlay, TheControlsShowTheRemoteAndTheActionOfEachButton)
+{
+    ASSERT_EQ(sControls.width, 640u);
+    ExpectGolden(sControls.Crop(kListX, kListY, kListW, kListH), kListW, kListH, "controls_remote.png", kControlsFrame);
+}
+
+TEST_F(OptionsControlsPlay, TheVibrationTurnedOffIsKeptInTheSave)
+{
+    ASSERT_EQ(sVibrationOff.width, 640u);
+    ASSERT_EQ(sAgainControls.width, 640u);
+    EXPECT_EQ(sAgain.status, 0) << sAgain.out;
+    EXPECT_EQ(MissingInOrder(sAgainRoad, {std::string("pushes package ") + kControlsPackage}), "");
+    const std::vector<u8> on = sControls.Crop(kValuesX, kValuesY, kValuesW, kValuesH);
+    const std::vector<u8> off = sVibrationOff.Crop(kValuesX, kValuesY, kValuesW, kValuesH);
+    EXPECT_FALSE(on == off) << "LEFT left the vibration as it was";
+    EXPECT_TRUE(sAgainControls.Crop(kValuesX, kValuesY, kValuesW, kValuesH) == off)
+        << "the second start's controls differ from those left";
+    ExpectGolden(off, kValuesW, kValuesH, "controls_vibration_off.png", kVibrationOffFrame);
+}
+
+}  // namespace options_controls_play

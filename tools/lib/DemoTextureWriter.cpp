@@ -95,6 +95,29 @@ GXColor ArrowTexel(const nlohmann::json& colour, int x, int y, int width, int he
     return c;
 }
 
+// A picture of boxes ("box": [x, y, w, h]) and discs ("disc": [x, y, r]) in
+// texels over a background colour, each later shape over those before it
+// (a clear shape cuts a hole).
+GXColor ShapesTexel(const nlohmann::json& shapes, const nlohmann::json& background, int x, int y)
+{
+    GXColor c = ColourOf(background);
+    const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+    for (const nlohmann::json& s : shapes) {
+        bool inside = false;
+        if (s.contains("box")) {
+            const nlohmann::json& b = s["box"];
+            inside = px >= b.at(0).get<float>() && px < b.at(0).get<float>() + b.at(2).get<float>() &&
+                     py >= b.at(1).get<float>() && py < b.at(1).get<float>() + b.at(3).get<float>();
+        } else if (s.contains("disc")) {
+            const nlohmann::json& d = s["disc"];
+            const float dx = px - d.at(0).get<float>(), dy = py - d.at(1).get<float>(), r = d.at(2).get<float>();
+            inside = dx * dx + dy * dy <= r * r;
+        }
+        if (inside) c = ColourOf(s.at("colour"));
+    }
+    return c;
+}
+
 bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
     t.Name = j.at("name").get<std::string>();
@@ -129,6 +152,8 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
                 c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
             } else if (fill.contains("radial")) {
                 c = RadialTexel(fill["radial"], fill.value("inner", 0.0f), x, y, t.Width, t.Height);
+            } else if (fill.contains("shapes")) {
+                c = ShapesTexel(fill["shapes"], fill.value("background", nlohmann::json::array({0, 0, 0, 0})), x, y);
             } else if (fill.contains("arrow")) {
                 c = ArrowTexel(fill["arrow"], x, y, t.Width, t.Height);
             } else if (fill.contains("streaks")) {

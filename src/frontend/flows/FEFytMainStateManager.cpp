@@ -118,6 +118,12 @@ void FEFytMainStateManager::HandleStateChange()
         PushChildManager(FEMemcardStateManager::CreateInstance(this, kMemcardLoad), MAIN_STATE_MEMCARD_RUNNING);
         break;
     case MAIN_STATE_GO_TO_GAME: GoToGame(); break;
+    case MAIN_STATE_IDLE:
+        // The back press that took the controller screen down may still be
+        // held: the menus take the pads as they are now, so it is not theirs.
+        if (mPrevState == MAIN_STATE_CONTROLLER_CONFIG && MainFlowFyt() != nullptr && MainFlowFyt()->mInputHandler != nullptr)
+            MainFlowFyt()->mInputHandler->Reset();
+        break;
     default: break;
     }
 }
@@ -247,6 +253,11 @@ void FEFytMainStateManager::HandlePadAccept()
     if (mCurState == MAIN_STATE_MOVIE) HandleMovieComplete();  // skippable or not
 }
 
+void FEFytMainStateManager::HandlePadBack()
+{
+    if (mCurState == MAIN_STATE_CONTROLLER_CONFIG) PopBack(MAIN_STATE_IDLE);
+}
+
 void FEFytMainStateManager::HandleScreenTick()
 {
     if (mIsInDetectionMode && mCurState == MAIN_STATE_IDLE) DetectControllers();
@@ -336,6 +347,12 @@ void FEFytMainStateManager::OnGoToGame()
 }
 
 void FEFytMainStateManager::PlayMovie(const char* movie, bool canSkip) { PushMovie(movie, MAIN_STATE_MOVIE, canSkip); }
+
+void FEFytMainStateManager::OnShowControllerConfig()
+{
+    // The menus get no input while the screen is up (they are fed only while idle).
+    if (mCurState == MAIN_STATE_IDLE) Push(kControllerConfigPackage, MAIN_STATE_CONTROLLER_CONFIG);
+}
 
 void FEFytMainStateManager::SetInDetectionMode(bool on)
 {

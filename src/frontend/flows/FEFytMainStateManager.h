@@ -28,9 +28,12 @@ public:
         MAIN_STATE_PREVIEW_LOAD_RUNNING = 11,
         MAIN_STATE_GO_TO_GAME = 12,
         MAIN_STATE_PAINT_LOAD_RUNNING = 13,
+        // The controller configuration screen is up over the options.
+        MAIN_STATE_CONTROLLER_CONFIG = 14,
     };
     static constexpr int kNumActionQueues = 12;
     static constexpr const char* kHostPackage = "FeFytMainState.fng";
+    static constexpr const char* kControllerConfigPackage = "FeControllerConfig_Rev.fng";
 
     // The live flow, for the command translators and the vector UI.
     static inline FEFytMainStateManager* spInstance = nullptr;
@@ -44,6 +47,7 @@ public:
     void HandleMovieComplete() override;
     void HandleMovieStarted() override;
     void HandlePadAccept() override;
+    void HandlePadBack() override;
     void HandleScreenTick() override;
     void HandleStateChange() override;
     bool IsUnplugMessageAllowed() override { return true; }
@@ -56,6 +60,9 @@ public:
     void OnLoadRequest(eSaveType type, int slot);
     void OnGoToGame();
     void PlayMovie(const char* movie, bool canSkip);
+    // Only while idle: the controller configuration screen over the menus;
+    // back takes it down again and gives the menus their input.
+    void OnShowControllerConfig();
     void SetInDetectionMode(bool on);
     // Flushes the remotes' and pads' queues (ports 4 to 11), then turns them on or off.
     void EnableActionQueue(bool on);

@@ -137,6 +137,12 @@ FytValue* InputCmdTranslator::sMethod_SetDetectionMode(FytValue*, int)
     return GetUndefinedValue();
 }
 
+FytValue* InputCmdTranslator::sMethod_ShowControllerConfig(FytValue*, int)
+{
+    if (FEFytMainStateManager* flow = FEFytMainStateManager::spInstance) flow->OnShowControllerConfig();
+    return GetUndefinedValue();
+}
+
 FytValue* InputCmdTranslator::sMethod_ClearAllPlayerControllerPort(FytValue*, int)
 {
     ClearAllPlayerControllerPort();

@@ -1,6 +1,7 @@
 // The "Input" script object: which controller port each player uses, which
 // ports are required, the controller scheme, the connected controllers and
-// the controller detection screen.
+// the controller detection screen, and the controller configuration screen
+// that the options open.
 #pragma once
 
 #include "menus/cmdtranslators/FytBaseCmdTranslator.h"
@@ -23,7 +24,7 @@ private:
 #define INPUT_SCRIPT_METHODS(X)                                                                           \
     X(SetControllerRequired) X(GetControllerActiveState) X(GetControllerScheme) X(GetControllerPort)     \
     X(SetControllerPort) X(SetDetectionMode) X(ClearAllPlayerControllerPort) X(GetNumOfConnectedController) \
-    X(SetWiiMoteScheme) X(GetControllerOfHighlightEvent)
+    X(SetWiiMoteScheme) X(GetControllerOfHighlightEvent) X(ShowControllerConfig)
 #define INPUT_DECLARE_METHOD(name)                   \
     static FytValue* sMethod_##name(FytValue*, int); \
     static inline FytNativeFunction* psMethod_##name = nullptr;

@@ -15,6 +15,8 @@
 #include "frontend/cFEng.h"
 #include "frontend/cFEngRender.h"
 #include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEImage.h"
+#include "frontend/feng/FEPackage.h"
 #include "main/GameFlowManager.h"
 #include "menus/FeControllerConfigScreenHelper.h"
 #include "menus/MenuMessages.h"
@@ -276,7 +278,26 @@ void FeControllerConfig::FinishedLoadingTexture_Callback()
     ShowRaceSpecificDPADButtons();
 }
 
-void FeControllerConfig::ShowControllerConfig() { bAssert(mControllerTexture); }
+void FeControllerConfig::ShowControllerConfig()
+{
+    bAssert(mControllerTexture);
+    // An image takes its texture when it is first drawn: the package's
+    // pictures of this controller, drawn while it streamed, take it now.
+    struct Rebind : FEObjectCallback {
+        unsigned int texture;
+        bool Callback(FEObject* object) override
+        {
+            if (FEImage* image = FEObjectAs<FEImage>(object, FE_Image); image != nullptr && image->Handle == texture) {
+                image->setHandle(texture);
+                image->Flags |= FF_ForceUpdate | FF_RenderDirty;
+            }
+            return true;
+        }
+    } rebind;
+    rebind.texture = mControllerTexture;
+    if (cFEng::mInstance != nullptr)
+        if (FEPackage* package = cFEng::mInstance->FindPackage(PackageFilename)) package->ForAllObjects(rebind);
+}
 
 void FeControllerConfig::NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2)
 {

@@ -1,13 +1,23 @@
 // The controller configuration screen: the players the triggers step
 // through, the option rows by controller kind, the wheel's forced scheme, the
 // vibration and sensitivity rows stored through the data ids, and the frame
-// cache held off while the screen is up.
+// cache held off while the screen is up; and on the demo's controller sets,
+// the rows name the actions the race binds to each button.
 #include "menus/common/FrontendScreenFixture.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "database/PlayerSettings.h"
 #include "database/UserProfile.h"
+#include "frontend/FEButtonPrompts.h"
+#include "frontend/feng/FEString.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManager.h"
 #include "frontend/cFEngRender.h"
 #include "main/ResourceFile.h"
@@ -15,7 +25,10 @@
 #include "menus/MenuMessages.h"
 #include "menus/common/FeControllerConfig.h"
 #include "platform/InputTestDevice.h"
+#include "platform/input/ActionData.h"
 #include "platform/input/IOModule.h"
+#include "support/DemoVaults.h"
+#include "support/RaceControllerSets.h"
 
 namespace {
 
@@ -199,6 +212,123 @@ TEST_F(ControllerConfigTest, TheFrameCacheIsOffWhileTheScreenIsUp)
     feng.Frame();
     EXPECT_EQ(FeControllerConfig::mInstance, nullptr);
     EXPECT_TRUE(RenderFEngCached);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen on the demo disc's controller sets: beside each button row it
+// names the action that the race's sets for the player's controller (the
+// driving set as the car reads it, then the HUD's) bind to that button, or
+// nothing where the race binds none, and each named action has its text.
+struct ControllerConfigOnTheDemoSets : ControllerConfigTest {
+    ControllerConfigOnTheDemoSets() { mVaults.Load(false); }
+    ~ControllerConfigOnTheDemoSets() override { mVaults.Unload(); }
+    // The first action in the game's order that `set` binds to `input`, as a caption; 0 for none.
+    static unsigned int RaceCaption(unsigned long set, const char* input)
+    {
+        return SearchControllerButtonName(set, Attrib::StringToKey(input));
+    }
+    DemoVaults mVaults;
+};
+
+TEST_F(ControllerConfigOnTheDemoSets, EachButtonRowNamesTheActionTheRaceBindsToIt)
+{
+    struct Kind {
+        eControllerType kind;
+        const char* inputs;  // the input families the controller has
+        const char* unchecked;  // a row captioned from the remote's HUD set, which every kind falls back to
+    };
+    // The remote upright, in the wheel (the demo's), and with the nunchuk
+    // (whose race moves the event's engage from the remote's right to 1).
+    for (const Kind k : {Kind{eFE_CC_RIZORIRERA_WIIMOTE, "RC_", ""}, Kind{eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, "RC_", ""},
+                         Kind{eFE_CC_RIZORIRERA_NUNCHUCK, "RC_NC_", "RC_R"}}) {
+        SCOPED_TRACE(k.kind);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
+        ASSERT_TRUE(Attrib::Gen::controller(static_cast<unsigned int>(drive), 0).IsValid());
+        FeControllerConfig* screen = Open(1, {4}, 4, k.kind);
+        ASSERT_NE(screen, nullptr);
+        int named = 0;
+        for (int row = 0; row < FeControllerConfig::kNumButtonRows; ++row) {
+            // The row of the pad's B shows the remote's B, the button beneath it.
+            const char* input = std::string(GetButtonKeyString(row, false)) == "PC_B" ? "RC_B" : GetButtonKeyString(row, false);
+            if (std::string(k.inputs).find(std::string(input).substr(0, 3)) == std::string::npos) continue;
+            if (std::string(k.unchecked) == input) continue;
+            SCOPED_TRACE(input);
+            unsigned int expected = RaceCaption(drive, input);
+            if (expected == 0) expected = RaceCaption(hud, input);
+            char name[32];
+            std::snprintf(name, sizeof(name), "CButton_%d", row + 1);
+            const FEString* label = FE::String::FindString(mPackage.c_str(), FEHashUpper(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->LabelHash, expected != 0 ? expected : 0xF8B346AEu) << "the race binds another action";
+            EXPECT_TRUE(ScriptIs(name, expected != 0 ? "INIT" : "DIM"));
+            if (expected == 0) continue;
+            ++named;
+            EXPECT_TRUE(DoesStringExist(expected)) << "the caption has no text";
+        }
+        EXPECT_GE(named, 8) << "gas, brake, handbrake, nitrous, reset, camera, look back and the pause";
+        feng->QueuePackagePop(1);
+        feng.Frame();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A classic controller and a pad have none of the rows' inputs: the screen
+// shows their own layout instead, each button named with its race action.
+TEST_F(ControllerConfigOnTheDemoSets, TheClassicControllerAndThePadShowTheirOwnButtonsRaceActions)
+{
+    struct Button {
+        const char* object;  // the label beside the button
+        const char* input;
+    };
+    struct Kind {
+        eControllerType kind;
+        const char* rows;  // the group of the kind's labels
+        std::vector<Button> buttons;
+    };
+    const Kind kinds[] = {
+        {eFE_CC_RIZORIRERA_CLASSIC, "CLASSIC_LABELS",
+         {{"CLASSIC_A", "NGC_A"}, {"CLASSIC_B", "NGC_B"}, {"CLASSIC_X", "NGC_X"}, {"CLASSIC_Y", "NGC_Y"},
+          {"CLASSIC_PLUS", "NGC_PLUS"}, {"CLASSIC_MINUS", "NGC_MINUS"}, {"CLASSIC_L", "NGC_L"}, {"CLASSIC_R", "NGC_R"}}},
+        {eFE_CC_GAMECUBE, "GAMECUBE_LABELS",
+         {{"GAMECUBE_A", "WNGC_A"}, {"GAMECUBE_B", "WNGC_B"}, {"GAMECUBE_Y", "WNGC_Y"}, {"GAMECUBE_Z", "WNGC_Z"},
+          {"GAMECUBE_L", "WNGC_L"}, {"GAMECUBE_R", "WNGC_R"}, {"GAMECUBE_START", "WNGC_START"}}},
+    };
+    // The action a label names: "CTRL_" and the action's name, or the name alone.
+    const auto actionOf = [](unsigned int label) {
+        for (int id = 0; id < MAX_ACTIONID; ++id) {
+            const char* name = getActionIDString(static_cast<ActionID>(id));
+            if (name != nullptr && (label == bStringHash(name, bStringHash("CTRL_")) || label == bStringHash(name))) return id;
+        }
+        return -1;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const auto [drive, hud] = RaceControllerSetsOf(k.kind);
+        FeControllerConfig* screen = Open(1, {k.kind == eFE_CC_GAMECUBE ? 8 : 4}, k.kind == eFE_CC_GAMECUBE ? 8 : 4, k.kind);
+        ASSERT_NE(screen, nullptr);
+        for (int tick = 0; tick < 3; ++tick) feng->mFEng->Update(16, 0);  // the kind's message reaches the package
+        EXPECT_TRUE(ScriptIs(k.rows, "SHOW"));
+        EXPECT_TRUE(ScriptIs("BUTTON_ROWS", "HIDE")) << "the rows name the remote's inputs";
+        for (const Button& b : k.buttons) {
+            SCOPED_TRACE(b.object);
+            const FEString* label = FE::String::FindString(mPackage.c_str(), FEHashUpper(b.object));
+            ASSERT_NE(label, nullptr);
+            const int action = actionOf(static_cast<unsigned int>(label->LabelHash));
+            ASSERT_GE(action, 0) << "no race action named";
+            const unsigned int raced = RaceCaption(drive, b.input) != 0 ? RaceCaption(drive, b.input) : RaceCaption(hud, b.input);
+            EXPECT_EQ(raced, bStringHash(getActionIDString(static_cast<ActionID>(action)), bStringHash("CTRL_")))
+                << "the race gives " << b.input << " another action";
+            EXPECT_TRUE(DoesStringExist(static_cast<unsigned int>(label->LabelHash))) << "the label has no text";
+        }
+        feng->QueuePackagePop(1);
+        feng.Frame();
+    }
 }
 
 }  // namespace
