@@ -172,6 +172,7 @@ TEST(DemoCarSkinLayout, AVinylsMarksLandOnTheirFaceAndLeaveTheRestWhite)
         {"a band on the front", band(3), 3, 0.5f, 0.5f, true},
         {"the middle of a disc", disc, 0, 0.5f, 0.5f, true},
         {"a corner outside the disc", disc, 0, 0.05f, 0.05f, false},
+        {"above the disc's middle", disc, 0, 0.5f, 0.03f, false},
         {"another slot's mark", DemoCarShapes::VinylMark{"ROOF", 0, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
         {"a face the part lacks", DemoCarShapes::VinylMark{"HOOD", 9, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
     };
