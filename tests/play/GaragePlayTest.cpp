@@ -142,7 +142,7 @@ constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - kFirs
 // run's undone frame.
 constexpr long kPartsStock = 2300;
 // The Part row's value, right of its label; the Vinyl row's.
-constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30, kVinylY = 450;
+constexpr unsigned kPartX = 200, kPartY = 324, kPartW = 120, kPartH = 24, kVinylY = 420;
 // How much more of the car on the stage the stripes darken, at the least.
 constexpr double kStripesShare = 0.06;
 // Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
@@ -177,7 +177,7 @@ const std::string kBodyAgainScript = "0 remote0\n60 remote0 buttons=A\n62 remote
                                      QuickRaceFrom(700);
 constexpr long kBodyAgainRace = kPartsRace - 2840 + 700, kBodyAgainFrames = kBodyAgainRace + 10;
 // Above the Body row's value, which reads "+4" against "Stock".
-constexpr unsigned kAboveBodyRow = 415;
+constexpr unsigned kAboveBodyRow = 396;
 // The rows above the car's roof in the race's picture, and how many more of
 // their pixels the raised spoiler takes at the least.
 constexpr unsigned kAboveRoofRows = 20;
