@@ -245,6 +245,7 @@ void CarSkinManager::StampLightmap()
     unsigned char flags = kChunkPaint;
     FECarPaintRecord* record = nullptr;
     bool paintChunk = true;
+    const bool vinylOverPaint = VinylGoesOverPaint(ride);
     if (ride->mCarPaintHandle != 0xFF) {
         FEPlayerCarDB* stable = CarStable();
         record = stable ? stable->GetCarPaintRecordByHandle(ride->mCarPaintHandle) : nullptr;
@@ -254,7 +255,7 @@ void CarSkinManager::StampLightmap()
             target->Init(false);
             if (!ride->loadedFE) record->SetRequired(false);
         }
-    } else if (ride->HasGenericPrecompositeVinyl()) {
+    } else if (ride->HasGenericPrecompositeVinyl() && !vinylOverPaint) {
         source = Texture(ride->GetGenericPrecompositeSkinNameHash());
     } else if (ride->HasSpecificPrecompositeVinyl()) {
         TextureInfo* precomposite = Texture(ride->GetSpecificPrecompositeSkinNameHash());
@@ -285,6 +286,10 @@ void CarSkinManager::StampLightmap()
         def.mStampChunkArray[5].mFlags = flags;
         def.mStampChunkArray[5].mTextureInfo = source;
         def.mStampChunkArray[5].mGradientMap = gradient;
+    }
+    if (vinylOverPaint) {
+        def.mStampChunkArray[6].mFlags = kChunkPaint;
+        def.mStampChunkArray[6].mTextureInfo = Texture(ride->GetGenericPrecompositeSkinNameHash());
     }
     def.mOutputTexture = target;
     if (!ride->loadedFE && record != nullptr) {

@@ -27,6 +27,11 @@ unsigned int GetScoopHash(RideInfo* ride) { return PartNameHashIn(ride, CARSLOTI
 unsigned int GetLogoSourceHash(RideInfo* ride) { return AttachmentTexture(ride, CARSLOTID_ATTACHMENT0, "LOGO_DEFAULT"); }
 unsigned int GetCTKSourceHash(RideInfo* ride) { return AttachmentTexture(ride, CARSLOTID_ATTACHMENT1, "CTK_DEFAULT"); }
 
+bool VinylGoesOverPaint(const RideInfo* ride)
+{
+    return ride->HasGenericPrecompositeVinyl() && ride->mMyCarRenderUsage == CarRenderUsage_Player;
+}
+
 int GetTempCarSkinTextures(unsigned int* table, int count, int max, RideInfo* ride)
 {
     // Cops, traffic and helicopters keep their stock skins.
@@ -42,10 +47,14 @@ int GetTempCarSkinTextures(unsigned int* table, int count, int max, RideInfo* ri
     addWithMask(model.Hash("%s_SKIN1"));
     for (unsigned int part : {GetHoodHash(ride), GetSpoilerHash(ride), GetBumperHash(ride), GetScoopHash(ride)})
         addWithMask(part);
-    if (ride->HasSpecificPrecompositeVinyl())
+    if (ride->HasSpecificPrecompositeVinyl()) {
         addWithMask(ride->GetSpecificPrecompositeSkinNameHash());
-    else if (!ride->HasGenericPrecompositeVinyl() && !ride->loadedFE)
-        add(bStringHashUpper("_GRADIENT", bStringHashUpper(model.Text)));
+    } else {
+        // The generic vinyl the composite is stamped from stays with the
+        // car's permanent textures.
+        if ((!ride->HasGenericPrecompositeVinyl() || VinylGoesOverPaint(ride)) && !ride->loadedFE)
+            add(bStringHashUpper("_GRADIENT", bStringHashUpper(model.Text)));
+    }
     add(GetLogoSourceHash(ride));
     add(GetCTKSourceHash(ride));
     if (ride->mLogoPaintHandle != 0xFF) add(bStringHash("DUMMY_LOGO_CANVAS"));

@@ -14,5 +14,10 @@ unsigned int GetScoopHash(RideInfo* ride);
 unsigned int GetLogoSourceHash(RideInfo* ride);
 unsigned int GetCTKSourceHash(RideInfo* ride);
 
+// A racer's precomposited vinyl is his whole colour scheme; the player's,
+// bought in the garage, is laid over the paint he chose with it, as the
+// garage showed it.
+bool VinylGoesOverPaint(const RideInfo* ride);
+
 // Appends the temporary textures compositing this ride needs; the new count.
 int GetTempCarSkinTextures(unsigned int* table, int count, int max, RideInfo* ride);

@@ -94,6 +94,10 @@ void GetUsedCarTextureInfo(UsedCarTextureInfo* out, RideInfo* ride, int inFrontE
         add(out->ReplaceSkinHash);
         add(bStringHash("_AMASK", out->ReplaceSkinHash));
     }
+    // A composite is stamped from the car's generic vinyl after its
+    // temporary textures have gone: the vinyl stays loaded with the car.
+    if (type != nullptr && type->Paintable && ride->mCompositeSkinHash != 0 && ride->HasGenericPrecompositeVinyl())
+        add(ride->GetGenericPrecompositeSkinNameHash());
     add(ride->mCompositeLogoHash);
     add(ride->mCompositeCTKHash);
     add(ride->mCompositeWheelHash != 0 ? ride->mCompositeWheelHash : out->ReplaceWheelHash);

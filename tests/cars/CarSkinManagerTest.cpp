@@ -1,8 +1,12 @@
 // Car skin compositing: when a composite runs, the stamps it queues in order,
 // the gradient colours, the front end's lighter light map and precomposite copies.
+#include <algorithm>
+
 #include "../render/TexturePackTestSupport.h"
 #include "RideFixture.h"
 #include "cars/CarSkinManager.h"
+#include "cars/UsedCarTextureInfo.h"
+#include "cars/CarSkinTextures.h"
 #include "main/GameFlowManager.h"
 #include "render/PaintTextureDXT.h"
 #include "render/StampManager.h"
@@ -24,7 +28,8 @@ protected:
             "SKINPACK", {SmallTexture("CARSKIN", 8, 8), SmallTexture("CARSKIN_AMASK", 8, 8), SmallTexture("CARLOGO", 256, 4),
                          SmallTexture("CARCTK", 8, 8), SmallTexture("xmodel_SKIN1", 8, 8),
                          SmallTexture("xmodel_SKIN1_AMASK", 8, 8), SmallTexture("XMODEL_GRADIENT", 8, 8),
-                         SmallTexture("LOGO_DEFAULT", 512, 4), SmallTexture("CTK_DEFAULT", 8, 8), SmallTexture("HOOD", 8, 8)}));
+                         SmallTexture("LOGO_DEFAULT", 512, 4), SmallTexture("CTK_DEFAULT", 8, 8), SmallTexture("HOOD", 8, 8),
+                         SmallTexture("GENERIC_STRIPES", 8, 8)}));
         ride.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
         ride.SetPart(CARSLOTID_HOOD, Find(CARSLOTID_HOOD, "HOOD"));
         ride.mCompositeSkinHash = SkinHash("CARSKIN");
@@ -41,6 +46,10 @@ protected:
         RideTest::TearDown();
     }
     static TextureInfo* Tex(const char* name) { return GetTextureInfo(bStringHash(name), 0, 0); }
+    void AddParts(CarDataWriter::PartPack& pack) override
+    {
+        Add(pack, "VINYL_GENERIC_STRIPES", CARSLOTID_VINYL_GENERIC, 0, {Attribute::Text("TEXTURE", "STRIPES")});
+    }
 
     TextureLookupScope lookup;
     std::unique_ptr<LoadedChunkStream> textures;
@@ -123,6 +132,48 @@ TEST_F(CarSkinTest, TheFrontEndLightMapHasNoPaintChunk)
     EXPECT_EQ(light.mStampChunkArray[4].mFlags, 0x11);
     EXPECT_EQ(light.mStampChunkArray[5].mFlags, 0);
     EXPECT_EQ(light.mStampChunkArray[5].mTextureInfo, nullptr);
+}
+
+// A racer's generic vinyl is his paint; the player's goes over the paint he
+// chose, and stays loaded with the car for the composite that needs it.
+TEST_F(CarSkinTest, APlayersGenericVinylGoesOverHisPaintARacersIsHisPaint)
+{
+    ride.SetPart(CARSLOTID_VINYL_GENERIC, Find(CARSLOTID_VINYL_GENERIC, "VINYL_GENERIC_STRIPES"));
+    ride.loadedFE = 0;
+    struct Case {
+        CarRenderUsage usage;
+        const char* paint;
+        const char* over;
+    };
+    for (const Case c : {Case{CarRenderUsage_Player, "XMODEL_GRADIENT", "GENERIC_STRIPES"},
+                         Case{CarRenderUsage_AIRacer, "GENERIC_STRIPES", nullptr}}) {
+        SCOPED_TRACE(c.usage);
+        ride.mMyCarRenderUsage = c.usage;
+        TheStampManager.mNbStamp = 0;
+        gCarSkinManager.Initialize(&ride);
+        while (gCarSkinManager.DoTask() != 2) {
+        }
+        ASSERT_GT(TheStampManager.mNbStamp, 0);
+        const eStampDef& light = TheStampManager.mStampBuffer[0];
+        EXPECT_EQ(light.mStampChunkArray[5].mTextureInfo, Tex(c.paint));
+        EXPECT_EQ(light.mStampChunkArray[6].mTextureInfo, c.over != nullptr ? Tex(c.over) : nullptr);
+        if (c.over != nullptr) {
+            EXPECT_EQ(light.mStampChunkArray[6].mFlags, 5) << "multiplied over the paint";
+        }
+        const eStampDef& takeover = TheStampManager.mStampBuffer[4];
+        if (gCarSkinManager.m_GradientMap != nullptr) takeover.mCallback(takeover.mCallbackParam);
+
+        unsigned int temp[64];
+        const int n = GetTempCarSkinTextures(temp, 0, 64, &ride);
+        EXPECT_EQ(std::count(temp, temp + n, bStringHash("XMODEL_GRADIENT")),
+                  c.usage == CarRenderUsage_Player ? 1 : 0);
+        UsedCarTextureInfo used;
+        GetUsedCarTextureInfo(&used, &ride, 0, 1);
+        EXPECT_EQ(std::count(used.TexturesToLoadPerm, used.TexturesToLoadPerm + used.NumTexturesToLoadPerm,
+                             bStringHash("GENERIC_STRIPES")),
+                  1)
+            << "the vinyl stays loaded";
+    }
 }
 
 TEST_F(CarSkinTest, PrecompositesAreCopiedOrConvertedByFormat)

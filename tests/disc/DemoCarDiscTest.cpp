@@ -224,6 +224,18 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     }
     eUnloadStreamingTexture(&garageSkin, 1);
 
+    // Every precomposited vinyl the garage offers has its skin on the disc,
+    // held with the shared textures or streamed with the precomposites.
+    int vinyls = 0;
+    for (DBCarPart* part = CarPartDB.GetFirstCarPart("test", kestrel, CARSLOTID_VINYL_GENERIC, 0, -1); part != nullptr;
+         part = CarPartDB.GetNextCarPart("test", part, kestrel, CARSLOTID_VINYL_GENERIC, 0, -1), ++vinyls) {
+        ride.SetPart(CARSLOTID_VINYL_GENERIC, part, true);
+        const unsigned int skin = ride.GetGenericPrecompositeSkinNameHash();
+        EXPECT_TRUE(GetTextureInfo(skin, 0, 0) != nullptr || StreamingTexturePackLoader.GetStreamingEntry(skin) != nullptr)
+            << part->GetName();
+    }
+    EXPECT_GE(vinyls, 2);
+
     TheCarLoader.Unload(id);
     TheCarLoader.UnloadUnallocatedRideInfos(0);
     UnloadResourceFile(global);

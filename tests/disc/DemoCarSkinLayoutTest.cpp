@@ -136,3 +136,52 @@ TEST(DemoCarSkinLayout, TheDemoCarsPartsSampleTheirOwnAreasOfTheSkin)
 }
 
 }  // namespace
+
+namespace {
+
+// A vinyl's marks land on the face of the slot they name, in that face's own
+// coordinates; the rest of the skin stays white, so the paint shows through.
+TEST(DemoCarSkinLayout, AVinylsMarksLandOnTheirFaceAndLeaveTheRestWhite)
+{
+    constexpr int kSize = 128;
+    DemoCarShapes::SkinArea hood;
+    hood.slot = "HOOD";
+    hood.shape = Shape(0.7f, 0.8f, 0.04f, 0, {0.5f, 0.5f, 0.75f, 0.62f});
+    const std::vector<SkinRect> faces = DemoCarShapes::FaceRects(hood.shape);
+    const GXColor navy = {20, 28, 90, 0xFF}, white = {0xFF, 0xFF, 0xFF, 0xFF};
+    // The texel at (u, v) of a face.
+    const auto at = [&](const std::vector<GXColor>& image, int face, float u, float v) {
+        const SkinRect& r = faces[size_t(face)];
+        const int x = int((r[0] + (r[2] - r[0]) * u) * kSize), y = int((r[1] + (r[3] - r[1]) * v) * kSize);
+        return image[size_t(y) * kSize + size_t(x)];
+    };
+    const auto same = [](GXColor a, GXColor b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    struct Case {
+        const char* what;
+        DemoCarShapes::VinylMark mark;
+        int face;
+        float u, v;
+        bool marked;
+    };
+    const auto band = [&](int face) { return DemoCarShapes::VinylMark{"HOOD", face, false, {0.0f, 0.4f, 1.0f, 0.6f}, navy}; };
+    const auto disc = DemoCarShapes::VinylMark{"HOOD", 0, true, {0.5f, 0.5f, 0.3f, 0.0f}, navy};
+    const Case cases[] = {
+        {"a band across the top", band(0), 0, 0.5f, 0.5f, true},
+        {"beside the band", band(0), 0, 0.5f, 0.2f, false},
+        {"the band is on the top alone", band(0), 3, 0.5f, 0.5f, false},
+        {"a band on the front", band(3), 3, 0.5f, 0.5f, true},
+        {"the middle of a disc", disc, 0, 0.5f, 0.5f, true},
+        {"a corner outside the disc", disc, 0, 0.05f, 0.05f, false},
+        {"above the disc's middle", disc, 0, 0.5f, 0.03f, false},
+        {"another slot's mark", DemoCarShapes::VinylMark{"ROOF", 0, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
+        {"a face the part lacks", DemoCarShapes::VinylMark{"HOOD", 9, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GXColor> image = DemoCarShapes::VinylImage({hood}, kSize, {c.mark});
+        ASSERT_EQ(image.size(), size_t(kSize) * kSize);
+        EXPECT_TRUE(same(at(image, c.face, c.u, c.v), c.marked ? navy : white)) << c.what;
+        EXPECT_TRUE(same(image[0], white)) << c.what << ": outside every face";
+    }
+}
+
+}  // namespace

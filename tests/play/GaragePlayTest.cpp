@@ -1,13 +1,13 @@
 // The garage as a player uses it: the game program run as a child on the
 // demo disc. From power-on on an empty save folder: the main menu's Garage,
 // where the stable's first car stands turning under the garage's camera; the
-// paint to "Flame" (two presses of RIGHT), the other spoiler, Buy, then B,
-// which keeps the car in the save and goes back; a quick race in it, whose
-// car is painted flame orange (the stable's car is lime green) and carries
-// the low spoiler. A second
-// start on that save: the garage again, the paint to "Lime", Undo, Buy (the
-// cart is empty now), B; the race's car is the same, flame orange with the
-// low spoiler. A third start, on a save folder of its own: a new career
+// paint to "Flame" (two presses of RIGHT), the striped vinyl, the other
+// spoiler, Buy, then B, which keeps the car in the save and goes back; a
+// quick race in it, whose car is painted flame orange (the stable's car is
+// lime green) and carries the low spoiler. A second start on that save: the
+// garage again, its car striped, the paint to "Lime", Undo, Buy (the cart is
+// empty now), B; the race's car is the same, flame orange with the low
+// spoiler. A third start, on a save folder of its own: a new career
 // (the driver ACE), the career screen's Garage, the garage, a paint bought
 // there, and B back to the career screen, whose cash is as it was: every
 // part is free. A fourth start, on a save folder of its own: in the garage
@@ -55,25 +55,29 @@ std::string QuickRaceFrom(long at)
 }
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
-// 2001), down twice to Garage and A; RIGHT twice on Paint, DOWN to Spoiler
-// and LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B;
-// then the quick race.
+// 2001), down twice to Garage and A; RIGHT twice on Paint, UP to the Vinyl
+// row (below the rest) and RIGHT (the stripes), DOWN twice to Spoiler and
+// LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B; then
+// the quick race.
+constexpr long kFirstQuickRace = 2760;
 const std::string kFirstScript =
     "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
     "150 remote0 buttons=A\n152 remote0\n"
     "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
     "2080 remote0 buttons=A\n2082 remote0\n"
     "2200 remote0 buttons=RIGHT\n2203 remote0\n2260 remote0 buttons=RIGHT\n2263 remote0\n"
-    "2320 remote0 buttons=DOWN\n2322 remote0\n2340 remote0 buttons=LEFT\n2343 remote0\n"
-    "2400 remote0 buttons=DOWN\n2402 remote0\n2420 remote0 buttons=A\n2422 remote0\n"
-    "2500 remote0 buttons=B\n2502 remote0\n" +
-    QuickRaceFrom(2560);
-constexpr long kFirstFrames = 3400;
+    "2320 remote0 buttons=UP\n2322 remote0\n2340 remote0 buttons=RIGHT\n2343 remote0\n"
+    "2520 remote0 buttons=DOWN\n2522 remote0\n2540 remote0 buttons=DOWN\n2542 remote0\n"
+    "2560 remote0 buttons=LEFT\n2563 remote0\n"
+    "2600 remote0 buttons=DOWN\n2602 remote0\n2620 remote0 buttons=A\n2622 remote0\n"
+    "2700 remote0 buttons=B\n2702 remote0\n" +
+    QuickRaceFrom(kFirstQuickRace);
+constexpr long kFirstFrames = 3600;
 // The garage before and after the paint's first change, the main menu after
 // B, and the race at speed.
-constexpr long kGarageA = 2190, kGarageB = 2250, kMenuAfter = 2540, kFirstRace = 3350;
-// The garage with "Flame" chosen.
-constexpr long kGarageFlame = 2300;
+constexpr long kGarageA = 2190, kGarageB = 2250, kMenuAfter = 2740, kFirstRace = 3550;
+// The garage with "Flame" chosen; with the stripes on it too.
+constexpr long kGarageFlame = 2300, kGarageStriped = 2420;
 
 // A boot on that save (A on the notice and the title, the main menu idle by
 // frame 600), down twice to Garage and A; RIGHT on Paint, DOWN three times
@@ -91,7 +95,7 @@ const std::string kAgainScript =
 // The same moment of the race as the first run's: the track's A and the
 // throttle come as long before it, and the race's load may take a frame
 // more or less than there.
-constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - 2740 + 1180;
+constexpr long kAgainFrames = 1850, kAgainRace = kFirstRace - kFirstQuickRace + 1000;
 constexpr long kAgainRaces[] = {kAgainRace - 1, kAgainRace, kAgainRace + 1};
 // The garage with "Lime" tried on the flame car, and after the undo.
 constexpr long kAgainLime = 800, kAgainUndone = 900;
@@ -133,9 +137,14 @@ std::string PartsScript()
 constexpr long kPartsFrames = 3640;
 // The Part row before the first pick, after it (the rims), after the second
 // (the body kit); the race at the first run's moment.
-constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - 2560 + 2840;
-// The Part row's value, right of its label.
-constexpr unsigned kPartX = 200, kPartY = 330, kPartW = 120, kPartH = 30;
+constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - kFirstQuickRace + 2840;
+// The fourth run's stock car as long after the garage opened as the second
+// run's undone frame.
+constexpr long kPartsStock = 2300;
+// The Part row's value, right of its label; the Vinyl row's.
+constexpr unsigned kPartX = 200, kPartY = 324, kPartW = 120, kPartH = 24, kVinylY = 420;
+// How much more of the car on the stage the stripes darken, at the least.
+constexpr double kStripesShare = 0.06;
 // Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
 // three times to Body, RIGHT four times (the stock spoiler raised in full),
 // UP three times back to the Part row; then DOWN twice to Undo and A, UP
@@ -168,7 +177,7 @@ const std::string kBodyAgainScript = "0 remote0\n60 remote0 buttons=A\n62 remote
                                      QuickRaceFrom(700);
 constexpr long kBodyAgainRace = kPartsRace - 2840 + 700, kBodyAgainFrames = kBodyAgainRace + 10;
 // Above the Body row's value, which reads "+4" against "Stock".
-constexpr unsigned kAboveBodyRow = 415;
+constexpr unsigned kAboveBodyRow = 396;
 // The rows above the car's roof in the race's picture, and how many more of
 // their pixels the raised spoiler takes at the least.
 constexpr unsigned kAboveRoofRows = 20;
@@ -197,10 +206,11 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("garage_play_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        sFirst = Play("first", kFirstScript, kFirstFrames, {kGarageA, kGarageB, kGarageFlame, kMenuAfter, kFirstRace});
+        sFirst = Play("first", kFirstScript, kFirstFrames,
+                      {kGarageA, kGarageB, kGarageFlame, kGarageStriped, kMenuAfter, kFirstRace});
         for (auto [frame, picture] : {std::pair{kGarageA, &sGarage[0]}, std::pair{kGarageB, &sGarage[1]},
-                                      std::pair{kGarageFlame, &sGarage[2]}, std::pair{kMenuAfter, &sMenu},
-                                      std::pair{kFirstRace, &sRace[0]}})
+                                      std::pair{kGarageFlame, &sGarage[2]}, std::pair{kGarageStriped, &sGarage[3]},
+                                      std::pair{kMenuAfter, &sMenu}, std::pair{kFirstRace, &sRace[0]}})
             picture->ReadFrame(sRoot / "first" / "dump", frame);
         std::vector<long> againDumps = {kAgainLime, kAgainUndone};
         againDumps.insert(againDumps.end(), std::begin(kAgainRaces), std::end(kAgainRaces));
@@ -213,13 +223,14 @@ protected:
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
                                       std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
             picture->ReadFrame(sRoot / "career" / "dump", frame);
-        std::vector<long> partsDumps = {kBodyFrame};
+        std::vector<long> partsDumps = {kPartsStock, kBodyFrame};
         partsDumps.insert(partsDumps.end(), std::begin(kPartsRow), std::end(kPartsRow));
         partsDumps.push_back(kPartsRace);
         sParts = Play("parts", PartsScript(), kPartsFrames, partsDumps, "parts-save");
         for (int i = 0; i < 3; ++i) sPartsRow[i].ReadFrame(sRoot / "parts" / "dump", kPartsRow[i]);
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
         sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
+        sPartsStockEarly.ReadFrame(sRoot / "parts" / "dump", kPartsStock);
         sBody = Play("body", BodyScript(), kPartsFrames, {kBodyFrame, kBodyUndone, kPartsRace}, "body-save");
         sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
         sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
@@ -306,6 +317,20 @@ protected:
         return changed;
     }
 
+    // The share of the car's lit pixels on the stage that are dark: its
+    // glass and tyres, and the stripes along its flanks.
+    static double DarkShareOfCar(const Picture& garage)
+    {
+        long dark = 0, lit = 0;
+        for (size_t i = size_t(kStageTop) * garage.width * 3; i + 2 < size_t(kStageBottom) * garage.width * 3; i += 3) {
+            const u8* p = &garage.rgb[i];
+            if (p[0] + p[1] + p[2] <= 12) continue;
+            ++lit;
+            dark += std::max({p[0], p[1], p[2]}) < 50;
+        }
+        return lit > 0 ? double(dark) / double(lit) : 0.0;
+    }
+
     // The lime green pixels of the band above the player's car in the race.
     static long CarGreenAboveRoof(const Picture& race)
     {
@@ -320,8 +345,8 @@ protected:
 
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody, sBodyAgain;
-    static inline Picture sGarage[3], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
+    static inline Picture sGarage[4], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sPartsStockEarly, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -373,6 +398,23 @@ TEST_F(GaragePlay, TheGarageCarStandsOnItsWheels)
         const double share = PaintedShareOfTop(*picture);
         EXPECT_GT(share, 0.3) << what << ": the top of the car is " << share * 100.0 << "% paint";
     }
+}
+
+// The Vinyl row names the stripes and the car wears them, against the
+// fourth run's stock car at the same moment; the next start's garage shows
+// them again, the undo of a paint leaving them on.
+TEST_F(GaragePlay, TheVinylTriedInTheGarageIsOnTheCarAndComesBackAtTheNextStart)
+{
+    ASSERT_EQ(sGarage[3].width, 640u);
+    ASSERT_EQ(sPartsRow[0].width, 640u);
+    EXPECT_NE(sGarage[3].Crop(kPartX, kVinylY, kPartW, kPartH), sPartsRow[0].Crop(kPartX, kVinylY, kPartW, kPartH))
+        << "the Vinyl row names no vinyl";
+    const double striped = DarkShareOfCar(sGarage[3]), stock = DarkShareOfCar(sPartsRow[0]);
+    EXPECT_GT(striped, stock + kStripesShare) << "striped " << striped << ", stock " << stock;
+    ASSERT_EQ(sAgainGarage[1].width, 640u);
+    ASSERT_EQ(sPartsStockEarly.width, 640u);
+    const double again = DarkShareOfCar(sAgainGarage[1]), stockAgain = DarkShareOfCar(sPartsStockEarly);
+    EXPECT_GT(again, stockAgain + kStripesShare) << "at the next start " << again << ", stock " << stockAgain;
 }
 
 TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)

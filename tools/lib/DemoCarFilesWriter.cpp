@@ -311,6 +311,44 @@ bool LayOutSkin(const std::string& srcDir, const json& files, const json& entry,
     return true;
 }
 
+// The precomposited vinyls' skins ("vinyls" in FILES.json: the car whose
+// shapes lay out the skin, and each vinyl's marks), by name.
+bool VinylSkins(const std::string& srcDir, const json& files, std::vector<TextureSource>& out)
+{
+    const json vinyls = files.value("vinyls", json::object());
+    if (vinyls.empty()) return true;
+    json car;
+    if (!ReadJson(fs::path(srcDir) / "cars" / (vinyls.value("car", "") + ".json"), car)) return false;
+    std::vector<DemoCarShapes::SkinArea> areas;
+    if (!SkinAreas(files, car, areas)) return false;
+    const int size = files.value("skin", json::object()).value("size", 8);
+    const std::map<std::string, int> faces = {{"top", 0}, {"right", 1}, {"left", 2}, {"front", 3}, {"back", 4}};
+    const json skins = vinyls.value("skins", json::object());
+    for (const auto& [name, vinyl] : skins.items()) {
+        std::vector<DemoCarShapes::VinylMark> marks;
+        for (const json& m : vinyl.value("marks", json::array())) {
+            DemoCarShapes::VinylMark mark;
+            mark.slot = m.value("slot", "");
+            const auto face = faces.find(m.value("face", "top"));
+            mark.disc = m.contains("disc");
+            const json at = mark.disc ? m["disc"] : m.value("band", json::array());
+            if (face == faces.end() || !at.is_array() || at.size() != (mark.disc ? 3u : 4u))
+                return Refuse("a mark of the vinyl " + name + " has no face, band or disc");
+            mark.face = face->second;
+            for (size_t i = 0; i < at.size(); ++i) mark.at[i] = at[i].get<float>();
+            mark.colour = NamedColour(name, m.contains("colour") ? m["colour"] : vinyl.value("colour", json()));
+            marks.push_back(mark);
+        }
+        TextureSource t;
+        t.Name = name;
+        t.Width = t.Height = u16(size);
+        t.Format = GX_TF_RGBA8;
+        Encode(t, DemoCarShapes::VinylImage(areas, size, marks));
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
 bool WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes)
 {
     std::error_code ec;
@@ -486,10 +524,15 @@ bool Build(const std::string& srcDir, const std::string& discDir)
                    MemoryImage({{"CARS\\WHEELS\\GEOMETRY.BIN", wheelPack}})))
         return false;
 
-    // The precomposited skins, gloss masks and logos.
-    for (const auto& [pack, names] : files.at("precomposite").items())
-        if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, FlatTextures(names, shared))))
+    // The precomposited skins, gloss masks and logos; the vinyls go with the skins.
+    std::vector<TextureSource> vinyls;
+    if (!VinylSkins(srcDir, files, vinyls)) return false;
+    for (const auto& [pack, names] : files.at("precomposite").items()) {
+        std::vector<TextureSource> textures = FlatTextures(names, shared);
+        if (pack == "PRECOMPVINYLS") textures.insert(textures.end(), vinyls.begin(), vinyls.end());
+        if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, textures, Packed(textures))))
             return false;
+    }
 
     // The plates: resource files of a solid list and a texture pack.
     const json& plates = files.at("plates");

@@ -317,4 +317,26 @@ std::vector<GXColor> PickingImage(const std::vector<SkinArea>& areas, int size, 
     return image;
 }
 
+std::vector<GXColor> VinylImage(const std::vector<SkinArea>& areas, int size, const std::vector<VinylMark>& marks)
+{
+    std::vector<GXColor> image(size_t(size) * size, GXColor{0xFF, 0xFF, 0xFF, 0xFF});
+    for (const VinylMark& mark : marks)
+        for (const SkinArea& area : areas) {
+            if (area.slot != mark.slot) continue;
+            const std::vector<SkinRect> faces = FaceRects(area.shape);
+            if (mark.face < 0 || size_t(mark.face) >= faces.size()) continue;
+            const Texels t = Covered(faces[size_t(mark.face)], size);
+            const float w = float(t.x1 - t.x0), h = float(t.y1 - t.y0), r = mark.at[2] * std::min(w, h);
+            for (int y = t.y0; y < t.y1; ++y)
+                for (int x = t.x0; x < t.x1; ++x) {
+                    const float u = (float(x - t.x0) + 0.5f) / w, v = (float(y - t.y0) + 0.5f) / h;
+                    const float du = (u - mark.at[0]) * w, dv = (v - mark.at[1]) * h;
+                    const bool in = mark.disc ? du * du + dv * dv <= r * r
+                                              : u >= mark.at[0] && u < mark.at[2] && v >= mark.at[1] && v < mark.at[3];
+                    if (in) image[size_t(y) * size + x] = mark.colour;
+                }
+        }
+    return image;
+}
+
 }  // namespace DemoCarShapes

@@ -53,4 +53,21 @@ std::vector<GXColor> SkinImage(const std::vector<SkinArea>& areas, int size, GXC
 // The picking mask: green 16 × code inside each area, `fallback`'s elsewhere.
 std::vector<GXColor> PickingImage(const std::vector<SkinArea>& areas, int size, int fallback);
 
+// One mark of a vinyl: a band or a disc of `colour` on face `face` of a
+// slot's part (0 top, 1 right side, 2 left side, 3 front, 4 back), placed in
+// that face's own coordinates (0 to 1 along the car or round, across or up).
+// A band is u0, v0, u1, v1; a disc is its centre u, v and its radius as a
+// share of the face's shorter edge.
+struct VinylMark {
+    std::string slot;
+    int face = 0;
+    bool disc = false;
+    std::array<float, 4> at = {};
+    GXColor colour = {0xFF, 0xFF, 0xFF, 0xFF};
+};
+
+// A vinyl's skin: white (it multiplies the paint under it unchanged) but
+// for its marks, laid over the same layout as the body skin.
+std::vector<GXColor> VinylImage(const std::vector<SkinArea>& areas, int size, const std::vector<VinylMark>& marks);
+
 }  // namespace DemoCarShapes

@@ -219,6 +219,30 @@ FytValue* CustomizationCmdTranslator::CyclePart(int direction, int profile)
     return result;
 }
 
+FytValue* CustomizationCmdTranslator::CycleVinyl(int direction)
+{
+    constexpr CAR_SLOT_ID slot = CARSLOTID_VINYL_GENERIC;
+    const CarType type = Manager().GetTuningCarType();
+    ShoppingCart* cart = Manager().GetShoppingCart();
+    ShoppingCartItem* item = cart != nullptr ? cart->IsPartTypeInCart(slot) : nullptr;
+    DBCarPart* vinyl = item != nullptr ? item->GetBuyingPart()->GetPart() : Manager().PreviewRecord.GetInstalledPart(type, slot);
+    if ((direction == 1 || direction == -1) && type != CARTYPE_NONE) {
+        vinyl = direction == 1 ? CarPartDB.GetNextCarPart("CycleVinyl", vinyl, type, slot, 0, -1)
+                               : CarPartDB.GetPrevCarPart("CycleVinyl", vinyl, type, slot, 0, -1);
+        // The vinyl is tried on and carted as a part of its own slot; the
+        // part the Part row is on stays current.
+        ISelectablePart* keep = Manager().mCurrentPartHelper.CopyCurrentPartForCart();
+        if (StandardSelectablePart* part = NewStandardPart(vinyl, slot)) part->Preview(false);
+        Manager().AddCurrentPartToCart();
+        if (keep != nullptr)
+            keep->SetToCurrentPart();
+        else
+            Manager().mCurrentPartHelper.Reset();
+    }
+    const char* texture = vinyl != nullptr ? vinyl->GetAppliedAttributeString(CARPART_KEY("TEXTURE"), nullptr) : nullptr;
+    return FytValueFactory::CreateString(texture != nullptr ? texture : "NONE");
+}
+
 bool CustomizationCmdTranslator::IsCurrentPartMorphable() { return CurrentPartIsMorphable(); }
 
 void CustomizationCmdTranslator::SetSculptAmount(int zone, float amount)

@@ -22,7 +22,7 @@ class CommandExecutor;
     X(SetFastSculpting) X(SetSculptAmount) X(GetSculptAmount) X(PickCarPart) X(Undo) X(Redo) X(HasUndo)         \
     X(HasRedo) X(GetTotalPrice) X(GetCartList) X(ToggleActiveCartItem) X(IsCartItemActive) X(AddToCart)         \
     X(BuyCart) X(ClearCart) X(GetNbCarTexture) X(GetNbAutoPaintColor) X(GetNbCTKLogo) X(GetNbCTKTexture)        \
-    X(GetPaintInfoData) X(GetBrushes) X(GetStickers) X(GetColors)
+    X(GetPaintInfoData) X(GetBrushes) X(GetStickers) X(GetColors) X(CycleVinyl)
 
 class CustomizationCmdTranslator : public FytBaseCmdTranslator {
 public:
@@ -62,6 +62,10 @@ public:
     static void SwitchTool(int tool);
     // {"samepart", "morphable"}.
     static FytValue* CyclePart(int direction, int profile);
+    // Steps the car's precomposited vinyl (none between the last and the
+    // first) into the cart, the current part unchanged; 0 only names it.
+    // Gives the vinyl's texture name, "NONE" without one.
+    static FytValue* CycleVinyl(int direction);
     static bool IsCurrentPartMorphable();
     static void SetSculptAmount(int zone, float amount);
     static float GetSculptAmount(int zone);

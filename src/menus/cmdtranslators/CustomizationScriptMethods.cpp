@@ -66,6 +66,11 @@ FytValue* T::sMethod_CyclePart(FytValue*, int)
     const int profile = ArgInt(1);
     return Failed() ? Undefined() : CyclePart(direction, profile);
 }
+FytValue* T::sMethod_CycleVinyl(FytValue*, int)
+{
+    const int direction = ArgInt(0);
+    return Failed() ? Undefined() : CycleVinyl(direction);
+}
 FytValue* T::sMethod_IsCurrentPartMorphable(FytValue*, int) { return Bool(IsCurrentPartMorphable()); }
 FytValue* T::sMethod_PreviewPaint(FytValue*, int)
 {

@@ -40,13 +40,6 @@ struct Reports {
     OSHostReportHook saved;
 };
 
-std::string TextOf(FytValue* v)
-{
-    if (v == nullptr || !v->isString()) return "<not a string>";
-    QxStringC text;
-    v->toString(text);
-    return text.c_str();
-}
 bool Defined(FytValue* object, const char* member)
 {
     FytValue* v = Member(object, member);

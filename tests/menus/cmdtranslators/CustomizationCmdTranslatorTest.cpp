@@ -64,6 +64,8 @@ protected:
         }
         AddPart(pack, "X_MORPH_HOOD", CARSLOTID_HOOD, {Attribute::Int("MORPHTARGET_NUM", 2)});
         AddPart(pack, "X_PALETTE", CARSLOTID_ATTACHMENT2, {Attribute::Text("PALETTENAME", "mine")});
+        AddPart(pack, "X_VINYL_STRIPES", CARSLOTID_VINYL_GENERIC, {Attribute::Text("TEXTURE", "STRIPES")});
+        AddPart(pack, "X_VINYL_ROUNDEL", CARSLOTID_VINYL_GENERIC, {Attribute::Text("TEXTURE", "ROUNDEL")});
     }
     static DBCarPart* Find(CAR_SLOT_ID slot, const char* name)
     {
@@ -161,6 +163,31 @@ TEST_F(CustomizationTranslatorTest, CyclingOffersOnlyUnlockedPartsAndEveryPartWi
     EXPECT_EQ(CurrentName(), "X_SCOOP_L2") << "level 3 is still locked and the list ends with it";
 
     EXPECT_NE(FailureOf([] { T::CyclePart(0, -1); }), "");
+}
+
+// The vinyl row steps through the slot's vinyls and none, each tried on and
+// carted while the Part row's part stays current; buying fits the last.
+TEST_F(CustomizationTranslatorTest, CyclingVinylsCartsEachAndKeepsTheCurrentPart)
+{
+    MakeCurrent(CARSLOTID_ROOF_SCOOP, "X_SCOOP_L0");
+    EXPECT_EQ(TextOf(T::CycleVinyl(0)), "NONE");
+    EXPECT_EQ(Cart().IsPartTypeInCart(CARSLOTID_VINYL_GENERIC), nullptr) << "naming it carts nothing";
+    const std::pair<int, const char*> steps[] = {{1, "STRIPES"}, {1, "ROUNDEL"}, {1, "NONE"}, {-1, "ROUNDEL"},
+                                                 {-1, "STRIPES"}, {-1, "NONE"}, {-1, "ROUNDEL"}};
+    for (const auto& [direction, texture] : steps) {
+        EXPECT_EQ(TextOf(T::CycleVinyl(direction)), texture);
+        ShoppingCartItem* item = Cart().IsPartTypeInCart(CARSLOTID_VINYL_GENERIC);
+        ASSERT_NE(item, nullptr) << texture;
+        const std::string want = std::string(texture) == "NONE" ? "(none)" : std::string("X_VINYL_") + texture;
+        const DBCarPart* carted = item->GetBuyingPart()->GetPart();
+        EXPECT_EQ(carted != nullptr ? carted->GetName() : "(none)", want);
+        EXPECT_EQ(Installed(manager.PreviewRecord, CARSLOTID_VINYL_GENERIC), want) << "tried on";
+        EXPECT_EQ(CurrentName(), "X_SCOOP_L0");
+    }
+    EXPECT_EQ(Installed(*mRecord, CARSLOTID_VINYL_GENERIC), "(none)") << "not bought yet";
+    T::BuyCart();
+    EXPECT_EQ(Installed(*mRecord, CARSLOTID_VINYL_GENERIC), "X_VINYL_ROUNDEL");
+    EXPECT_EQ(TextOf(T::CycleVinyl(0)), "ROUNDEL");
 }
 
 TEST_F(CustomizationTranslatorTest, PickingAPanelGivesItsMaskBitsAndMayMakeItsSlotCurrent)
