@@ -128,7 +128,8 @@ void GiveInterrupts()
 // A forked child (a death test's) keeps only the thread that forked: had
 // another thread held the kernel or the interrupts at that moment, the child
 // would wait for them for ever. So the forking thread holds both across the
-// fork, and the child starts with them free and no one waiting.
+// fork, and the child starts with them free and no one waiting: the sleepers
+// with a deadline and the alarm thread were the parent's other threads.
 bool sForkTookInterrupts = false;
 
 void BeforeFork()
@@ -150,6 +151,8 @@ void AfterForkInChild()
     std::unique_lock<std::mutex> lock(Kernel(), std::adopt_lock);
     sIntrQueue = {nullptr, nullptr};  // its waiters were the parent's other threads
     if (sForkTookInterrupts) sIntrHeld = false;
+    sTimedHead = nullptr;
+    ForgetAlarmThreadInChild();
 }
 
 const int sForkHandlers = pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);

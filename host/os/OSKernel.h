@@ -163,5 +163,7 @@ void AwaitBlocked(std::unique_lock<std::mutex>& lock, Pred pred)
 void SleepOnQueue(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue);
 
 void StartAlarmThread();
+// In a forked child (kernel lock held): the alarm thread is the parent's.
+void ForgetAlarmThreadInChild();
 
 }  // namespace oshost
