@@ -109,10 +109,8 @@ void TakeInterrupts(std::unique_lock<std::mutex>& lock)
 {
     if (sIntrHeld) {
         OSHostWaiter waiter(CurrentThreadLocked());
-        while (sIntrHeld) {
-            waiter.heldBy = sIntrThread;
-            Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
-        }
+        waiter.holder = &sIntrThread;
+        while (sIntrHeld) Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
     }
     sIntrHeld = true;
     sIntrOwner = pthread_self();
@@ -122,6 +120,7 @@ void TakeInterrupts(std::unique_lock<std::mutex>& lock)
 void GiveInterrupts()
 {
     sIntrHeld = false;
+    sIntrThread = nullptr;
     WakeFirst(&sIntrQueue);
 }
 
@@ -268,8 +267,10 @@ bool OnItsWay(const OSThread* thread, const OSThread* waker)
         if (thread->state == OS_THREAD_STATE_MORIBUND) return false;
         const OSHostWaiter* w = thread->waiter;
         if (w == nullptr || w->woken) return true;
-        if (w->heldBy == nullptr) return false;
-        thread = w->heldBy;
+        if (w->holder == nullptr) return false;
+        thread = *w->holder;
+        // Set free: the thread woken for it takes it, and hands it on.
+        if (thread == nullptr) return true;
     }
     return false;
 }
