@@ -228,8 +228,10 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     std::vector<long> honking;
     for (long at = gRun.hornFrom + long(kWindow / 2); at + long(kWindow / 2) <= gRun.hornTo; at += kMomentStep)
         honking.push_back(at);
+    // A honk shorter than the window: the window about its middle.
+    if (honking.empty()) honking.push_back((gRun.hornFrom + gRun.hornTo) / 2);
     const long honkAt = leastWhoosh(honking);
-    ASSERT_GE(honkAt, 0);
+    ASSERT_GE(honkAt, 0) << "the honk from " << gRun.hornFrom << " to " << gRun.hornTo;
     const double before = band(12000.0, gRun.hornFrom - long(kWindow)), honk = band(12000.0, honkAt);
     EXPECT_GT(honk, before + 6.0) << "12 kHz: " << before << " dBFS before the honk, " << honk << " dBFS in it";
 }
