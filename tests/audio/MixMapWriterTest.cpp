@@ -70,7 +70,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
     }
 
-    // A rival's engine and skids fade with its distance from the camera (the
+    // A rival's engines (full and light) and skids fade with its distance from the camera (the
     // positioner's input 1, in cm): full within 5 m, about 8 dB down at 40 m
     // and 20 at 75, silent from 150 m, where the car leaves earshot. The
     // player's own car stays at full wherever its positioner puts it.
@@ -80,7 +80,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         const std::pair<DMixIO*, int> faded[] = {{&h.IO(MixObj(eMM_AIRACECAR, 0, 0)), 2},
                                                  {&h.IO(MixObj(eMM_AIRACECAR, 0, 0)), 4},
                                                  {&h.IO(MixObj(eMM_AIRACECAR, 5, 0)), 5},
-                                                 {&h.IO(MixObj(eMM_AIRACECAR, 5, 0)), 7}};
+                                                 {&h.IO(MixObj(eMM_AIRACECAR, 5, 0)), 7},
+                                                 {&h.IO(MixObj(eMM_AIRACECAR, 19, 0)), 1}};
         h.IO(MixObj(eMM_AIRACECAR, 5, 0)).SetDMixInput(0, 32767);  // the forward layer at full
         const struct {
             int metres;
@@ -130,6 +131,20 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         }
         EXPECT_EQ(skid.GetDMixOutput(1, DMixIO::DMX_AZIM), 49152) << state;
         EXPECT_EQ(skid.GetDMixOutput(8, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
+    }
+
+    // The light engine a rival or a police car gets past the full-detail
+    // count: its car positioner's azimuth, full volume and unit pitch.
+    for (int state : {eMM_AIRACECAR, eMM_COPCAR}) {
+        DMixIO& light = h.IO(MixObj(state, 19, 0));
+        DMixIO& positioner = h.IO(MixCtl(state, 7, 0));
+        ASSERT_NE(light.GetDMixOutputPtr(), nullptr) << state;
+        positioner.SetDMixInput(15, 1);
+        positioner.SetDMixInput(3, 8192);  // an eighth of a turn
+        h.Frame();
+        EXPECT_EQ(light.GetDMixOutput(0, DMixIO::DMX_AZIM), 8192) << state;
+        EXPECT_NEAR(light.GetDMixOutput(1, DMixIO::DMX_VOL), 32767, 150) << state;
+        EXPECT_EQ(light.GetDMixOutput(5, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
     }
 
     // The cop car's siren: full volume while the object says it is on (its
@@ -217,7 +232,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     // The volume options: the effects attenuation (input 3) turns down the
     // volume channels of every effect (menus, engines, impacts, whooshes,
     // pick-ups: the one-shots on output 3, the placed ones on 1; the police
-    // radio; the rivals' turbos; the takeover layer's five volumes),
+    // radio; the rivals' turbos; the takeover layer's five volumes; the
+    // rivals' and police cars' light engines),
     // the music attenuation (input 1) the music's, each leaving the other.
     DMixIO& music = h.IO(MixObj(eMM_MUSIC, 0, 0));
     DMixIO& driveby = h.IO(MixObj(eMM_DRIVEBY, 0, 0));
@@ -230,6 +246,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& precollision = h.IO(MixObj(eMM_PLAYERCAR, 15, 0));
     DMixIO& aiTurbo = h.IO(MixObj(eMM_AIRACECAR, 2, 0));
     DMixIO& takeover = h.IO(MixObj(eMM_PLAYERCAR, 21, 0));
+    DMixIO& aiLight = h.IO(MixObj(eMM_AIRACECAR, 19, 0));
+    DMixIO& copLight = h.IO(MixObj(eMM_COPCAR, 19, 0));
     ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
     ASSERT_NE(pickup.GetDMixOutputPtr(), nullptr);
     const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
@@ -248,7 +266,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
                                          {&pickup, 1}, {&pickup, 3}, {&speaker, 1},
                                          {&aiTurbo, 1}, {&aiTurbo, 2}, {&aiTurbo, 3},
                                          {&takeover, 0}, {&takeover, 1}, {&takeover, 2}, {&takeover, 3},
-                                         {&takeover, 4}})
+                                         {&takeover, 4}, {&aiLight, 1}, {&copLight, 1}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
         // The whooshes (the drive-bys' and the one a barrier ahead warns of)
         // 3 dB down, so that a tunnel's over the engines stays clear of full scale.
