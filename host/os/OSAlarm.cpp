@@ -113,6 +113,14 @@ void Schedule(OSAlarm* alarm, OSTime fire, OSTime period, OSTime start, OSAlarmH
 
 void oshost::WakeAlarmThread() { oshost::WakeAll(&sAlarmThreadQueue); }
 
+void oshost::ForgetAlarmThreadInChild()
+{
+    // The parent's alarm thread is not in the child: the child's first alarm
+    // starts one of its own, or a timed sleep there would never end.
+    sThreadStarted = false;
+    sAlarmThreadQueue = {nullptr, nullptr};
+}
+
 void oshost::StartAlarmThread()
 {
     std::lock_guard<std::mutex> lock(KernelMutex());

@@ -109,10 +109,8 @@ void TakeInterrupts(std::unique_lock<std::mutex>& lock)
 {
     if (sIntrHeld) {
         OSHostWaiter waiter(CurrentThreadLocked());
-        while (sIntrHeld) {
-            waiter.heldBy = sIntrThread;
-            Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
-        }
+        waiter.holder = &sIntrThread;
+        while (sIntrHeld) Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
     }
     sIntrHeld = true;
     sIntrOwner = pthread_self();
@@ -122,13 +120,15 @@ void TakeInterrupts(std::unique_lock<std::mutex>& lock)
 void GiveInterrupts()
 {
     sIntrHeld = false;
+    sIntrThread = nullptr;
     WakeFirst(&sIntrQueue);
 }
 
 // A forked child (a death test's) keeps only the thread that forked: had
 // another thread held the kernel or the interrupts at that moment, the child
 // would wait for them for ever. So the forking thread holds both across the
-// fork, and the child starts with them free and no one waiting.
+// fork, and the child starts with them free and no one waiting: the sleepers
+// with a deadline and the alarm thread were the parent's other threads.
 bool sForkTookInterrupts = false;
 
 void BeforeFork()
@@ -150,6 +150,8 @@ void AfterForkInChild()
     std::unique_lock<std::mutex> lock(Kernel(), std::adopt_lock);
     sIntrQueue = {nullptr, nullptr};  // its waiters were the parent's other threads
     if (sForkTookInterrupts) sIntrHeld = false;
+    sTimedHead = nullptr;
+    ForgetAlarmThreadInChild();
 }
 
 const int sForkHandlers = pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
@@ -265,8 +267,10 @@ bool OnItsWay(const OSThread* thread, const OSThread* waker)
         if (thread->state == OS_THREAD_STATE_MORIBUND) return false;
         const OSHostWaiter* w = thread->waiter;
         if (w == nullptr || w->woken) return true;
-        if (w->heldBy == nullptr) return false;
-        thread = w->heldBy;
+        if (w->holder == nullptr) return false;
+        thread = *w->holder;
+        // Set free: the thread woken for it takes it, and hands it on.
+        if (thread == nullptr) return true;
     }
     return false;
 }

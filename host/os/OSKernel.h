@@ -31,9 +31,11 @@ struct OSHostWaiter {
     bool timed = false;
     bool woken = false;
     bool wokenByQueue = false;  // an event of its queue woke it (not a resume, a cancel or the clock)
-    // The thread that holds what it waits for (a mutex, the interrupt lock),
-    // null for a wait that only an event ends.
-    OSThread* heldBy = nullptr;
+    // Where the thread that holds what it waits for is kept (a mutex's owner,
+    // the interrupt lock's), null for a wait that only an event ends. Looked
+    // at when asked, not when it slept: a lock set free may go to a thread
+    // that waited for it first while this one sleeps on.
+    OSThread* const* holder = nullptr;
 };
 
 namespace oshost {
@@ -163,5 +165,7 @@ void AwaitBlocked(std::unique_lock<std::mutex>& lock, Pred pred)
 void SleepOnQueue(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue);
 
 void StartAlarmThread();
+// In a forked child (kernel lock held): the alarm thread is the parent's.
+void ForgetAlarmThreadInChild();
 
 }  // namespace oshost

@@ -6,17 +6,17 @@ using oshost::CurrentThreadLocked;
 using oshost::KernelMutex;
 
 namespace {
-// Waits until the mutex is free. Each sleep names its holder, so that a
-// thread handed the processor and blocked here on another running thread
-// still counts as on its way.
+// Waits until the mutex is free. The sleep names where its holder is kept,
+// so that a thread handed the processor and blocked here on another running
+// thread still counts as on its way.
 void WaitForMutex(std::unique_lock<std::mutex>& lock, OSMutex* mutex)
 {
     if (mutex->thread == nullptr) return;
     const bool had = oshost::ReleaseInterruptsForWait();
     OSHostWaiter waiter(CurrentThreadLocked());
+    waiter.holder = &mutex->thread;
     while (mutex->thread != nullptr) {
         oshost::CheckCancelLocked(lock);
-        waiter.heldBy = mutex->thread;
         oshost::Sleep(lock, waiter, &mutex->queue, oshost::kNoDeadline);
     }
     oshost::RetakeInterruptsAfterWait(lock, had);

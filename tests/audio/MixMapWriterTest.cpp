@@ -217,7 +217,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     // The volume options: the effects attenuation (input 3) turns down the
     // volume channels of every effect (menus, engines, impacts, whooshes,
     // pick-ups: the one-shots on output 3, the placed ones on 1; the police
-    // radio; the rivals' turbos),
+    // radio; the rivals' turbos; the takeover layer's five volumes),
     // the music attenuation (input 1) the music's, each leaving the other.
     DMixIO& music = h.IO(MixObj(eMM_MUSIC, 0, 0));
     DMixIO& driveby = h.IO(MixObj(eMM_DRIVEBY, 0, 0));
@@ -229,6 +229,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     DMixIO& speaker = h.IO(MixObj(eMM_COPCAR, 20, 0));
     DMixIO& precollision = h.IO(MixObj(eMM_PLAYERCAR, 15, 0));
     DMixIO& aiTurbo = h.IO(MixObj(eMM_AIRACECAR, 2, 0));
+    DMixIO& takeover = h.IO(MixObj(eMM_PLAYERCAR, 21, 0));
     ASSERT_NE(music.GetDMixOutputPtr(), nullptr);
     ASSERT_NE(pickup.GetDMixOutputPtr(), nullptr);
     const int half = ZYLMixShape::GetQ15FromHundredthsdB(-602);
@@ -245,7 +246,9 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
                                          {&hud, 1}, {&siren, 1}, {&wind, 2}, {&road, 10},
                                          {&skid, 5}, {&skid, 7}, {&aiSkid, 5}, {&aiSkid, 7},
                                          {&pickup, 1}, {&pickup, 3}, {&speaker, 1},
-                                         {&aiTurbo, 1}, {&aiTurbo, 2}, {&aiTurbo, 3}})
+                                         {&aiTurbo, 1}, {&aiTurbo, 2}, {&aiTurbo, 3},
+                                         {&takeover, 0}, {&takeover, 1}, {&takeover, 2}, {&takeover, 3},
+                                         {&takeover, 4}})
             EXPECT_NEAR(io->GetDMixOutput(output, DMixIO::DMX_VOL), v.effects, v.effects / 50 + 1) << output;
         // The whooshes (the drive-bys' and the one a barrier ahead warns of)
         // 3 dB down, so that a tunnel's over the engines stays clear of full scale.

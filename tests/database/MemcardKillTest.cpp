@@ -80,9 +80,8 @@ TEST_F(MemcardKillTest, AKilledSaveLeavesTheOldProfileOrTheNewOne)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // A child forked while a thread of this process held the host's
-            // scheduler can wait for ever on it: one stuck that long dies as a
-            // killed game does.
+            // A child that hangs (it would never reach its storage call) is
+            // ended, and fails below.
             alarm(20);
             savelib_test::sStorageCallsLeft = k;
             NANDHostSetCallHook(savelib_test::KillAtStorageCall);
@@ -90,6 +89,8 @@ TEST_F(MemcardKillTest, AKilledSaveLeavesTheOldProfileOrTheNewOne)
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child did not die at storage call " << k << " (status " << status << ")";
         ASSERT_EQ(Load(), "OnLoadDone 0") << "killed at storage call " << k;
         ASSERT_TRUE(alpha.value == 111 || alpha.value == 222) << k << ": " << alpha.value;
         EXPECT_EQ(beta.value, alpha.value) << k << ": one profile, never a mixture";

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "attrib/VaultTestSupport.h"
+#include "core/hash/bStringHash.h"
 #include "cars/CarLoader.h"
 #include "cars/CarRenderInfo.h"
 #include "cars/RideInfo.h"
@@ -201,19 +204,22 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
         eUnloadStreamingTexture(names, 2);
     }
 
-    // The garage's composite holds the whole body paint as the car stable
-    // keeps it (512 x 512 texels of DXT1 blocks).
-    unsigned int garageSkin = bStringHash("DUMMY_SKIN_FE");
-    bool skinLoaded = false;
-    eLoadStreamingTexture(&garageSkin, 1, [](void* flag) { *static_cast<bool*>(flag) = true; }, &skinLoaded,
-                          static_cast<eMemCategoryIndex>(14), 0);
-    Pump([&] { return skinLoaded; });
-    TextureInfo* composite = GetTextureInfo(garageSkin, 0, 0);
-    ASSERT_NE(composite, nullptr);
-    EXPECT_EQ(composite->Width, 512);
-    EXPECT_EQ(composite->Height, 512);
-    EXPECT_EQ(composite->ImageCompressionType, TEXCOMP_DXTC1);
-    {
+    // The garage's composite and the race's eight each hold the whole body
+    // paint as the car stable keeps it (512 x 512 texels of DXT1 blocks), so
+    // a car painted in the garage races in that paint.
+    for (const char* name : {"DUMMY_SKIN_FE", "DUMMY_SKIN1", "DUMMY_SKIN2", "DUMMY_SKIN3", "DUMMY_SKIN4", "DUMMY_SKIN5",
+                             "DUMMY_SKIN6", "DUMMY_SKIN7", "DUMMY_SKIN8"}) {
+        SCOPED_TRACE(name);
+        unsigned int skinHash = bStringHash(name);
+        bool skinLoaded = false;
+        eLoadStreamingTexture(&skinHash, 1, [](void* flag) { *static_cast<bool*>(flag) = true; }, &skinLoaded,
+                              static_cast<eMemCategoryIndex>(14), 0);
+        Pump([&] { return skinLoaded; });
+        TextureInfo* composite = GetTextureInfo(skinHash, 0, 0);
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->Width, 512);
+        EXPECT_EQ(composite->Height, 512);
+        EXPECT_EQ(composite->ImageCompressionType, TEXCOMP_DXTC1);
         FECarPaintRecord paint;
         paint.ValidateBuffers();
         for (int i = 0; i < CAR_PAINT_IMAGE_DATA_SIZE; i += 8) paint.ImageData[i] = static_cast<unsigned char>(i / 8);
@@ -221,8 +227,8 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
         ASSERT_NE(composite->ImageData, nullptr);
         EXPECT_EQ(std::memcmp(composite->ImageData, paint.ImageData, CAR_PAINT_IMAGE_DATA_SIZE), 0)
             << "the body paint did not reach the composite whole";
+        eUnloadStreamingTexture(&skinHash, 1);
     }
-    eUnloadStreamingTexture(&garageSkin, 1);
 
     // Every precomposited vinyl the garage offers has its skin on the disc,
     // held with the shared textures or streamed with the precomposites.
@@ -280,6 +286,52 @@ TEST(DemoCarShapes, TheHornetsOwnSlotsHaveItsShapeAndTheRestTheSharedOnes)
         EXPECT_FLOAT_EQ(hSkirt->AABBMin[a], kSkirt->AABBMin[a]) << "the shared skirt, axis " << a;
         EXPECT_FLOAT_EQ(hSkirt->AABBMax[a], kSkirt->AABBMax[a]) << "the shared skirt, axis " << a;
     }
+}
+
+// A spoiler rests on its car's rear deck: one of upgrade level 1 or more is
+// drawn at the base's "SPOILER" marker, a level-0 one where its own shape
+// puts it. Each that shows above the deck has its underside on the deck and
+// lies over the car's rear; the garage's own (the Kestrel's level 1) shows.
+TEST(DemoCarShapes, EverySpoilerThatShowsRestsOnItsCarsRearDeck)
+{
+    struct Car {
+        const char* type;
+        const char* prefix;  // the part database's model names: type, then the car's own
+    };
+    int shown = 0;
+    for (const Car& car : {Car{"mkestrel8", "KESTREL"}, Car{"mhornet5", "HORNET"}, Car{"copmidsize", "COPMID"}}) {
+        SCOPED_TRACE(car.type);
+        std::vector<SolidSource> solids, shared;
+        ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, car.type, solids, shared));
+        const std::string type = car.type, prefix = car.prefix;
+        const SolidSource* body = BaseSolid(solids, type + "_" + prefix + "_BODY_KIT00_B");
+        const SolidSource* base = BaseSolid(solids, type + "_" + prefix + "_BASE_B");
+        ASSERT_TRUE(body && base);
+        const float deck = std::max(body->AABBMax[2], base->AABBMax[2]);
+        const ePositionMarker* marker = nullptr;
+        for (const ePositionMarker& m : base->Markers)
+            if (m.NameHash == bStringHash("SPOILER")) marker = &m;
+        ASSERT_NE(marker, nullptr);
+        std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/cars/" + type + ".json");
+        const nlohmann::json parts = nlohmann::json::parse(in, nullptr, false).value("parts", nlohmann::json::array());
+        for (const nlohmann::json& part : parts) {
+            if (part.value("slot", "") != "SPOILER" || !part.contains("models")) continue;
+            const std::vector<std::string> names = part["models"].value("names", std::vector<std::string>{});
+            ASSERT_EQ(names.size(), 2u);
+            const std::string name = type + "_" + names[0] + "_" + names[1] + "_B";
+            SCOPED_TRACE(name);
+            const SolidSource* spoiler = BaseSolid(solids, name);
+            ASSERT_NE(spoiler, nullptr);
+            const bool onMarker = part.value("level", 0) >= 1;
+            const float dx = onMarker ? marker->Matrix.v3.x : 0.0f, dz = onMarker ? marker->Matrix.v3.z : 0.0f;
+            if (spoiler->AABBMax[2] + dz <= deck) continue;  // inside the body: not seen
+            ++shown;
+            EXPECT_NEAR(spoiler->AABBMin[2] + dz, deck, 0.02f) << "its underside against the deck at " << deck;
+            EXPECT_LT(spoiler->AABBMax[0] + dx, 0.0f) << "over the rear half";
+            EXPECT_GT(spoiler->AABBMin[0] + dx, body->AABBMin[0] - 0.25f) << "not far past the tail";
+        }
+    }
+    EXPECT_EQ(shown, 2) << "the Kestrel's level-1 spoiler and the Hornet's";
 }
 
 }  // namespace

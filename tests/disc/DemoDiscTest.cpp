@@ -47,6 +47,7 @@
 #include "render/eModel.h"
 #include "render/eSolid.h"
 #include "render/BackEndGlobals.h"
+#include "render/CarMask.h"
 #include "sound/sfxctl/SFXCTL_Tunnel.h"
 #include "sound/world/SFXObj_Ambience.h"
 #include "world/ParameterMaps.h"
@@ -468,6 +469,16 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
         EXPECT_LT((texel >> 16) & 0xFF, 80u) << std::hex << texel;
     } else {
         ADD_FAILURE() << "SKID_ROAD";
+    }
+    // The garage's picking pass draws every wheel with its own texture: its
+    // green reads as the wheels' region (the rims), where the placeholder
+    // white would read as no car under the pointer.
+    if (const TextureInfo* wheel = GetTextureInfo(bStringHash("CAR_PICKING_WHEEL"), 0, 0)) {
+        const u32 texel = GXHostReadTexel(wheel->ImageData, u32(wheel->Width), GX_TF_RGBA8, 0, 0);
+        EXPECT_EQ(ARGBToCarMaskID(((texel >> 8) & 0xFF) << 24), CARMASKID_WHEEL) << std::hex << texel;
+        EXPECT_EQ(MaskIdToCarSlotId(CARMASKID_WHEEL), CARSLOTID_FRONT_WHEEL);
+    } else {
+        ADD_FAILURE() << "CAR_PICKING_WHEEL";
     }
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);

@@ -108,9 +108,9 @@ constexpr long kFirstAnswerFrame = 2040;
 constexpr int kKillAtFiles[] = {1, 4, 8, 11, 15, 18, 22, 25, 29, 32};
 constexpr int kKills = sizeof kKillAtFiles / sizeof kKillAtFiles[0];
 // The engines' band through the race, in dBFS over half seconds (measured:
-// never under -30 while racing), and on the results, the cars standing at
-// idle after the finish (measured: down to -45.4; the loading screens after
-// it are silent, digital zero).
+// never under -30 while racing), and from the player's finish through the
+// results, the cars standing at idle (measured: down to -45.4; the loading
+// screens after it are silent, digital zero).
 constexpr double kEngineFloorDb = -45.0;
 constexpr double kIdleEngineFloorDb = -55.0;
 // The menus' music on the career screen, in the music's band over half
@@ -422,24 +422,25 @@ TEST_F(DemoGame, TheEnginesAndTheRacesMusicAreHeardThroughTheRace)
     // The race's sound, until its track unloads for the front end again.
     const long unloading = FrameOf(sFirst.road, "game flow GAMEFLOW_STATE_UNLOADING_TRACK");
     ASSERT_GT(unloading, racing);
-    const long results = FrameOf(sFirst.road, "pushes package FePostRaceResults.fng");
-    ASSERT_GT(results, racing);
-    ASSERT_GT(unloading, results);
-    const std::vector<float> race = Sound(wav, frames, racing, results);
-    const std::vector<double> engine = Levels(EngineBand(race), 0, race.size(), kHalfSecond);
-    ASSERT_GT(engine.size(), 10u);
-    for (size_t i = 0; i < engine.size(); ++i)
-        EXPECT_GT(engine[i], kEngineFloorDb) << "the engines silent in half second " << i;
-    const std::vector<float> standing = Sound(wav, frames, results, unloading);
-    const std::vector<double> idle = Levels(EngineBand(standing), 0, standing.size(), kHalfSecond);
-    ASSERT_GT(idle.size(), 4u);
-    for (size_t i = 0; i < idle.size(); ++i)
-        EXPECT_GT(idle[i], kIdleEngineFloorDb) << "the engines silent on the results, half second " << i;
-
     long finish = 0;
     for (const Checkpoint& c : sPlan.checkpoints)
         if (c.run == 1 && c.name == "finish") finish = c.frame;
     ASSERT_GT(finish, racing + kIntroFrames + kHomeBeforeFinishFrames);
+    // The player is home just after this frame; the cars stand at idle from
+    // then on, through the wait for the last racer and the results.
+    const long home = finish - kHomeBeforeFinishFrames;
+    ASSERT_GT(unloading, home);
+    const std::vector<float> race = Sound(wav, frames, racing, home);
+    const std::vector<double> engine = Levels(EngineBand(race), 0, race.size(), kHalfSecond);
+    ASSERT_GT(engine.size(), 10u);
+    for (size_t i = 0; i < engine.size(); ++i)
+        EXPECT_GT(engine[i], kEngineFloorDb) << "the engines silent in half second " << i;
+    const std::vector<float> standing = Sound(wav, frames, home, unloading);
+    const std::vector<double> idle = Levels(EngineBand(standing), 0, standing.size(), kHalfSecond);
+    ASSERT_GT(idle.size(), 4u);
+    for (size_t i = 0; i < idle.size(); ++i)
+        EXPECT_GT(idle[i], kIdleEngineFloorDb) << "the engines silent after the finish, half second " << i;
+
     const std::vector<float> raced = Sound(wav, frames, racing + kIntroFrames, finish - kHomeBeforeFinishFrames);
     const std::vector<double> music = Levels(MusicBand(raced), 0, raced.size(), kHalfSecond);
     ASSERT_GT(music.size(), 10u);

@@ -10,7 +10,9 @@
 // before it) and the folder is left as it was found.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,7 +36,7 @@ namespace post_race_kill {
 constexpr const char* kProfiles = "GBP_ZYLP";
 // The career road's last frame (the career screen after the race), and the
 // next start's: the career screen opened by frame 702.
-constexpr long kRoadFrames = 17350;
+constexpr long kRoadFrames = 17507;
 constexpr long kBootFrames = 900;
 constexpr const char* kResults = "pushes package FePostRaceResults.fng";
 
@@ -129,19 +131,55 @@ protected:
                       sRoot / name / "boot_stderr.txt");
     }
 
+    // Stops the game and waits until it has; false once it has left (its
+    // wait status in `status`).
+    static bool Stop(pid_t pid, int& status)
+    {
+        kill(pid, SIGSTOP);
+        pid_t waited;
+        while ((waited = waitpid(pid, &status, WUNTRACED)) < 0 && errno == EINTR) {
+        }
+        return waited == pid && WIFSTOPPED(status);
+    }
+
+    // Up to the results the run is watched as it goes; from the save's
+    // question on it runs in short turns, stopped between them, and each
+    // point is looked for while it stands still: the point seen is the point
+    // it is killed at, and the run cannot end by itself meanwhile. A file in
+    // progress lives for a few frames only: should they all fall within one
+    // turn (a busy machine can keep the watcher from running for longer), the
+    // road is driven again.
     static void Kill(size_t k)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            sKilled[k] = Killed();
+            fs::remove_all(sRoot / ("kill" + std::to_string(k)));
+            Attempt(k);
+            if (sKilled[k].caught || !kPoints[k].inProgress) return;
+            std::printf("[ again     ] the file in progress came and went within one turn\n");
+        }
+    }
+
+    static void Attempt(size_t k)
     {
         const std::string name = "kill" + std::to_string(k);
         const fs::path dir = sRoot / name;
         const fs::path errors = dir / "stderr.txt";
         const pid_t pid = StartZyl(Arguments(name, "career-demo.txt", kRoadFrames), dir / "stdout.txt", errors);
         Killed& killed = sKilled[k];
+        bool stepping = false, left = false;
+        int status = 0;
         const auto start = std::chrono::steady_clock::now();
         // The whole road takes about a minute on an idle machine and four on
         // a busy one: the limit only stops a run that hangs.
         while (pid != 0 && !killed.caught && std::chrono::steady_clock::now() - start < std::chrono::seconds(900)) {
+            if (stepping && !Stop(pid, status)) {
+                left = true;
+                break;
+            }
             const std::string after = AfterResults(ReadText(errors));
             if (!after.empty() && killed.before.empty()) killed.before = ReadText(dir / "save" / kProfiles);
+            stepping = stepping || after.find(kPoints[0].line) != std::string::npos;
             if (!after.empty() && kPoints[k].inProgress) {
                 std::error_code ignored;
                 for (const auto& entry : fs::directory_iterator(dir / "save", ignored))
@@ -151,10 +189,12 @@ protected:
             } else if (!after.empty()) {
                 killed.caught = after.find(kPoints[k].line) != std::string::npos;
             }
-            if (!killed.caught) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (killed.caught) break;
+            if (stepping) kill(pid, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::microseconds(stepping ? 100 : 200));
         }
-        if (pid != 0) kill(pid, SIGKILL);
-        killed.run = FinishZyl(pid, dir / "stdout.txt", errors);
+        if (pid != 0 && !left) kill(pid, SIGKILL);
+        killed.run = left ? ZylRunOutputs(status, dir / "stdout.txt", errors) : FinishZyl(pid, dir / "stdout.txt", errors);
         killed.left = ReadSaveFolder(dir / "save");
     }
 

@@ -308,18 +308,17 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Eleven handlers (two of them the restarts, one the knockout's end, one
-    // the race's end as its results take over, one the timed circuit's
-    // clock), four states, the race, its three opponents, its start, two
-    // checkpoints, the finish, its whoosh trigger and its audio object: each
-    // counted once by the estimate,
-    // which also counts the five challenge-series races of the core vault,
+    // Ten handlers (two of them the restarts, one a racer out of the race,
+    // one the race's end as its results take over), four states, the race,
+    // its three opponents, its start, two checkpoints, the finish, its whoosh
+    // trigger and its audio object: each counted once by the estimate, which
+    // also counts the five challenge-series races of the core vault,
     // the quick race's five other events on the sprint's road (their
     // activities are made only for the race being run; the knockout and the
     // timed circuit, on the circuit's loop, come with its template in the
     // race bin's vault), the speed trap's two traps and the team race's
     // pick-up.
-    EXPECT_EQ(objects, 25u);
+    EXPECT_EQ(objects, 24u);
     EXPECT_EQ(Core()->GetObjectCount(), objects + 5 + 5 + 2 + 1);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 4u);

@@ -196,6 +196,47 @@ TEST(GameplayPackWriter, RefusesSourcesThatAreNotGameplayVaults)
     }
 }
 
+// The game looks a collection's parent up as it loads it, in file order: a
+// parent it has not met yet is taken for none and the race never starts. The
+// writer takes a parent earlier in its vault, or in the resident "gpcore"
+// wherever that stands, and refuses any other, naming both.
+TEST(GameplayPackWriter, AParentMustBeLoadedBeforeItsChild)
+{
+    auto source = [](const std::string& core, const std::string& bin) {
+        return R"({"vaults": [)" + std::string(bin.empty() ? "" : R"({"name": "bin01", "classes": ["gameplay"], "collections": [)" + bin + "]}, ") +
+               R"({"name": "gpcore", "classes": ["gameplay"], "collections": [)" + core + "]}]}";
+    };
+    const std::string race = R"({"class": "gameplay", "name": "race"})";
+    const std::string sprint = R"({"class": "gameplay", "name": "sprint", "parent": "race"})";
+    const std::string event = R"({"class": "gameplay", "name": "event01", "parent": "sprint"})";
+    const std::string keyed = R"({"class": "gameplay", "key": "0x06505d60"})";
+    const std::string byKey = R"({"class": "gameplay", "name": "fountain", "parentKey": "0x06505d60"})";
+    struct Case {
+        std::string core, bin;
+        const char* error;  // "" where the pack is written
+    } cases[] = {
+        {race + "," + sprint + "," + event, "", ""},
+        {race + "," + sprint, event, ""},  // a bin's parent in gpcore, written after the bin
+        {race + "," + keyed + "," + byKey, "", ""},
+        {race + "," + event + "," + sprint, "",
+         "gameplay/event01 in vault gpcore: its parent sprint comes after it (a parent must come first)"},
+        {race, event + "," + sprint, "gameplay/event01 in vault bin01: its parent sprint comes after it"},
+        {race + "," + byKey + "," + keyed, "", "gameplay/fountain in vault gpcore: its parent 0x06505d60 comes after it"},
+        {race + "," + event, sprint, "gameplay/event01 in vault gpcore: its parent sprint is not in vault gpcore"},
+        {race, event, "gameplay/event01 in vault bin01: its parent sprint is in neither vault bin01 nor gpcore"},
+        {race + R"(, {"class": "gameplay", "name": "loop", "parent": "loop"})", "", "gameplay/loop in vault gpcore is its own parent"},
+    };
+    for (const Case& c : cases) {
+        const std::string json = source(c.core + R"(, {"class": "gameplay", "name": "speedtraps"})", c.bin);
+        std::vector<uint8_t> pack;
+        std::string error;
+        EXPECT_EQ(GameplayPackWriter::BuildGameplayPackFromJson(json, pack, error), *c.error == 0) << json << ": " << error;
+        if (*c.error != 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << json << ": " << error;
+        }
+    }
+}
+
 TEST_F(GameplayVaultPack, BuildsTheTableAndFindsVaultsByName)
 {
     Load("GLOBAL\\GAMEPLAY.BIN");

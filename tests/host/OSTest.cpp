@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
 #include <cstdlib>
@@ -194,6 +195,31 @@ TEST(OSThreadTest, CancelEndsAThreadAtItsWait)
     void* val = reinterpret_cast<void*>(5);
     ASSERT_TRUE(OSJoinThread(&thread, &val));
     EXPECT_EQ(val, nullptr);
+}
+
+// A forked child (a killed game's stand-in) has no alarm thread of the
+// parent's: its own alarms fire all the same, on a thread of its own, and its
+// timed sleeps end.
+TEST(OSThreadTest, AlarmsFireInAForkedChild)
+{
+    gFired = 0;
+    OSAlarm alarm;
+    OSCreateAlarm(&alarm);
+    OSSetAlarm(&alarm, OSMillisecondsToTicks(1), CountAlarm);
+    while (gFired == 0) OSYieldThread();  // the parent's alarm thread runs
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // a child that hangs fails, by its signal
+        OSCreateAlarm(&alarm);
+        OSSetAlarm(&alarm, OSMillisecondsToTicks(1), CountAlarm);
+        while (gFired == 1) OSYieldThread();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child's alarm never fired (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
 }
 
 TEST(OSMessageQueueTest, FullQueueRefusesNonBlockingSend)

@@ -278,8 +278,10 @@ TEST_F(OSWakeTest, AHandedOffMessageIsTakenBeforeTheSenderGoesOn)
 // The audio frame's wake-up of the audio thread, handed off: the thread woken
 // may meet a lock that another running thread holds (a file worker looking at
 // its queue): a mutex or the interrupt lock. The waker then waits on until the
-// woken thread has the lock and sleeps on its queue again; a mutex the waker
-// holds itself hands back at once.
+// woken thread has the lock and sleeps on its queue again, also when the lock
+// goes first to a thread that waited for it before (the alarm thread firing)
+// and its first holder ends meanwhile; a mutex the waker holds itself hands
+// back at once.
 struct LockRounds {
     bool interrupts;  // the interrupt lock, else the mutex
     OSThreadQueue queue;
@@ -326,37 +328,44 @@ void* HoldTheLockAWhile(void* p)
 TEST_F(OSWakeTest, AHandedOffWakeWaitsForTheWokenThreadPastALockAnotherThreadHolds)
 {
     for (bool interrupts : {false, true}) {
-        SCOPED_TRACE(interrupts ? "interrupt lock" : "mutex");
-        LockRounds r;
-        r.interrupts = interrupts;
-        OSInitThreadQueue(&r.queue);
-        OSInitMutex(&r.mutex);
-        OSThread taker, holder;
-        Start(&taker, TakeTheLockAtEachWake, &r, 16);
-        ASSERT_TRUE(OSCreateThread(&holder, HoldTheLockAWhile, &r, nullptr, 8192, 16, 0));
-        OSResumeThread(&holder);
-        while (!r.held.load()) OSYieldThread();
-        OSHostSetWakeupHandoff(true);
-        OSWakeupThread(&r.queue);
-        EXPECT_EQ(r.rounds.load(), 1) << "the wake-up came back while the woken thread waited for the holder";
-        EXPECT_EQ(__atomic_load_n(&taker.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
-        // Back on its queue either way, so the next wake-up is not lost.
-        while (r.rounds.load() < 1) OSYieldThread();
-        UntilAsleep(taker);
-        if (interrupts) {
-            OSHostSetWakeupHandoff(false);
+        for (bool queued : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (interrupts ? "interrupt lock" : "mutex")
+                                            << (queued ? ", another thread waiting for it first" : ""));
+            LockRounds r;
+            r.interrupts = interrupts;
+            OSInitThreadQueue(&r.queue);
+            OSInitMutex(&r.mutex);
+            OSThread taker, holder, next;
+            Start(&taker, TakeTheLockAtEachWake, &r, 16);
+            ASSERT_TRUE(OSCreateThread(&holder, HoldTheLockAWhile, &r, nullptr, 8192, 16, 0));
+            OSResumeThread(&holder);
+            while (!r.held.load()) OSYieldThread();
+            if (queued) Start(&next, HoldTheLockAWhile, &r, 16);  // it waits for the lock
+            OSHostSetWakeupHandoff(true);
             OSWakeupThread(&r.queue);
-        } else {
-            // The waker's own mutex: waiting on would wait for ever.
-            OSLockMutex(&r.mutex);
-            OSWakeupThread(&r.queue);
-            EXPECT_EQ(r.rounds.load(), 1);
-            OSHostSetWakeupHandoff(false);
-            OSUnlockMutex(&r.mutex);
+            EXPECT_EQ(r.rounds.load(), 1) << "the wake-up came back while the woken thread waited for the holder";
+            EXPECT_EQ(__atomic_load_n(&taker.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
+            // Back on its queue either way, so the next wake-up is not lost.
+            while (r.rounds.load() < 1) OSYieldThread();
+            UntilAsleep(taker);
+            if (interrupts) {
+                OSHostSetWakeupHandoff(false);
+                OSWakeupThread(&r.queue);
+            } else {
+                // The waker's own mutex: waiting on would wait for ever.
+                OSLockMutex(&r.mutex);
+                OSWakeupThread(&r.queue);
+                EXPECT_EQ(r.rounds.load(), 1);
+                OSHostSetWakeupHandoff(false);
+                OSUnlockMutex(&r.mutex);
+            }
+            ASSERT_TRUE(OSJoinThread(&taker, nullptr));
+            ASSERT_TRUE(OSJoinThread(&holder, nullptr));
+            if (queued) {
+                ASSERT_TRUE(OSJoinThread(&next, nullptr));
+            }
+            EXPECT_EQ(r.rounds.load(), 2);
         }
-        ASSERT_TRUE(OSJoinThread(&taker, nullptr));
-        ASSERT_TRUE(OSJoinThread(&holder, nullptr));
-        EXPECT_EQ(r.rounds.load(), 2);
     }
 }
 

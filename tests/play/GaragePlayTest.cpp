@@ -120,8 +120,9 @@ const std::string kCareerScript =
     "2540 remote0 buttons=DOWN\n2542 remote0\n2560 remote0 buttons=A\n2562 remote0\n"
     "2600 remote0 buttons=B\n2602 remote0\n";
 // Power-on to the garage as in the first run; DOWN to the Part row; the
-// pointer on a wheel of the turning car and A, RIGHT; the pointer on its
-// body and A, RIGHT; DOWN to Buy and A, B; then the quick race.
+// pointer on the tyre of a wheel of the turning car (below its hub, off the
+// brake behind it) and A, RIGHT; the pointer on its body and A, RIGHT; DOWN
+// to Buy and A, B; then the quick race.
 std::string PartsScript()
 {
     std::string script =
@@ -129,7 +130,7 @@ std::string PartsScript()
         "150 remote0 buttons=A\n152 remote0\n"
         "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
         "2080 remote0 buttons=A\n2082 remote0\n2200 remote0 buttons=DOWN\n2202 remote0\n";
-    const std::string wheel = " pointer=-0.44,0.13\n", body = " pointer=0,0.1\n";
+    const std::string wheel = " pointer=-0.53,0.19\n", body = " pointer=0,0.1\n";
     const std::tuple<int, const char*, std::string> presses[] = {
         {2430, "buttons=A", wheel}, {2460, "buttons=RIGHT", wheel}, {2600, "buttons=A", body},
         {2630, "buttons=RIGHT", body}, {2700, "buttons=DOWN", body}, {2720, "buttons=A", body}};

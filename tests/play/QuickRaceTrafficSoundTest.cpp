@@ -250,8 +250,10 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     std::vector<long> honking;
     for (long at = gRun.hornFrom + long(kWindow / 2); at + long(kWindow / 2) <= gRun.hornTo; at += kMomentStep)
         honking.push_back(at);
+    // A honk shorter than the window: the window about its middle.
+    if (honking.empty()) honking.push_back((gRun.hornFrom + gRun.hornTo) / 2);
     const long honkAt = leastWhoosh(honking);
-    ASSERT_GE(honkAt, 0);
+    ASSERT_GE(honkAt, 0) << "the honk from " << gRun.hornFrom << " to " << gRun.hornTo;
     // Each partial of the horn's two tones rises through the honk, and stands
     // above the spectrum between them: a chord, not a noise.
     const auto partial = [&](double hz, long at) { return BandLevel(wav, hz, kPartialOctaves, size_t(at), kWindow); };

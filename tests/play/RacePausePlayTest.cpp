@@ -191,7 +191,7 @@ TEST_P(RacePause, PauseResumePauseRestartPauseQuitEndsInTheMainMenu)
     EXPECT_EQ(FrameOf(next, std::string("screen ") + kNewProfileScreen), -1) << "the profile was lost";
 }
 
-// GO at about frame 2670 in the quick race and at 2823 in the career's event.
+// GO at about frame 2670 in the quick race and at 2824 in the career's event.
 INSTANTIATE_TEST_SUITE_P(Races, RacePause,
                          testing::Values(Case{"QuickRace", false, 2800}, Case{"CareerRace", true, 3000}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

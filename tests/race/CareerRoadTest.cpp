@@ -42,20 +42,20 @@ constexpr const char* kFramesName = "career-road-frames.txt";
 // Run 1: the main menu's Career opens the new-profile screen at frame 2103
 // (the profile has no name yet), which takes the name ACE from 2160 and its
 // OK at 2370; the career screen is up from 2373 and takes A at 2430; the
-// race's intro plays, GO comes at 2823, the police chase the player from
-// 3590, and the player is home by 14561 (the race-over message up). The
-// results open at 16434, when the last racer is home; A at 16524 to 16924
+// race's intro plays, GO comes at 2824, the police chase the player from
+// 3591, and the player is home by 14364 (the race-over message up). The
+// results open at 16591, when the last racer is home; A at 16681 to 17081
 // walks their pages (positions, stars, best lap, style points, the
 // summary), the last one pays the rewards and saves, and the career screen
-// is back by frame 17349.
+// is back by frame 17506.
 constexpr long kNewProfileFrame = 2150;
 constexpr long kCareerScreenFrame = 2420;
 constexpr long kRacingFrame = 3030;
-constexpr long kFinishedFrame = 14956;
-constexpr long kResultsFrame = 16514;
-constexpr long kStarsFrame = 16614;
-constexpr long kLastResultsFrame = 16924;
-constexpr long kCareerAgainFrame = 17349;
+constexpr long kFinishedFrame = 14759;
+constexpr long kResultsFrame = 16671;
+constexpr long kStarsFrame = 16771;
+constexpr long kLastResultsFrame = 17081;
+constexpr long kCareerAgainFrame = 17506;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
 // Run 3, on a copy of the save with one byte of its profiles body flipped: A

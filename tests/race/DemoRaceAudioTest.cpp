@@ -39,7 +39,7 @@ constexpr double kIdleHz = 8.0 * 1000.0 / 120.0;
 
 // The mix of the demo race with the demo input; update it whenever the demo
 // sounds change.
-constexpr const char* kDemoRaceWavSha256 = "48f0af2e8f3b0e16d7511ceb73e32d3f3277976e7c3bfc46be3e2658dbe8d2f8";
+constexpr const char* kDemoRaceWavSha256 = "39368c27837c4bf1b3e930663f6f8e9e4c24ba7b350d634a6fd1b561504a1147";
 
 struct HeardRun {
     ZylRun zyl;

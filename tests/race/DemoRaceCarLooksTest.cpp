@@ -115,9 +115,16 @@ LooksPicture TakeLooksPicture()
 LooksRgb TexelOf(const TextureInfo* t)
 {
     std::map<u32, int> counts;
-    for (u32 y = 0; y < u32(t->Height); ++y)
+    const u32 format = t->PlatInfo->GraphicsFormat();
+    if (format == GX_TF_CMPR) {
+        // A composite skin is DXT1: its blocks decoded.
+        std::vector<GXColor> texels(size_t(t->Width) * size_t(t->Height));
+        GXHostDecodeImage(t->ImageData, u32(t->Width), u32(t->Height), format, nullptr, texels.data());
+        for (const GXColor& c : texels) ++counts[u32(c.r) << 16 | u32(c.g) << 8 | c.b];
+    }
+    for (u32 y = 0; format != GX_TF_CMPR && y < u32(t->Height); ++y)
         for (u32 x = 0; x < u32(t->Width); ++x)
-            ++counts[GXHostReadTexel(t->ImageData, u32(t->Width), t->PlatInfo->GraphicsFormat(), x, y) & 0xFFFFFFu];
+            ++counts[GXHostReadTexel(t->ImageData, u32(t->Width), format, x, y) & 0xFFFFFFu];
     const u32 rgb = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
                         return a.second < b.second;
                     })->first;
@@ -313,8 +320,22 @@ bool PointInQuad(const bVector3 q[4], float x, float y)
     return true;
 }
 
-void NoteShadowPixels(CarLook& car, const bVector3& at, const LooksPicture& p)
+void NoteShadowPixels(CarLook& car, const bVector3& at, const bMatrix4& m, const CarRenderInfo& info,
+                      const LooksPicture& p)
 {
+    // The screen box of the car's upper half, where its windows are.
+    int glass[4] = {int(p.width), int(p.height), 0, 0};
+    const bVector3& lo = info.AABBMin;
+    const bVector3& hi = info.AABBMax;
+    for (const float x : {lo.x, hi.x})
+        for (const float y : {lo.y, hi.y})
+            for (const float z : {(lo.z + hi.z) * 0.5f, hi.z}) {
+                const bVector3 corner = OnCar(m, x, y, z);
+                if (!InFront(corner)) continue;
+                const bVector3 s = ToScreen(corner);
+                glass[0] = std::min(glass[0], int(s.x)), glass[1] = std::min(glass[1], int(s.y));
+                glass[2] = std::max(glass[2], int(s.x) + 1), glass[3] = std::max(glass[3], int(s.y) + 1);
+            }
     const auto* layer = LooksLayer<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
     const Rendering::PacketCarContactShadow* mine = nullptr;
     float nearest = 3.0f;
@@ -345,8 +366,10 @@ void NoteShadowPixels(CarLook& car, const bVector3& at, const LooksPicture& p)
     for (int y = std::max(y0, 0); y < std::min(y1, int(p.height)); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, int(p.width)); ++x) {
             const LooksRgb c = p.At(x, y);
-            // The road: grey and not the white of its lines.
+            // The road: grey and not the white of its lines, nor a car's
+            // grey glass above its waist.
             if (c.Max() - c.Min() > 16 || c.Max() > 150) continue;
+            if (x >= glass[0] && x < glass[2] && y >= glass[1] && y < glass[3]) continue;
             if (PointInQuad(quad, float(x), float(y))) {
                 in += c.Sum(), ++car.shadowPixels;
             } else if (!PointInQuad(inner, float(x), float(y)) && PointInQuad(outer, float(x), float(y))) {
@@ -397,7 +420,7 @@ std::vector<CarLook> LookAtGrid()
         if (const TextureInfo* skin = GetTextureInfo(car.skinHash, 0, 0); skin != nullptr && skin->ImageData != nullptr)
             car.skinTexel = TexelOf(skin);
         NoteBodyPixels(car, m, info, picture, car.player ? nullptr : hidden);
-        NoteShadowPixels(car, at, picture);
+        NoteShadowPixels(car, at, m, info, picture);
         cars.push_back(car);
     }
     NoteCarParts(cars);

@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "5a69bd6d73c7be7aa7fcc8cb5c02ec7b"},
-    {"start", 381, "d8da58e31c0a34e982fc695dd2b8fa88"},
-    {"last", 441, "93d309ed44969eea4a3f4fea2fe25558"},
+    {"countdown", 319, "0205b7c4b67dba3fc75cc883c6b76ab4"},
+    {"start", 381, "54f3fcc4ddf8f7c187817f8cf041d9aa"},
+    {"last", 441, "3a9905f3aaca42a6db7aa134a0991e11"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -29,7 +29,7 @@ struct ColortakeControllerTest : carsound::ControllerFixture {
         mCar.mHandle = mThing.GetInstanceHandle();
         mCar.mSmoothedRanking = 1;
         mState.m_pCar = &mCar;
-        mTake.m_pStateBase = &mState;
+        mTake.SetupSFX(&mState);  // as the car state sets its controllers up
         mTake.InitSFX();
     }
     ~ColortakeControllerTest() override { CustomWorld::Instance()->mIsPainting = false; }

@@ -149,12 +149,66 @@ bool CheckHandlerScript(const std::vector<uint8_t>& text, unsigned int key, std:
     return reason.empty();
 }
 
+namespace {
+// The game finds a collection's parent as it loads the collection, in file
+// order, and takes a parent it has not met yet for none: the child inherits
+// nothing, and a race so made never starts. So a parent comes
+// earlier in its child's vault, or in "gpcore", which is resident before any
+// race bin loads; a bin is never loaded with another bin.
+bool CheckParentOrder(const nlohmann::json& root, const std::vector<VaultWriter::VaultBuilder>& vaults,
+                      std::string& error)
+{
+    using VaultWriter::CollectionBuilder;
+    auto same = [](const CollectionBuilder& a, const CollectionBuilder& child) {
+        return a.mClass == child.mClass && a.mKey == child.mParentKey;
+    };
+    const VaultWriter::VaultBuilder* core = nullptr;
+    for (const VaultWriter::VaultBuilder& v : vaults)
+        if (v.GetName() == "gpcore") core = &v;
+    for (size_t n = 0; n < vaults.size(); ++n) {
+        const VaultWriter::VaultBuilder& v = vaults[n];
+        const std::vector<CollectionBuilder>& list = v.Collections();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const CollectionBuilder& child = list[i];
+            if (child.mParentKey == 0) continue;
+            const std::string where = child.mClass->name + "/" + child.mName + " in vault " + v.GetName();
+            if (child.mParentKey == child.mKey) {
+                error = where + " is its own parent";
+                return false;
+            }
+            bool before = false;
+            for (size_t j = 0; j < i && !before; ++j) before = same(list[j], child);
+            if (before) continue;
+            if (core != nullptr && core != &v &&
+                std::any_of(core->Collections().begin(), core->Collections().end(),
+                            [&](const CollectionBuilder& c) { return same(c, child); }))
+                continue;
+            // The parent as the source names it (by name or by its bare key).
+            const nlohmann::json& source = root["vaults"][n]["collections"][i];
+            const std::string parent = source.contains("parentKey") ? source["parentKey"].get<std::string>()
+                                                                    : source.value("parent", "");
+            const bool later = std::any_of(list.begin() + static_cast<std::ptrdiff_t>(i), list.end(),
+                                           [&](const CollectionBuilder& c) { return same(c, child); });
+            if (later)
+                error = where + ": its parent " + parent + " comes after it (a parent must come first)";
+            else if (&v == core)
+                error = where + ": its parent " + parent + " is not in vault gpcore";
+            else
+                error = where + ": its parent " + parent + " is in neither vault " + v.GetName() + " nor gpcore";
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error,
                                const std::string& scriptDir)
 {
     std::vector<VaultWriter::VaultBuilder> vaults;
     if (!CheckGameplaySource(json, error) || !VaultWriter::VaultsFromJson(json, vaults, error)) return false;
-    if (!AttachScripts(nlohmann::json::parse(json, nullptr, false), vaults, scriptDir, error)) return false;
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (!CheckParentOrder(root, vaults, error) || !AttachScripts(root, vaults, scriptDir, error)) return false;
     std::vector<const VaultWriter::VaultBuilder*> list;
     for (const VaultWriter::VaultBuilder& v : vaults) list.push_back(&v);
     pack = BuildGameplayPack(list);

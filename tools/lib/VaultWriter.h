@@ -103,6 +103,8 @@ public:
     CollectionBuilder* FindCollection(const std::string& className, const std::string& name);
     void Build(std::vector<uint8_t>& bin, std::vector<uint8_t>& vlt) const;
     const std::string& GetName() const { return mName; }
+    // In the order they were added, which is the order the game loads them.
+    const std::vector<CollectionBuilder>& Collections() const { return mCollections; }
 
 private:
     std::string mName;

@@ -1,9 +1,8 @@
--- A racer is out of the race: an elimination race is over (its last round
--- left one racer, or no player, in it), any other once every racer is done
--- (a drag racer whose engine blew waits for the other at the line): the
--- results open, the losing ones too.
+-- A racer is out of the race: once every racer is done (a drag racer whose
+-- engine blew waits for the other at the line) the results open, the losing
+-- ones too.
 function h_1041FDC7(activity, msg, vars)
-    if activity.RaceType ~= "eliminationrace" and not Game.AllRacersDone() then return end
+    if not Game.AllRacersDone() then return end
     Game.EnterPostRaceFlow()
     if not Game.PlayerWon() then Game.ShowLosingPostRaceScreen() end
     ChangeState("done")

@@ -33,7 +33,8 @@ public:
     const char* GetTypeName() const override { return s_TypeInfo.typeName; }
     int GetController(int) override { return -1; }
     void AttachController(SFXCTL*) override {}
-    void SetupSFX(CSTATE_Base*) override {}
+    // The base's set-up stays: the lead and the race are read through the
+    // car state it keeps.
     void Detach() override {}
     void InitSFX() override;
     void UpdateParams(float dt) override;
