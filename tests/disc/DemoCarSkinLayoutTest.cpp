@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "tools/lib/DemoCarFilesWriter.h"
@@ -114,15 +115,21 @@ TEST(DemoCarSkinLayout, TheDemoCarsPartsSampleTheirOwnAreasOfTheSkin)
 
     std::vector<SolidSource> kestrel, shared;
     ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, "mkestrel8", kestrel, shared));
-    const std::pair<const char*, const char*> parts[] = {{"mkestrel8_KESTREL_BODY_KIT00_B", "BODY"},
-                                                          {"mkestrel8_KESTREL_ROOF_B", "ROOF"},
-                                                          {"mkestrel8_KESTREL_HOOD_B", "HOOD"},
-                                                          {"mkestrel8_KESTREL_FRONT_WINDOW_B", "FRONT_WINDOW"}};
-    for (const auto& [name, slot] : parts) {
+    // The painted slots' faces take the car's paint, the car-skin material
+    // the paint shop paints; glass does not.
+    const std::tuple<const char*, const char*, bool> parts[] = {{"mkestrel8_KESTREL_BODY_KIT00_B", "BODY", true},
+                                                                {"mkestrel8_KESTREL_ROOF_B", "ROOF", true},
+                                                                {"mkestrel8_KESTREL_HOOD_B", "HOOD", true},
+                                                                {"mkestrel8_KESTREL_FRONT_WINDOW_B", "FRONT_WINDOW", false}};
+    for (const auto& [name, slot, painted] : parts) {
         const SolidSource* solid = nullptr;
         for (const SolidSource& s : kestrel)
             if (s.Name == name) solid = &s;
         ASSERT_NE(solid, nullptr) << name;
+        EXPECT_EQ(solid->LightMaterials, painted ? std::vector<std::string>{"CARSKIN"} : std::vector<std::string>{})
+            << name;
+        for (const SolidStripSource& strip : solid->Plat.Strips)
+            EXPECT_EQ(strip.LightMaterialIndex, painted ? 0 : -1) << name;
         const SkinRect& area = areas.at(slot);
         float lo[2] = {1, 1}, hi[2] = {0, 0};
         for (size_t i = 0; i + 1 < solid->Plat.UVs.size(); i += 2) {

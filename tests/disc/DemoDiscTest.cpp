@@ -492,7 +492,9 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     EXPECT_STREQ(ride.GetPart(CARSLOTID_DAMAGE0_FRONT)->GetName(), "mkestrel8_KIT01_DAMAGE0_FRONT");
     EXPECT_STREQ(ride.GetPart(CARSLOTID_DAMAGE0_REARLEFT)->GetName(), "mkestrel8_KITW01_DAMAGE0_REARLEFT");
     EXPECT_STREQ(ride.GetPart(CARSLOTID_FRONT_WHEEL)->GetName(), "WHEEL_DEMO_SPOKE");
-    EXPECT_TRUE(ride.IsCustomPaintValid(0));
+    // The body keeps the plain car-skin material, which the paint shop's
+    // strokes need; the rims wear their custom paint.
+    EXPECT_FALSE(ride.IsCustomPaintValid(0));
     EXPECT_TRUE(ride.IsCustomPaintValid(1));
     EXPECT_EQ(ride.GetNumVinylLayers(), 1);
     EXPECT_NEAR(ride.mKurvik.mRegionList[RegionRoofHeight].GetSculptZoneAmount(2), 0.3f, 1e-6f);

@@ -55,8 +55,9 @@ std::string QuickRaceFrom(long at)
 }
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
-// 2001), down twice to Garage and A; RIGHT twice on Paint, UP to the Vinyl
-// row (below the rest) and RIGHT (the stripes), DOWN twice to Spoiler and
+// 2001), down twice to Garage and A; RIGHT twice on Paint, UP twice to the
+// Vinyl row (below the rest but the Paint shop) and RIGHT (the stripes), DOWN
+// three times to Spoiler and
 // LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B; then
 // the quick race.
 constexpr long kFirstQuickRace = 2760;
@@ -66,8 +67,10 @@ const std::string kFirstScript =
     "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
     "2080 remote0 buttons=A\n2082 remote0\n"
     "2200 remote0 buttons=RIGHT\n2203 remote0\n2260 remote0 buttons=RIGHT\n2263 remote0\n"
-    "2320 remote0 buttons=UP\n2322 remote0\n2340 remote0 buttons=RIGHT\n2343 remote0\n"
+    "2320 remote0 buttons=UP\n2322 remote0\n2330 remote0 buttons=UP\n2332 remote0\n"
+    "2340 remote0 buttons=RIGHT\n2343 remote0\n"
     "2520 remote0 buttons=DOWN\n2522 remote0\n2540 remote0 buttons=DOWN\n2542 remote0\n"
+    "2550 remote0 buttons=DOWN\n2552 remote0\n"
     "2560 remote0 buttons=LEFT\n2563 remote0\n"
     "2600 remote0 buttons=DOWN\n2602 remote0\n2620 remote0 buttons=A\n2622 remote0\n"
     "2700 remote0 buttons=B\n2702 remote0\n" +
@@ -143,7 +146,7 @@ constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - kFirs
 // run's undone frame.
 constexpr long kPartsStock = 2300;
 // The Part row's value, right of its label; the Vinyl row's.
-constexpr unsigned kPartX = 200, kPartY = 324, kPartW = 120, kPartH = 24, kVinylY = 420;
+constexpr unsigned kPartX = 200, kPartY = 315, kPartW = 120, kPartH = 21, kVinylY = 399;
 // How much more of the car on the stage the stripes darken, at the least.
 constexpr double kStripesShare = 0.06;
 // Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
@@ -178,7 +181,7 @@ const std::string kBodyAgainScript = "0 remote0\n60 remote0 buttons=A\n62 remote
                                      QuickRaceFrom(700);
 constexpr long kBodyAgainRace = kPartsRace - 2840 + 700, kBodyAgainFrames = kBodyAgainRace + 10;
 // Above the Body row's value, which reads "+4" against "Stock".
-constexpr unsigned kAboveBodyRow = 396;
+constexpr unsigned kAboveBodyRow = 378;
 // The rows above the car's roof in the race's picture, and how many more of
 // their pixels the raised spoiler takes at the least.
 constexpr unsigned kAboveRoofRows = 20;

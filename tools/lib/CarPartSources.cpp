@@ -157,6 +157,9 @@ bool ReadPreset(const std::string& file, const json& j, Sources& s)
     }
     const json paints = j.value("paints", json::array());
     for (size_t i = 0; i < paints.size() && i < 2; ++i) {
+        // An empty entry leaves that paint unset: a body painted in the paint
+        // shop keeps the plain car-skin material its strokes need.
+        if (paints[i].empty()) continue;
         unsigned int group = 0, hue = 0;
         if (!PartHash(file, s, paints[i].value("group", ""), group) || !PartHash(file, s, paints[i].value("swatch", ""), hue))
             return false;

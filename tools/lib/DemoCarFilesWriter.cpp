@@ -391,8 +391,13 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
     const float lift = files.value("morphLift", 0.1f);
     // The strips sample the skin by the car's model name, as its textures are named.
     std::string model = type;
+    // The slots whose faces take the car's paint: the paint shop paints them.
+    json painted = json::array();
     for (const json& entry : files.value("cars", json::array()))
-        if (entry.is_object() && entry.value("car", "") == type) model = entry.value("model", type);
+        if (entry.is_object() && entry.value("car", "") == type) {
+            model = entry.value("model", type);
+            painted = entry.value("painted", json::array());
+        }
 
     // Markers by slot name.
     std::multimap<std::string, ePositionMarker> markers;
@@ -419,6 +424,7 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
         if (partType != carType && partType != sharedType)
             return Refuse("part " + part.value("name", "?") + " is of neither the car's nor the shared type");
         std::vector<SolidSource>& out = partType == carType ? solids : shared;
+        const bool carSkin = std::find(painted.begin(), painted.end(), slot) != painted.end();
         for (char letter : lods) {
             if (levels.find(letter) == std::string::npos) continue;
             std::vector<unsigned int> targets;
@@ -435,6 +441,10 @@ bool CarSolids(const std::string& srcDir, const std::string& type, std::vector<S
                 // Only a sculpted part is posed: its base takes the pose (the
                 // blended copy), its targets are read.
                 if (morphs == 0) s.Plat.MorphVertices.clear();
+                if (carSkin) {
+                    s.LightMaterials.push_back("CARSKIN");
+                    for (SolidStripSource& strip : s.Plat.Strips) strip.LightMaterialIndex = 0;
+                }
                 if (m > 0) s.Plat.WithBlended = false;
                 if (m == 0) {
                     s.MorphTargets = targets;

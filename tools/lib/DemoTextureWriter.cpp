@@ -118,6 +118,22 @@ GXColor ShapesTexel(const nlohmann::json& shapes, const nlohmann::json& backgrou
     return c;
 }
 
+// A picture drawn in text: `rows` of characters, each the key of a colour in
+// `colours` (a missing key is clear), stretched over the whole texture by the
+// nearest character, so a small drawing makes a sticker of any size.
+bool PictureTexel(const nlohmann::json& fill, int x, int y, int width, int height, GXColor& c)
+{
+    const nlohmann::json& rows = fill.at("rows");
+    const int h = int(rows.size());
+    if (h == 0) return false;
+    const std::string& row = rows.at(size_t(y * h / height)).get_ref<const std::string&>();
+    if (row.empty()) return false;
+    const std::string key(1, row[size_t(std::min(int(row.size()) - 1, x * int(row.size()) / width))]);
+    const nlohmann::json& colours = fill.at("colours");
+    c = colours.contains(key) ? ColourOf(colours[key]) : GXColor{0, 0, 0, 0};
+    return true;
+}
+
 bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
     t.Name = j.at("name").get<std::string>();
@@ -156,6 +172,8 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
                 c = ShapesTexel(fill["shapes"], fill.value("background", nlohmann::json::array({0, 0, 0, 0})), x, y);
             } else if (fill.contains("arrow")) {
                 c = ArrowTexel(fill["arrow"], x, y, t.Width, t.Height);
+            } else if (fill.contains("rows")) {
+                if (!PictureTexel(fill, x, y, t.Width, t.Height, c)) return false;
             } else if (fill.contains("streaks")) {
                 c = StreakTexel(std::max(1, fill["streaks"].get<int>()), fill.value("clear", 0.0f), x, y, t.Width,
                                 t.Height);

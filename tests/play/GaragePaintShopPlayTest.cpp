@@ -1,0 +1,182 @@
+// The garage's paint shop as a player uses it: the game program run as a
+// child on the demo disc. From power-on on an empty save folder: the main
+// menu's Garage, UP to the Paint shop row (the last), RIGHT takes the brush
+// and the car holds still; A held while the remote's pointer sweeps across
+// the car's flank paints a blue stroke, RIGHT takes the sticker and a tap of
+// A stamps it on the flank; LEFT twice puts the tools away, the car turning
+// again in its new paint; B leaves.
+//   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/play/PlayRun.h"
+#include "tests/play/QuickRacePlay.h"
+
+namespace fs = std::filesystem;
+using namespace demo_game;
+using play_run::Picture;
+
+namespace garage_paint_shop_play {
+
+// The pointer's rest, over the title band, away from the car.
+constexpr const char* kPark = " pointer=0.9,-0.9";
+// The stroke's sweep (pointer x from kSweepFrom to kSweepTo at height
+// kSweepY) and the sticker's spot, in the remote's pointer range -1..1.
+constexpr double kSweepFrom = -0.3, kSweepTo = 0.3, kSweepY = 0.05, kStickerX = -0.2, kStickerY = -0.02;
+constexpr long kStrokeStart = 2410, kStrokeEnd = 2440;
+
+// Power-on as fe-to-race.txt walks it to the main menu (idle from frame
+// 2001), down twice to Garage and A; UP to the Paint shop row and RIGHT
+// (the brush), the camera settling on the still car for four seconds; the
+// stroke; RIGHT (the sticker) and a tap of A on the flank;
+// LEFT twice (the tools put away); B.
+std::string PaintScript()
+{
+    std::string script =
+        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+        "150 remote0 buttons=A\n152 remote0\n"
+        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+        "2080 remote0 buttons=A\n2082 remote0\n"
+        "2150 remote0 buttons=UP\n2152 remote0\n2160 remote0 buttons=RIGHT\n2163 remote0\n";
+    script += std::string("2240 remote0") + kPark + "\n";
+    const int steps = int(kStrokeEnd - kStrokeStart) / 2;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = kSweepFrom + (kSweepTo - kSweepFrom) * i / steps;
+        script += std::to_string(kStrokeStart + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(x) + "," +
+                  std::to_string(kSweepY) + "\n";
+    }
+    const std::string sticker = " pointer=" + std::to_string(kStickerX) + "," + std::to_string(kStickerY) + "\n";
+    return script + "2442 remote0 pointer=" + std::to_string(kSweepTo) + "," + std::to_string(kSweepY) + "\n" +
+           "2450 remote0" + kPark + "\n2490 remote0 buttons=RIGHT" + kPark + "\n2493 remote0" + kPark + "\n" +
+           "2540 remote0 buttons=A" + sticker + "2543 remote0" + sticker + "2550 remote0" + kPark + "\n" +
+           "2600 remote0 buttons=LEFT" + kPark + "\n2603 remote0" + kPark + "\n2620 remote0 buttons=LEFT" + kPark +
+           "\n2623 remote0" + kPark + "\n2750 remote0 buttons=B\n2752 remote0\n";
+}
+constexpr long kFrames = 2800;
+// The brush in hand before the stroke and after it; the sticker in hand
+// before the tap and after it; the tools put away, the car turning.
+constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kBeforeSticker = 2530, kAfterSticker = 2580, kPutAway = 2700;
+
+// The pointer's place on the 640 x 480 screen.
+constexpr unsigned ScreenX(double x) { return unsigned(320.0 + 320.0 * x); }
+constexpr unsigned ScreenY(double y) { return unsigned(240.0 + 240.0 * y); }
+// A box round the stroke's path and round the sticker, a little more than
+// a brush's width about them: the brush is projected from the pointer's
+// depth, and lands within that of the pointer.
+constexpr unsigned kMargin = 70;
+constexpr unsigned kStrokeX0 = ScreenX(kSweepFrom) - kMargin, kStrokeX1 = ScreenX(kSweepTo) + kMargin;
+constexpr unsigned kStrokeY0 = ScreenY(kSweepY) - kMargin, kStrokeY1 = ScreenY(kSweepY) + kMargin;
+constexpr unsigned kStickerX0 = ScreenX(kStickerX) - kMargin, kStickerX1 = ScreenX(kStickerX) + kMargin;
+constexpr unsigned kStickerY0 = ScreenY(kStickerY) - kMargin, kStickerY1 = ScreenY(kStickerY) + kMargin;
+// The stage between the garage's title band and its menu.
+constexpr unsigned kStageTop = 70, kStageBottom = 290;
+
+using Rgb = std::function<bool(const u8*)>;
+// The brush's blue, and the sticker's red and yellow: none of them on the
+// stable's lime car or in the garage.
+const Rgb kBlue = [](const u8* p) { return p[2] > p[0] + 60 && p[2] > p[1] + 60; };
+const Rgb kStickerColours = [](const u8* p) { return p[0] > 120 && p[2] < 90 && p[0] > p[1] + 30; };
+
+long Count(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1, const Rgb& is)
+{
+    long n = 0;
+    for (unsigned y = y0; y < y1 && y < p.height; ++y)
+        for (unsigned x = x0; x < x1 && x < p.width; ++x) n += is(&p.rgb[(size_t(y) * p.width + x) * 3]) ? 1 : 0;
+    return n;
+}
+
+// The stage's pixels of a colour outside a box.
+long CountOutside(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1, const Rgb& is)
+{
+    return Count(p, 0, kStageTop, p.width, kStageBottom, is) - Count(p, x0, y0, x1, y1, is);
+}
+
+class GaragePaintShopPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("garage_paint_play_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
+        std::ofstream(sRoot / "script.txt") << PaintScript();
+        std::string dumps;
+        for (long f : {kBeforeStroke, kAfterStroke, kBeforeSticker, kAfterSticker, kPutAway})
+            dumps += (dumps.empty() ? "" : ",") + std::to_string(f);
+        sRun = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
+                          (sRoot / "out").string() + " --virtual-clock --verbose --input " +
+                          (sRoot / "script.txt").string() + " --frames " + std::to_string(kFrames) + " --frame-dump " +
+                          (sRoot / "dump").string() + " --dump-frames " + dumps,
+                      sRoot / "stdout.txt", sRoot / "stderr.txt");
+        for (auto [frame, picture] : {std::pair{kBeforeStroke, &sBeforeStroke}, std::pair{kAfterStroke, &sAfterStroke},
+                                      std::pair{kBeforeSticker, &sBeforeSticker},
+                                      std::pair{kAfterSticker, &sAfterSticker}, std::pair{kPutAway, &sPutAway}})
+            picture->ReadFrame(sRoot / "dump", frame);
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override
+    {
+        ASSERT_EQ(sRun.status, 0) << "the demo disc was not built or the program failed\n" << sRun.out << sRun.errors;
+        for (const Picture* p : {&sBeforeStroke, &sAfterStroke, &sBeforeSticker, &sAfterSticker, &sPutAway})
+            ASSERT_EQ(p->width, 640u);
+    }
+
+    static inline fs::path sRoot;
+    static inline ZylRun sRun;
+    static inline Picture sBeforeStroke, sAfterStroke, sBeforeSticker, sAfterSticker, sPutAway;
+};
+
+TEST_F(GaragePaintShopPlay, TheGarageOpensThePaintShopAndLeaves)
+{
+    const std::vector<RoadEvent> road = ReadRoad(sRun.errors);
+    EXPECT_EQ(MissingInOrder(road, {std::string("screen ") + quick_race::kMainMenu, "screen screens/Garage/Garage",
+                                    std::string("screen ") + quick_race::kMainMenu}),
+              "");
+}
+
+struct Box {
+    unsigned x0, y0, x1, y1;
+};
+constexpr Box kStrokeBox{kStrokeX0, kStrokeY0, kStrokeX1, kStrokeY1};
+constexpr Box kStickerBox{kStickerX0, kStickerY0, kStickerX1, kStickerY1};
+
+// A tool's colour came into the box with the tool's use, at least `least`
+// pixels of it, and nowhere else on the stage.
+void ExpectPaintedIn(const Picture& before, const Picture& after, const Box& b, const Rgb& colour, long least,
+                     const char* what)
+{
+    EXPECT_EQ(Count(before, b.x0, b.y0, b.x1, b.y1, colour), 0) << what << ": on the car before";
+    const long painted = Count(after, b.x0, b.y0, b.x1, b.y1, colour);
+    EXPECT_GT(painted, least) << what << ": " << painted << " pixels under the pointer";
+    EXPECT_EQ(CountOutside(after, b.x0, b.y0, b.x1, b.y1, colour), 0) << what << ": away from the pointer";
+}
+
+// The stroke lands under the pointer's path and nowhere else on the car,
+// which holds still under the brush.
+TEST_F(GaragePaintShopPlay, AStrokeWithThePointerPaintsTheCarUnderIt)
+{
+    ExpectPaintedIn(sBeforeStroke, sAfterStroke, kStrokeBox, kBlue, 400, "the stroke");
+}
+
+// A tap with the sticker in hand stamps it once, where the pointer is; the
+// stroke stays.
+TEST_F(GaragePaintShopPlay, ATapStampsTheStickerUnderThePointer)
+{
+    ExpectPaintedIn(sBeforeSticker, sAfterSticker, kStickerBox, kStickerColours, 200, "the sticker");
+    EXPECT_GT(Count(sAfterSticker, kStrokeX0, kStrokeY0, kStrokeX1, kStrokeY1, kBlue), 400);
+}
+
+// Put away, the tools leave their work on the car's paint: the turning car
+// still wears the stroke and the sticker.
+TEST_F(GaragePaintShopPlay, TheStrokesStayOnTheCarOnceTheToolsArePutAway)
+{
+    EXPECT_FALSE(sPutAway.rgb == sAfterSticker.rgb) << "the car does not turn again";
+    EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kBlue), 200);
+    EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kStickerColours), 100);
+}
+
+}  // namespace garage_paint_shop_play
