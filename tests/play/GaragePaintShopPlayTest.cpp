@@ -2,13 +2,15 @@
 // child on the demo disc. From power-on on an empty save folder: the main
 // menu's Garage, UP to the Paint shop row (the last), RIGHT takes the brush
 // and the car holds still; A held while the remote's pointer sweeps across
-// the car's flank paints a blue stroke, RIGHT takes the sticker and a tap of
-// A stamps it on the flank; LEFT twice puts the tools away, the car turning
+// the car's flank paints a blue stroke, a tap of A far off the screen's
+// centre dabs the brush there, RIGHT takes the sticker and a tap of A stamps
+// it on the flank; LEFT twice puts the tools away, the car turning
 // again in its new paint; B leaves.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,11 +31,15 @@ constexpr const char* kPark = " pointer=0.9,-0.9";
 // kSweepY) and the sticker's spot, in the remote's pointer range -1..1.
 constexpr double kSweepFrom = -0.3, kSweepTo = 0.3, kSweepY = 0.05, kStickerX = -0.2, kStickerY = -0.02;
 constexpr long kStrokeStart = 2410, kStrokeEnd = 2440;
+// The dab's spot, on the car's far right, and its frames.
+constexpr double kDabX = 0.45, kDabY = 0.0;
+constexpr long kDabPress = 2500;
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
 // 2001), down twice to Garage and A; UP to the Paint shop row and RIGHT
 // (the brush), the camera settling on the still car for four seconds; the
-// stroke; RIGHT (the sticker) and a tap of A on the flank;
+// stroke; a dab far to the right, the pointer settled there first (the
+// cursor eases towards the remote's pointer over a few frames); RIGHT (the sticker) and a tap of A on the flank;
 // LEFT twice (the tools put away); B.
 std::string PaintScript()
 {
@@ -51,16 +57,21 @@ std::string PaintScript()
                   std::to_string(kSweepY) + "\n";
     }
     const std::string sticker = " pointer=" + std::to_string(kStickerX) + "," + std::to_string(kStickerY) + "\n";
+    const std::string dab = " pointer=" + std::to_string(kDabX) + "," + std::to_string(kDabY) + "\n";
     return script + "2442 remote0 pointer=" + std::to_string(kSweepTo) + "," + std::to_string(kSweepY) + "\n" +
-           "2450 remote0" + kPark + "\n2490 remote0 buttons=RIGHT" + kPark + "\n2493 remote0" + kPark + "\n" +
-           "2540 remote0 buttons=A" + sticker + "2543 remote0" + sticker + "2550 remote0" + kPark + "\n" +
-           "2600 remote0 buttons=LEFT" + kPark + "\n2603 remote0" + kPark + "\n2620 remote0 buttons=LEFT" + kPark +
-           "\n2623 remote0" + kPark + "\n2750 remote0 buttons=B\n2752 remote0\n";
+           "2450 remote0" + kPark + "\n" + std::to_string(kDabPress - 18) + " remote0" + dab +
+           std::to_string(kDabPress) + " remote0 buttons=A" + dab + std::to_string(kDabPress + 2) + " remote0" + dab +
+           std::to_string(kDabPress + 4) + " remote0" + kPark + "\n2530 remote0 buttons=RIGHT" + kPark +
+           "\n2533 remote0" + kPark + "\n" +
+           "2580 remote0 buttons=A" + sticker + "2583 remote0" + sticker + "2590 remote0" + kPark + "\n" +
+           "2640 remote0 buttons=LEFT" + kPark + "\n2643 remote0" + kPark + "\n2660 remote0 buttons=LEFT" + kPark +
+           "\n2663 remote0" + kPark + "\n2790 remote0 buttons=B\n2792 remote0\n";
 }
-constexpr long kFrames = 2800;
+constexpr long kFrames = 2840;
 // The brush in hand before the stroke and after it; the sticker in hand
 // before the tap and after it; the tools put away, the car turning.
-constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kBeforeSticker = 2530, kAfterSticker = 2580, kPutAway = 2700;
+constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kAfterDab = 2525, kBeforeSticker = 2570, kAfterSticker = 2620,
+               kPutAway = 2740;
 
 // The pointer's place on the 640 x 480 screen.
 constexpr unsigned ScreenX(double x) { return unsigned(320.0 + 320.0 * x); }
@@ -105,7 +116,7 @@ protected:
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         std::ofstream(sRoot / "script.txt") << PaintScript();
         std::string dumps;
-        for (long f : {kBeforeStroke, kAfterStroke, kBeforeSticker, kAfterSticker, kPutAway})
+        for (long f : {kBeforeStroke, kAfterStroke, kAfterDab, kBeforeSticker, kAfterSticker, kPutAway})
             dumps += (dumps.empty() ? "" : ",") + std::to_string(f);
         sRun = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
                           (sRoot / "out").string() + " --virtual-clock --verbose --input " +
@@ -113,6 +124,7 @@ protected:
                           (sRoot / "dump").string() + " --dump-frames " + dumps,
                       sRoot / "stdout.txt", sRoot / "stderr.txt");
         for (auto [frame, picture] : {std::pair{kBeforeStroke, &sBeforeStroke}, std::pair{kAfterStroke, &sAfterStroke},
+                                      std::pair{kAfterDab, &sAfterDab},
                                       std::pair{kBeforeSticker, &sBeforeSticker},
                                       std::pair{kAfterSticker, &sAfterSticker}, std::pair{kPutAway, &sPutAway}})
             picture->ReadFrame(sRoot / "dump", frame);
@@ -121,13 +133,13 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sRun.status, 0) << "the demo disc was not built or the program failed\n" << sRun.out << sRun.errors;
-        for (const Picture* p : {&sBeforeStroke, &sAfterStroke, &sBeforeSticker, &sAfterSticker, &sPutAway})
+        for (const Picture* p : {&sBeforeStroke, &sAfterStroke, &sAfterDab, &sBeforeSticker, &sAfterSticker, &sPutAway})
             ASSERT_EQ(p->width, 640u);
     }
 
     static inline fs::path sRoot;
     static inline ZylRun sRun;
-    static inline Picture sBeforeStroke, sAfterStroke, sBeforeSticker, sAfterSticker, sPutAway;
+    static inline Picture sBeforeStroke, sAfterStroke, sAfterDab, sBeforeSticker, sAfterSticker, sPutAway;
 };
 
 TEST_F(GaragePaintShopPlay, TheGarageOpensThePaintShopAndLeaves)
@@ -160,6 +172,26 @@ void ExpectPaintedIn(const Picture& before, const Picture& after, const Box& b, 
 TEST_F(GaragePaintShopPlay, AStrokeWithThePointerPaintsTheCarUnderIt)
 {
     ExpectPaintedIn(sBeforeStroke, sAfterStroke, kStrokeBox, kBlue, 400, "the stroke");
+}
+
+// Far off the screen's centre the brush lands under the pointer too: the
+// dab's new paint is centred on the pointer.
+TEST_F(GaragePaintShopPlay, ADabFarOffTheScreensCentreLandsUnderThePointer)
+{
+    double sx = 0, sy = 0;
+    long n = 0;
+    for (unsigned y = kStageTop; y < kStageBottom; ++y)
+        for (unsigned x = 0; x < sAfterDab.width; ++x) {
+            const size_t i = (size_t(y) * sAfterDab.width + x) * 3;
+            if (!kBlue(&sAfterDab.rgb[i]) || kBlue(&sAfterStroke.rgb[i])) continue;
+            sx += x, sy += y, ++n;
+        }
+    ASSERT_GT(n, 300) << "the dab left too little paint";
+    const double dx = sx / double(n) - ScreenX(kDabX), dy = sy / double(n) - ScreenY(kDabY);
+    // Across, the way the spot lies off the centre, the paint is on the
+    // pointer; up and down the car's curves spread it a little.
+    EXPECT_LT(std::fabs(dx), 12.0) << "the dab's paint is centred " << dx << ", " << dy << " from the pointer";
+    EXPECT_LT(std::fabs(dy), 25.0) << "the dab's paint is centred " << dx << ", " << dy << " from the pointer";
 }
 
 // A tap with the sticker in hand stamps it once, where the pointer is; the
