@@ -283,7 +283,9 @@ TEST(DemoLanguages, EveryCharacterOfTheDiscsTextsHasAGlyph)
     };
     for (const char* file : {"GLOBAL", "FRONTEND", "INGAME"}) {
         std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/" + file + ".json");
-        for (const auto& [label, texts] : nlohmann::json::parse(in)["labels"].items())
+        // Held here: a range over a temporary's member walks freed memory.
+        const nlohmann::json source = nlohmann::json::parse(in);
+        for (const auto& [label, texts] : source["labels"].items())
             for (const auto& [language, text] : texts.items()) check(text.get<std::string>(), language + " " + label);
     }
     for (const auto& entry : std::filesystem::directory_iterator(std::string(ZYL_DEMO_DATA_DIR) + "/memcard")) {
