@@ -177,6 +177,23 @@ TEST(DemoLanguages, NoGlyphsInkReachesFurtherIntoTheNextThanALettersDoes)
     }
 }
 
+// Every stroke is two texels wide at least, as a letter's pixels are: a
+// one-texel stroke filters out to grey where a menu draws its text smaller
+// than the sheet (the kana once read faint, and on the cursor's bar hardly).
+TEST(DemoLanguages, NoGlyphHasAStrokeOneTexelWide)
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
+    for (const GlyphFontWriter::GlyphSource& g : GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR).glyphs)
+        for (int y = 0; y < g.height; ++y) {
+            int run = 0;
+            for (int x = 0; x <= g.width; ++x) {
+                const bool ink = x < g.width && GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, g.u + x, g.v + y) >> 4 != 0;
+                if (!ink && run == 1) ADD_FAILURE() << "glyph " << std::hex << g.code << std::dec << " row " << y << " column " << x - 1;
+                run = ink ? run + 1 : 0;
+            }
+        }
+}
+
 std::string Code(char16_t c)
 {
     char text[8];
