@@ -54,8 +54,7 @@ const char* HostUsage()
 }
 
 namespace {
-// A whole number in decimal digits alone (a minus sign first where `lo` is
-// negative), from `lo` to `hi`: no blanks, no plus sign, nothing after it.
+// --language's names of the console's languages.
 const struct {
     const char* name;
     int language;
@@ -63,6 +62,8 @@ const struct {
                   {"italian", SC_LANG_ITALIAN}, {"spanish", SC_LANG_SPANISH}, {"dutch", SC_LANG_DUTCH},
                   {"japanese", SC_LANG_JAPANESE}};
 
+// A whole number in decimal digits alone (a minus sign first where `lo` is
+// negative), from `lo` to `hi`: no blanks, no plus sign, nothing after it.
 bool WholeNumber(const char* v, long lo, long hi, long* n)
 {
     const char* digits = v + (lo < 0 && *v == '-');
