@@ -22,7 +22,7 @@ namespace {
 constexpr s8 kRoomClamp = 0;
 constexpr s8 kRoomWrap = 3;
 constexpr u16 kAlphaStrip = 0x8;  // strip flag: drawn blended, after the cars and their mirror images
-constexpr int kFloorSize = 256;   // texels from wall to wall
+constexpr int kFloorSize = 128;   // texels from wall to wall
 constexpr int kWallWidth = 64, kWallHeight = 128;
 constexpr int kCeilingSize = 64;
 // Solid positions keep within the 16-bit range the strips store them in,
