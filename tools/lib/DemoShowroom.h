@@ -17,8 +17,8 @@ struct DemoShowroom {
     std::string floorTexture = "SHOWROOM_FLOOR";
     float half = 12.8f;  // metres from the car's marker to each wall
     int tiles = 16;      // floor tiles from wall to wall
-    GXColor tileColours[2] = {{92, 94, 100, 255}, {80, 82, 88, 255}};
-    GXColor grout = {40, 40, 44, 255};
+    GXColor tileColours[2] = {{94, 94, 96, 255}, {82, 82, 84, 255}};
+    GXColor grout = {40, 40, 41, 255};
     // How much of the floor's own colour covers what lies under it (the
     // car's mirror image), of 255.
     unsigned char floorAlpha = 176;
@@ -26,8 +26,8 @@ struct DemoShowroom {
     std::string wallTexture = "SHOWROOM_WALL";
     float height = 6.0f;  // metres, floor to ceiling
     int panels = 4;       // wall panels along each wall
-    GXColor wallColour = {56, 58, 66, 255};
-    GXColor seamColour = {30, 30, 34, 255};
+    GXColor wallColour = {60, 60, 62, 255};
+    GXColor seamColour = {30, 30, 31, 255};
     GXColor lampColour = {240, 232, 204, 255};
     std::string ceilingTexture = "SHOWROOM_CEILING";
     int lampsAcross = 4;  // ceiling lamp panels from wall to wall
