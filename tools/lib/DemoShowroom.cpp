@@ -19,8 +19,8 @@ using scenery_fields::ReadNumber;
 
 namespace {
 
-constexpr s8 kRoomClamp = 0;
-constexpr s8 kRoomWrap = 3;
+constexpr s8 kRoomClamp = 0;  // a texture once across its face
+constexpr s8 kRoomWrap = 3;   // a texture repeated in s and t
 constexpr u16 kAlphaStrip = 0x8;  // strip flag: drawn blended, after the cars and their mirror images
 constexpr int kFloorSize = 128;   // texels from wall to wall
 constexpr int kWallWidth = 64, kWallHeight = 128;
@@ -102,7 +102,7 @@ TextureSource CeilingTexture(const DemoShowroom& r)
     return TwoSidedTexture(r.ceilingTexture, kCeilingSize, kCeilingSize, GX_TF_RGB565, 1, kRoomWrap, rgba);
 }
 
-// A flat square at height z about its centre, its texture `repeats` times across.
+// A level square about its centre, its texture `repeats` times across.
 SolidSource RoomSquare(const std::string& name, float half, float repeats, const std::string& texture)
 {
     const float h = half, n = repeats;

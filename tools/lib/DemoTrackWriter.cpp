@@ -160,7 +160,6 @@ bVector3 ToRender(const UMath::Vector3& sim)
     return out;
 }
 
-
 // The stream file's tables for one section of chunks, seen from within
 // `radius` of `centre` (render x and y): the section under its number and,
 // for a race, under its split-screen number too (a split-screen race streams
@@ -221,6 +220,7 @@ bool BuildRoomRegion(const DemoTrackWriter::Track& t, std::vector<unsigned char>
     regionBundle = bundle.GetBundle(false);
     return true;
 }
+
 }  // namespace
 
 bool DemoTrackWriter::Read(const std::string& path, Track& t)
