@@ -76,6 +76,31 @@ void Wait(ResourceFile* file)
     }
 }
 
+// Streams the sections seen from a place (render axes), as the game's
+// services do, until the streamer is idle; the place lies in section 101.
+void StreamFrom(const bVector3& place)
+{
+    TheTrackStreamer.SetStreamingPosition(0, &place);
+    TheTrackStreamer.ServiceGameState();
+    EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
+    for (int i = 0; i < 1000000 && TheTrackStreamer.IsLoadingInProgress(); ++i) {
+        TheTrackStreamer.ServiceNonGameState();
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
+}
+
+// The solid instance i of a streamed scenery section draws, when it has its
+// model, its light map and one texture; null otherwise.
+const eSolid* DrawnSolid(const ScenerySectionHeader& header, int i)
+{
+    const SceneryInstance& instance = header.pSceneryInstance[i];
+    const eModel* model = header.pSceneryInfo[instance.SceneryInfoNumber].pModel[0];
+    if (model == nullptr || model->Solid == nullptr || model->LightMapTextureInfo == nullptr) return nullptr;
+    const eSolid* solid = model->Solid;
+    return solid->NumTextureTableEntries == 1 && solid->pTextureTable[0].pTextureInfo != nullptr ? solid : nullptr;
+}
+
 class DemoDiscTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -159,14 +184,7 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
             << static_cast<ParameterAccessor*>(n)->DebugName << " waits for a layer";
     TrackParameters::msParameters.CaptureData(render.x, render.y, 20.0f);
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 0.0f);
-    TheTrackStreamer.SetStreamingPosition(0, &render);
-    TheTrackStreamer.ServiceGameState();
-    EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
-    for (int i = 0; i < 1000000 && TheTrackStreamer.IsLoadingInProgress(); ++i) {
-        TheTrackStreamer.ServiceNonGameState();
-        ServiceResourceLoading();
-        UpdateCoreLoopFromBlockingTask();
-    }
+    StreamFrom(render);
     EXPECT_EQ(TheTrackStreamer.LoadingPhase, LOADING_IDLE);
     EXPECT_FALSE(TheTrackStreamer.HasLoadFailed());
     // One player streams the section, not its split-screen copy.
@@ -229,14 +247,10 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     for (int i = 0; i < scenery->NumSceneryInstances; ++i) {
         const SceneryInstance& instance = scenery->pSceneryInstance[i];
         const eModel* model = scenery->pSceneryInfo[instance.SceneryInfoNumber].pModel[0];
-        ASSERT_NE(model, nullptr);
-        ASSERT_NE(model->Solid, nullptr) << i;
+        ASSERT_NE(DrawnSolid(*scenery, i), nullptr) << i;
         const eSolid& solid = *model->Solid;
-        ASSERT_NE(model->LightMapTextureInfo, nullptr) << solid.Name;
         EXPECT_EQ(model->LightMapTextureInfo->NameHash, bStringHash("DEMO_LIGHTMAP"));
         EXPECT_EQ(model->LightMapTextureInfo->ImageCompressionType, TEXCOMP_8BIT_RGB24_A8);
-        ASSERT_EQ(solid.NumTextureTableEntries, 1);
-        EXPECT_NE(solid.pTextureTable[0].pTextureInfo, nullptr) << solid.Name;
         for (int k = 0; k < solid.PlatInfo->NumStrips; ++k) triangles += solid.PlatInfo->StripEntryTable[k].NumVerts - 2;
         if ((solid.PlatInfo->StripFlags & 0x10) == 0) continue;
         EXPECT_EQ(solid.PlatInfo->StripFlags & 0x40, 0x40) << "a road draws its highlight";
@@ -264,9 +278,13 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     WWorld::Close();
 }
 
-TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
+// The front end's track: the garage's car marker, and the showroom it
+// stands in, streamed from wherever the garage's camera stands: a floor under
+// the car, drawn blended after the car's mirror image, and four walls round it.
+TEST_F(DemoDiscTest, TheFrontEndTrackStandsTheGarageCarInItsShowroom)
 {
     ASSERT_TRUE(sBuilt) << "the disc was not built";
+    if (!VtxAttrMan::exists()) VtxAttrMan::init();
     ResourceFile* region =
         LoadResourceFile("TRACKS\\L0R0.BUN", RESOURCE_FILE_FRONTEND, 0, _kCategoryIndex_FE, 128, 0, nullptr, nullptr);
     Wait(region);
@@ -275,9 +293,73 @@ TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
     EXPECT_EQ(marker->Angle, 0);
     EXPECT_FLOAT_EQ(marker->Position.x, 0.0f);
     EXPECT_FLOAT_EQ(marker->Position.z, 0.0f);
-    EXPECT_FALSE(fs::exists(sDir / "TRACKS" / "STREAML0R0.BUN")) << "a track without a loop streams nothing";
+
+    TheTrackStreamer.InitRegion("TRACKS\\STREAML0R0.BUN", false);
+    // The garage's farthest camera, 8 m out and up.
+    const bVector3 camera(-8.0f, 0.5f, 2.5f);
+    StreamFrom(camera);
+    EXPECT_FALSE(TheTrackStreamer.HasLoadFailed());
+    ASSERT_NE(TheTrackStreamer.FindSection(101), nullptr);
+    EXPECT_EQ(TheTrackStreamer.FindSection(101)->Status, TrackStreamingSection::ACTIVATED);
+
+    const ScenerySectionHeader* room = GetScenerySectionHeader(101);
+    ASSERT_NE(room, nullptr);
+    int floors = 0, walls = 0;
+    for (int i = 0; i < room->NumSceneryInstances; ++i) {
+        const SceneryInstance& instance = room->pSceneryInstance[i];
+        ASSERT_NE(DrawnSolid(*room, i), nullptr) << i;
+        const eSolid& solid = *DrawnSolid(*room, i);
+        const TextureInfo* texture = solid.pTextureTable[0].pTextureInfo;
+        const float low = instance.Position[2] + solid.AABBMin[2], high = instance.Position[2] + solid.AABBMax[2];
+        if ((solid.PlatInfo->StripEntryTable[0].Flags & 0x8) != 0) {
+            // The floor: level at the marker's height, reaching past the
+            // camera on every side, blended by its texture's alpha.
+            ++floors;
+            EXPECT_FLOAT_EQ(low, 0.0f);
+            EXPECT_FLOAT_EQ(high, 0.0f);
+            for (int a = 0; a < 2; ++a) {
+                EXPECT_LT(instance.Position[a] + solid.AABBMin[a], -8.0f);
+                EXPECT_GT(instance.Position[a] + solid.AABBMax[a], 8.0f);
+            }
+            EXPECT_EQ(texture->AlphaBlendType, 1) << "the car's mirror image shows through the floor";
+        } else if (high - low > 2.0f) {
+            // A wall: from the floor up, beyond the camera.
+            ++walls;
+            EXPECT_FLOAT_EQ(low, 0.0f);
+            EXPECT_GT(std::hypot(instance.Position[0], instance.Position[1]), 8.0f) << solid.Name;
+        }
+    }
+    EXPECT_EQ(floors, 1);
+    EXPECT_EQ(walls, 4);
+
+    TheTrackStreamer.CloseRegion();
     UnloadResourceFile(region);
     EXPECT_EQ(GetTrackPositionMarker("CarPosition_Main", 0), nullptr);
+}
+
+TEST(DemoTrackSource, ARoomIsRefusedOutOfItsBoundsOrOnATrackWithALoop)
+{
+    const fs::path path = fs::temp_directory_path() / ("zyl-track-room-" + std::to_string(getpid()) + ".json");
+    for (const char* room : {R"({"half": 2})", R"({"height": 1})", R"({"floor": {"tiles": 0}})",
+                             R"({"floor": {"alpha": 256}})", R"({"floor": {"colours": [[1, 2, 3, 255]]}})",
+                             R"({"walls": {"lamps": [1, 2, 3]}})", R"({"walls": {"panels": 16}})",
+                             R"({"ceiling": {"texture": ""}})", R"({"floor": 3})"}) {
+        std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "room": )" << room << "}";
+        DemoTrackWriter::Track track;
+        EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << room;
+    }
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "loop": {}, "profile": {"lanes": [{}]}, "room": {}})";
+    DemoTrackWriter::Track track;
+    EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << "a loop and a room";
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "room": {"half": 9, "floor": {"alpha": 128}}})";
+    ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
+    EXPECT_TRUE(track.room.present);
+    EXPECT_FLOAT_EQ(track.room.half, 9.0f);
+    EXPECT_EQ(track.room.floorAlpha, 128);
+    std::vector<unsigned char> region, stream;
+    ASSERT_TRUE(DemoTrackWriter::BuildRegion(track, region, stream));
+    EXPECT_FALSE(stream.empty()) << "a room is streamed";
+    fs::remove(path);
 }
 
 TEST(DemoSpliceSource, AWhooshBlockMustStartAtItsFirstSpliceOfTheWhooshTable)

@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "support/WavFile.h"
+#include "tests/game/DemoRoad.h"
 #include "tests/play/PlayRun.h"
 #include "tests/play/SplitScreenRace.h"
 
 namespace split_race {
+
+// The road's reports of a run, whichever test file comes first in a build.
+using namespace demo_game;
 
 // The race frame drawn again and pinned: four seconds after GO, every car
 // well under way and none home yet.

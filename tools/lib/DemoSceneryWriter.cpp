@@ -11,11 +11,16 @@
 #include "lib/ChunkWriter.h"
 #include "lib/GXTextureWriter.h"
 #include "lib/RoadNetworkWriter.h"
+#include "lib/SceneryFields.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SolidWriter.h"
 #include "lib/TexturePackWriter.h"
 #include "lib/WorldAnimWriter.h"
 #include "render/TextureInfo.h"
+
+using scenery_fields::ReadColour;
+using scenery_fields::ReadName;
+using scenery_fields::ReadNumber;
 
 namespace {
 
@@ -32,36 +37,6 @@ bool ComplainScenery(const std::string& path, const char* what)
 {
     std::fprintf(stderr, "mkdisc: track '%s': scenery: %s\n", path.c_str(), what);
     return false;
-}
-
-bool ReadColour(const nlohmann::json& block, const char* name, GXColor& colour)
-{
-    if (!block.contains(name)) return true;
-    const nlohmann::json& c = block[name];
-    if (!c.is_array() || c.size() != 4) return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!c[i].is_number_integer() || c[i].get<int>() < 0 || c[i].get<int>() > 255) return false;
-        v[i] = c[i].get<int>();
-    }
-    colour = {u8(v[0]), u8(v[1]), u8(v[2]), u8(v[3])};
-    return true;
-}
-
-bool ReadName(const nlohmann::json& block, const char* name, std::string& text)
-{
-    if (!block.contains(name)) return true;
-    if (!block[name].is_string()) return false;
-    text = block[name].get<std::string>();
-    return !text.empty() && text.size() < TextureInfo::MAX_DEBUG_NAME;
-}
-
-bool ReadNumber(const nlohmann::json& block, const char* name, float& value, float low, float high)
-{
-    if (!block.contains(name)) return true;
-    if (!block[name].is_number()) return false;
-    value = block[name].get<float>();
-    return value >= low && value <= high;
 }
 
 // The road across s (edge lines near both sides, a dashed centre line) and
@@ -101,36 +76,7 @@ TextureSource SkyTexture(const DemoScenery& s)
     return t;
 }
 
-// A uniform light map: every texel is palette entry 0 of both palettes
-// (256 IA8 entries each, the first palette then the second).
-TextureSource LightMapTexture(const DemoScenery& s)
-{
-    constexpr int size = 8;
-    TextureSource t;
-    t.Name = s.lightMap;
-    t.Width = t.Height = size;
-    t.Format = GX_TF_C8 | 0x80000000u;  // palette entries are IA8
-    t.CompressionType = TEXCOMP_8BIT_RGB24_A8;
-    const std::vector<GXColor> rgba(size * size, GXColor{0, 0, 0, 255});
-    t.Image = GXTextureWrite(rgba.data(), size, size, GX_TF_C8).image;
-    const u16 entries[2] = {u16(s.light[1] << 8 | s.light[0]), u16(0xFF00 | s.light[2])};
-    for (u16 entry : entries)
-        for (int i = 0; i < 256; ++i) {
-            t.Palette.push_back(u8(entry & 0xFF));
-            t.Palette.push_back(u8(entry >> 8));
-        }
-    t.Flags = kTwoSided;
-    return t;
-}
-
-// A placed solid: its scenery type, centred on its instance.
-struct Piece {
-    SolidSource solid;
-    bVector3 centre;  // render axes
-    float radius;
-    float scale = 1.0f;
-    unsigned int guid = 0;  // a takeover wall's key; 0 for the rest
-};
+using Piece = DemoPlacedSolid;
 
 // The road along one segment, as a strip of left and right edge points, in
 // render axes about the piece's centre. t runs along the road, continuing
@@ -279,7 +225,7 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     TexturePackWriter pack("DEMO_SCENERY");
     pack.Add(RoadTexture(s));
     pack.Add(GroundTexture(s));
-    pack.Add(LightMapTexture(s));
+    pack.Add(UniformLightMap(s.lightMap, s.light));
     if (!s.takeover.walls.empty())
         for (TextureSource& t : DemoTakeoverWalls::Textures(s.takeover)) pack.Add(t);
     if (!roadside.Empty()) pack.Add(DemoRoadsideWriter::Texture(roadside));
@@ -317,9 +263,37 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     for (SolidSource& sign : WorldAnimWriter::DemoSignSolids(s.roadTexture)) solids.Solids.push_back(std::move(sign));
     solids.Write(out);
 
+    WritePlaced(out, section, pieces, s.lightMap);
+}
+
+// Every texel is palette entry 0 of both palettes (256 IA8 entries each,
+// the first palette then the second).
+TextureSource DemoSceneryWriter::UniformLightMap(const std::string& name, const unsigned char light[3])
+{
+    constexpr int size = 8;
+    TextureSource t;
+    t.Name = name;
+    t.Width = t.Height = size;
+    t.Format = GX_TF_C8 | 0x80000000u;  // palette entries are IA8
+    t.CompressionType = TEXCOMP_8BIT_RGB24_A8;
+    const std::vector<GXColor> rgba(size * size, GXColor{0, 0, 0, 255});
+    t.Image = GXTextureWrite(rgba.data(), size, size, GX_TF_C8).image;
+    const u16 entries[2] = {u16(light[1] << 8 | light[0]), u16(0xFF00 | light[2])};
+    for (u16 entry : entries)
+        for (int i = 0; i < 256; ++i) {
+            t.Palette.push_back(u8(entry & 0xFF));
+            t.Palette.push_back(u8(entry >> 8));
+        }
+    t.Flags = kTwoSided;
+    return t;
+}
+
+void DemoSceneryWriter::WritePlaced(ChunkWriter& out, int section, const std::vector<DemoPlacedSolid>& pieces,
+                                    const std::string& lightMapName)
+{
     SceneryWriter::Section scenery;
     scenery.number = section;
-    const unsigned int lightMap = bStringHash(s.lightMap.c_str());
+    const unsigned int lightMap = bStringHash(lightMapName.c_str());
     for (const Piece& p : pieces) {
         // A type of its own for each piece: culling sizes it from the type's centre.
         const unsigned int model = bStringHash(p.solid.Name.c_str());
@@ -332,7 +306,7 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
         instance.CustomFlags = p.guid != 0 ? 1 : 0;
         for (int a = 0; a < 3; ++a) {
             const float c = a == 0 ? p.centre.x : a == 1 ? p.centre.y : p.centre.z;
-            const float reach = a == 2 ? 1.0f : p.radius;
+            const float reach = a == 2 ? p.height : p.radius;
             instance.BBoxMin[a] = c - reach;
             instance.BBoxMax[a] = c + reach;
         }

@@ -11,6 +11,8 @@
 #include "host/gx/GXEnum.h"
 #include "lib/DemoRoadside.h"
 #include "lib/DemoTakeoverWalls.h"
+#include "lib/SolidWriter.h"
+#include "lib/TexturePackWriter.h"
 
 class ChunkWriter;
 class RoadNetworkWriter;
@@ -38,6 +40,17 @@ struct DemoScenery {
     DemoTakeover takeover;     // the walls the race leader paints, if any
 };
 
+// A solid placed in a scenery section: its own scenery type, centred on its
+// instance (render axes), scaled alike on every axis.
+struct DemoPlacedSolid {
+    SolidSource solid;
+    bVector3 centre;
+    float radius;
+    float scale = 1.0f;
+    unsigned int guid = 0;  // a takeover wall's key; 0 for the rest
+    float height = 1.0f;    // how far its box reaches up and down from the centre
+};
+
 namespace DemoSceneryWriter {
 // Reads the "scenery" block of a track source (JSON text of the block);
 // false with a message on standard error when it is refused.
@@ -48,6 +61,13 @@ bool Read(const std::string& path, const std::string& blockJson, DemoScenery& sc
 // kerbs, jumps and walls of `roadside`.
 void AddSection(ChunkWriter& out, const DemoScenery& scenery, const RoadNetworkWriter& roads, int section, float minX,
                 float maxX, float minZ, float maxZ, const DemoRoadside& roadside);
+// A light map of one light over every texel: palette entry 0 of both
+// palettes, as the world shader reads them (see DemoScenery::light).
+TextureSource UniformLightMap(const std::string& name, const unsigned char light[3]);
+// The scenery section `section` placing each solid as an instance of a type
+// of its own, every instance lit by the light map `lightMap`, under a
+// culling tree over their boxes.
+void WritePlaced(ChunkWriter& out, int section, const std::vector<DemoPlacedSolid>& pieces, const std::string& lightMap);
 // The region bundle's sky: the "SKYDOME" texture pack and solid list.
 void AddSky(ChunkWriter& out, const DemoScenery& scenery, const std::string& regionBundleName);
 }  // namespace DemoSceneryWriter

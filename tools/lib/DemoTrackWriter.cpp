@@ -160,6 +160,67 @@ bVector3 ToRender(const UMath::Vector3& sim)
     return out;
 }
 
+// The stream file's tables for one section of chunks, seen from within
+// `radius` of `centre` (render x and y): the section under its number and,
+// for a race, under its split-screen number too (a split-screen race streams
+// that one in its place; the demo has no lighter scenery for it, so it holds
+// the same).
+bool StreamOneSection(ChunkWriter& sectionChunks, int number, const bVector2& centre, float radius,
+                      const std::string& discBundle, bool splitScreen, StreamingTableWriter& streaming)
+{
+    // The section ends on whole chunks, so that the file reads as one chunk
+    // stream through the zeros the streaming file puts between sections.
+    sectionChunks.AddPaddingChunk(16);
+    char name[8];
+    std::snprintf(name, sizeof(name), "%c%d", 'A' + number / 100 - 1, number % 100);
+    StreamingTableWriter::Section section;
+    section.name = name;
+    section.number = number;
+    section.data = sectionChunks.GetBuffer();
+    section.centre = centre;
+    section.radius = radius;
+    streaming.AddSection(section);
+    if (splitScreen) {
+        section.number = Get2PlayerSectionNumber(number);
+        section.name = GetScenerySectionName(section.number);
+        streaming.AddSection(section);
+    }
+    if (!discBundle.empty()) streaming.AddDiscBundle({discBundle, {number}});
+    return streaming.Layout();
+}
+
+// The one drivable section, seen from itself, over an outline in render x and y.
+VisibleSectionWriter OneVisibleSection(int number, const std::vector<bVector2>& outline)
+{
+    VisibleSectionWriter visible;
+    visible.regionSections = {number};
+    visible.boundaries = {{number, outline}};
+    visible.drivables = {{number, {number}}};
+    return visible;
+}
+
+// The front end's region: the room streamed as one section, visible from
+// anywhere in it, and the markers. The front end is never split.
+bool BuildRoomRegion(const DemoTrackWriter::Track& t, std::vector<unsigned char>& regionBundle,
+                     std::vector<unsigned char>& streamFile)
+{
+    ChunkWriter sectionChunks;
+    DemoShowroomWriter::AddSection(sectionChunks, t.room, t.section);
+    StreamingTableWriter streaming;
+    const float h = t.room.half;
+    if (!StreamOneSection(sectionChunks, t.section, bVector2(0.0f, 0.0f), std::sqrt(2.0f) * h, std::string(),
+                          false, streaming))
+        return false;
+    streamFile = streaming.GetStreamFile();
+    BundleWriter bundle;
+    OneVisibleSection(t.section, {bVector2(-h, -h), bVector2(-h, h), bVector2(h, h), bVector2(h, -h)})
+        .WriteContainer(bundle);
+    streaming.WriteTables(bundle);
+    TrackDataWriter::WriteMarkers(bundle, t.markers);
+    regionBundle = bundle.GetBundle(false);
+    return true;
+}
+
 }  // namespace
 
 bool DemoTrackWriter::Read(const std::string& path, Track& t)
@@ -207,10 +268,14 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         if (!ReadParameterAreas(m, t.parameterMaps.back(), t.parameterStretches.back()))
             return Complain(path, "a parameter map's area needs \"along\" and \"across\" (each from and to) and a set");
     }
-    if (!j.contains("loop")) return true;
+    t.section = j.value("section", t.section);
+    if (!j.contains("loop")) {
+        if (j.contains("room") && !DemoShowroomWriter::Read(path, j["room"].dump(), t.room)) return false;
+        return true;
+    }
+    if (j.contains("room")) return Complain(path, "a track with a loop has no room");
     t.hasLoop = true;
     const nlohmann::json& loop = j["loop"];
-    t.section = j.value("section", t.section);
     t.longStraight = loop.value("longStraight", t.longStraight);
     t.shortStraight = loop.value("shortStraight", t.shortStraight);
     t.cornerRadius = loop.value("cornerRadius", t.cornerRadius);
@@ -280,6 +345,7 @@ std::vector<TrackInfo> DemoTrackWriter::MakeTrackInfos(const std::vector<Track>&
 bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& regionBundle,
                                   std::vector<unsigned char>& streamFile)
 {
+    if (!t.hasLoop && t.room.present) return BuildRoomRegion(t, regionBundle, streamFile);
     if (!t.hasLoop) {
         // Markers alone: the front end's track places its cars by them.
         if (t.markers.empty()) return false;
@@ -380,40 +446,23 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
         std::isnan(t.signAt.x) ? UMath::Vector3{-t.gridMargin / 2, 0.0f, -t.gridMargin / 2} : t.signAt;
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
                                 WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section), ToRender(signAt)));
-    // The tree's records leave the stream off a word pair: the section ends
-    // on whole chunks, so that the file reads as one chunk stream through
-    // the zeros the streaming file puts between sections.
-    sectionChunks.AddPaddingChunk(16);
+    // The tree's records leave the stream off a word pair: StreamOneSection
+    // pads the section to whole chunks.
     StreamingTableWriter streaming;
-    char name[8];
-    std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);
-    StreamingTableWriter::Section section;
-    section.name = name;
-    section.number = t.section;
-    section.data = sectionChunks.GetBuffer();
     const bVector3 centre = ToRender({maxX / 2, 0, maxZ / 2});
-    section.centre = bVector2(centre.x, centre.y);
-    section.radius = std::sqrt(maxX * maxX + maxZ * maxZ) / 2;
-    streaming.AddSection(section);
-    // A split-screen race streams each section under its two-player number:
-    // the demo track has no lighter scenery for it, so it holds the same one.
-    section.number = Get2PlayerSectionNumber(t.section);
-    section.name = GetScenerySectionName(section.number);
-    streaming.AddSection(section);
-    if (!t.discBundle.empty()) streaming.AddDiscBundle({t.discBundle, {t.section}});
-    if (!streaming.Layout()) return false;
+    if (!StreamOneSection(sectionChunks, t.section, bVector2(centre.x, centre.y),
+                          std::sqrt(maxX * maxX + maxZ * maxZ) / 2, t.discBundle, true, streaming))
+        return false;
     streamFile = streaming.GetStreamFile();
 
     // The one drivable section: the grid's outline, in render x and y.
-    VisibleSectionWriter visible;
-    visible.regionSections = {t.section};
     std::vector<bVector2> outline;
     for (const UMath::Vector3& corner : {UMath::Vector3{x0, 0, z0}, UMath::Vector3{x0, 0, z0 + depth},
                                          UMath::Vector3{x0 + width, 0, z0 + depth}, UMath::Vector3{x0 + width, 0, z0}}) {
         const bVector3 p = ToRender(corner);
         outline.push_back(bVector2(p.x, p.y));
     }
-    visible.boundaries = {{t.section, outline}};
+    VisibleSectionWriter visible = OneVisibleSection(t.section, outline);
 
     // The parameter maps: their set over the grid, in render x and y, and
     // their areas' sets on the straight (which runs along x from the first
@@ -433,7 +482,6 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
         if (!areas.empty()) ParameterMapWriter::BuildAreas(layer, areas, kAreaDepth);
         maps.layers.push_back(layer);
     }
-    visible.drivables = {{t.section, {t.section}}};
 
     // The start: on the first long straight, facing along it (+x in the
     // simulation, the render angle of -90 degrees).
@@ -463,12 +511,12 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
 bool DemoTrackWriter::WriteRegions(const std::vector<Track>& tracks, const std::string& discDir)
 {
     for (const Track& t : tracks) {
-        if (!t.hasLoop && t.markers.empty()) continue;
+        if (!t.hasLoop && !t.room.present && t.markers.empty()) continue;
         std::vector<unsigned char> region, stream;
         if (!BuildRegion(t, region, stream)) return Complain(t.region, "cannot build its region");
         const fs::path folder = fs::path(discDir) / "TRACKS";
         if (!ChunkWriter::WriteBytes((folder / (t.region + ".BUN")).string().c_str(), region) ||
-            (t.hasLoop &&
+            (!stream.empty() &&
              !ChunkWriter::WriteBytes((folder / ("STREAM" + t.region + ".BUN")).string().c_str(), stream)))
             return Complain(t.region, "cannot write its bundles");
     }

@@ -5,8 +5,11 @@
 // and its stream file TRACKS\STREAM<region>.BUN (one section holding the
 // collision pack, the grid island and, with a "scenery" block, the drawn
 // road and ground; the region bundle then holds the sky dome, and any
-// parameter maps). A track without a loop may still
-// place position markers; its region bundle then holds only those.
+// parameter maps). A track without a loop may still place position
+// markers; its region bundle then holds only those, unless it has a "room"
+// (the front end's showroom): then the region bundle also holds the room's
+// visible section and streaming tables, and the stream file its one
+// section, the room's drawn scenery.
 #pragma once
 
 #include <limits>
@@ -17,6 +20,7 @@
 #include "core/umath/UMathTypes.h"
 #include "lib/DemoRoadside.h"
 #include "lib/DemoSceneryWriter.h"
+#include "lib/DemoShowroom.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
@@ -57,6 +61,8 @@ public:
         std::vector<TrackDataWriter::Marker> markers;
         // The drawn road, ground and sky of a track with a loop ("scenery").
         DemoScenery scenery;
+        // The showroom of a track without a loop ("room").
+        DemoShowroom room;
         // Kerbs, jumps and walls on and beside the loop ("roadside").
         DemoRoadside roadside;
         // Where the region's maps lie in the map plane ("mapCalibration"): the
@@ -84,10 +90,11 @@ public:
     static bool ReadAll(const std::string& srcDir, std::vector<Track>& tracks);
     // The track records of the global bundle.
     static std::vector<TrackInfo> MakeTrackInfos(const std::vector<Track>& tracks);
-    // The region bundle and the stream file of a track with a loop; for a
-    // track with markers only, the region bundle alone (no stream file).
+    // The region bundle and the stream file of a track with a loop or a
+    // room; for a track with markers only, the region bundle alone (no
+    // stream file).
     static bool BuildRegion(const Track& track, std::vector<unsigned char>& regionBundle,
                             std::vector<unsigned char>& streamFile);
-    // Writes the region bundles and stream files of every track with a loop or markers into discDir/TRACKS.
+    // Writes the region bundles and stream files of every track with a loop, a room or markers into discDir/TRACKS.
     static bool WriteRegions(const std::vector<Track>& tracks, const std::string& discDir);
 };
