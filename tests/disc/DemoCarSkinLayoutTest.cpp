@@ -228,6 +228,9 @@ TEST(DemoCarSkinLayout, AVinylsMarksLandOnTheirFaceAndLeaveTheRestWhite)
         {"the middle of a disc", disc, 0, 0.5f, 0.5f, true},
         {"a corner outside the disc", disc, 0, 0.05f, 0.05f, false},
         {"above the disc's middle", disc, 0, 0.5f, 0.03f, false},
+        // The top's 1.4 m along take over twice the texels a metre its 1.6 m
+        // across do: a disc round in texels would end short of this.
+        {"the disc round on the car, a quarter along", disc, 0, 0.77f, 0.5f, true},
         {"another slot's mark", DemoCarShapes::VinylMark{"ROOF", 0, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
         {"a face the part lacks", DemoCarShapes::VinylMark{"HOOD", 9, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,7 +94,8 @@ long Count(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1,
 // The stage's pixels of a colour outside a box.
 long CountOutside(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1, const Rgb& is)
 {
-    return Count(p, 0, kStageTop, p.width, kStageBottom, is) - Count(p, x0, y0, x1, y1, is);
+    return Count(p, 0, kStageTop, p.width, kStageBottom, is) -
+           Count(p, x0, std::max(y0, kStageTop), x1, std::min(y1, kStageBottom), is);
 }
 
 class GaragePaintShopPlay : public testing::Test {
