@@ -2,8 +2,8 @@
 // USB usage codes the keyboard library reports) and up to four game
 // controllers, each read as the remote of its channel with a classic
 // controller (InputSDLMap.h); the keyboard is also remote 0 while no
-// controller is on channel 0. Without SDL2 in the build the back end cannot
-// start.
+// controller is on channel 0, and the window's mouse that remote's pointer
+// and its A. Without SDL2 in the build the back end cannot start.
 #include "host/input/InputHostInternal.h"
 #include "host/input/InputSDLMap.h"
 
@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,41 @@ u8 gKeysPending[256];  // changes still to show, one a frame
 bool gKeysChanged[256];
 constexpr u8 kMaxPending = 8;
 float gRoll = 0.0f;  // the keyboard's remote: its roll, as the steering keys ramp it
+// The mouse's left button takes usage code 0, which is no key's, so that it
+// changes at most once a frame as the keys do. Its presses and releases are
+// counted as SDL takes them in, before anything empties the queue.
+constexpr int kMouseButtonSlot = 0;
+std::atomic<u32> gMousePresses{0}, gMouseReleases{0};
+u32 gMousePressesShown = 0, gMouseReleasesShown = 0;
+
+int WatchMouseButton(void*, SDL_Event* e)
+{
+    if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.button == SDL_BUTTON_LEFT)
+        ++(e->type == SDL_MOUSEBUTTONDOWN ? gMousePresses : gMouseReleases);
+    return 1;
+}
+
+// Where the mouse is over the picture of the window it is in.
+InputSDLMouse MouseOverPicture()
+{
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (window == nullptr) return InputSDLMouse{};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    float x = float(wx), y = float(wy);
+    // A picture kept in shape in a window of another shape: its own size.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+        if (lw > 0 && lh > 0) {
+            SDL_RenderWindowToLogical(renderer, wx, wy, &x, &y);
+            w = lw, h = lh;
+        }
+    }
+    return InputSDLMouseOver(x, y, float(w), float(h));
+}
 
 void OpenControllers()
 {
@@ -105,6 +141,11 @@ void ReadController(s32 chan, SDL_GameController* c)
     KPADStatus r;
     if (attached) InputSDLMapController(Read(c), &r);
     else InputSDLMapKeyboard(gKeysHeld, gRoll, &r);
+    if (chan == 0) {
+        InputSDLMouse mouse = MouseOverPicture();
+        mouse.left = gKeysHeld[kMouseButtonSlot];
+        InputSDLMapMouse(mouse, &r);
+    }
     if (keyboard && remote.dropped && AnyKeyHeld()) remote.dropped = false;
     // A remote the game disconnected stays away until it is plugged again.
     if (remote.dropped) return;
@@ -124,6 +165,8 @@ bool InputSDLStart()
     std::memset(gKeysHeld, 0, sizeof(gKeysHeld));
     std::memset(gKeysPending, 0, sizeof(gKeysPending));
     gRoll = 0.0f;
+    gMousePressesShown = gMousePresses, gMouseReleasesShown = gMouseReleases;
+    SDL_AddEventWatch(WatchMouseButton, nullptr);
     OpenControllers();
     return true;
 }
@@ -131,6 +174,7 @@ bool InputSDLStart()
 void InputSDLStop()
 {
     if (!gStarted) return;
+    SDL_DelEventWatch(WatchMouseButton, nullptr);
     CloseControllers();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     gStarted = false;
@@ -178,6 +222,14 @@ void InputSDLPoll()
             KeyTo(code, k.type == SDL_KEYDOWN);
             InputHostInjectKey(0, static_cast<u8>(code), mode);
         }
+    }
+    // The left button's changes in the order they came: they alternate.
+    while (gMousePressesShown != gMousePresses || gMouseReleasesShown != gMouseReleases) {
+        const bool held = gKeysHeld[kMouseButtonSlot] != ((gKeysPending[kMouseButtonSlot] & 1) != 0);
+        if (!held && gMousePressesShown != gMousePresses) ++gMousePressesShown, KeyTo(kMouseButtonSlot, true);
+        else if (held && gMouseReleasesShown != gMouseReleases) ++gMouseReleasesShown, KeyTo(kMouseButtonSlot, false);
+        else if (held) ++gMousePressesShown;  // a press seen while held: nothing to show
+        else ++gMouseReleasesShown;
     }
     bool changed = false;
     while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,

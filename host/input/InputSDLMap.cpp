@@ -94,3 +94,23 @@ void InputSDLMapKeyboard(const bool (&held)[256], float roll, KPADStatus* remote
     const float a = roll * kQuarterTurn;
     remote->acc = {-std::sin(a), -std::cos(a), 0.0f};
 }
+
+InputSDLMouse InputSDLMouseOver(float x, float y, float w, float h)
+{
+    InputSDLMouse m;
+    if (w <= 0.0f || h <= 0.0f) return m;
+    m.x = 2.0f * x / w - 1.0f;
+    m.y = 2.0f * y / h - 1.0f;
+    // Over the bars round a picture kept in shape the pointer points off it.
+    m.over = m.x >= -1.0f && m.x <= 1.0f && m.y >= -1.0f && m.y <= 1.0f;
+    if (!m.over) m.x = m.y = 0.0f;
+    return m;
+}
+
+void InputSDLMapMouse(const InputSDLMouse& m, KPADStatus* remote)
+{
+    if (m.left) remote->hold |= WPAD_BUTTON_A;
+    if (!m.over) return;
+    remote->pos = {m.x, m.y};
+    remote->dpd_valid_fg = 1;
+}

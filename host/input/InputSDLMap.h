@@ -6,7 +6,9 @@
 // and buttons, so the stick steers in proportion and the triggers are the
 // pedals. The keyboard is remote 0 alone, held sideways in the wheel, when
 // no controller sits on channel 0: keys cannot lean, so the steering keys
-// roll the remote in and out over a fraction of a second.
+// roll the remote in and out over a fraction of a second. The window's mouse
+// is remote 0's pointer, and its left button that remote's A, so a player
+// points and paints with it as with a remote.
 #pragma once
 
 #include "host/input/WPAD.h"
@@ -36,3 +38,19 @@ float InputSDLSteerStep(float roll, float keys);
 // The keys held, by USB usage code (SDL's scancodes), as the remote alone,
 // rolled by `roll` (InputSDLSteerStep).
 void InputSDLMapKeyboard(const bool (&held)[256], float roll, KPADStatus* remote);
+
+// The mouse as the window shows it: over the picture or not, where on it
+// (-1..1, x right, y down) and the left button held.
+struct InputSDLMouse {
+    bool over = false;
+    float x = 0, y = 0;
+    bool left = false;
+};
+
+// The mouse at (x, y) of a picture w x h drawn in the window: whether it is
+// over the picture, and where on it (-1..1).
+InputSDLMouse InputSDLMouseOver(float x, float y, float w, float h);
+
+// The mouse laid over remote 0 as the keys or the controller left it: over
+// the picture its pointer points there, and the left button holds A.
+void InputSDLMapMouse(const InputSDLMouse& m, KPADStatus* remote);

@@ -298,6 +298,8 @@ void EmitCarPart(eView* view, const CarGroup& g, eSolid* solid, const bMatrix4* 
         s->brushSize = PaintBrushSize;
         s->mirroring = PaintMirroring;
         s->mouseDepth = PaintMouseDepth;
+        const bMatrix4& pick = View::Get(EVIEW_PLAYER1)->GetPlatInfo()->ViewScreenMatrix;
+        s->pickCot = pick.v1.y, s->pickDepthScale = pick.v2.z, s->pickDepthOffset = pick.v2.w;
         s->mouseXPos = PaintMouseXPos;
         s->mouseYPos = PaintMouseYPos;
         s->mouseRoll = PaintMouseRoll;

@@ -3,7 +3,8 @@
 // proportion, its triggers analogue), and the keyboard is remote 0 alone in
 // the wheel while no controller is on channel 0, its steering keys rolling
 // it in and out over a fraction of a second; a key pressed and released
-// between two frames is held for one.
+// between two frames is held for one. The window's mouse is remote 0's
+// pointer over the picture, and its left button that remote's A.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +111,45 @@ TEST(InputSDLMap, TheKeysPlayTheRemoteAlone)
     }
 }
 
+// Where the mouse is over a picture, kept in shape in its window or not.
+TEST(InputSDLMap, TheMouseOverThePicturePointsWhereItIs)
+{
+    const struct {
+        float x, y, w, h;
+        bool over;
+        float px, py;
+    } cases[] = {
+        {320, 240, 640, 480, true, 0.0f, 0.0f},   {0, 0, 640, 480, true, -1.0f, -1.0f},
+        {640, 480, 640, 480, true, 1.0f, 1.0f},   {464, 120, 640, 480, true, 0.45f, -0.5f},
+        {427, 240, 854, 480, true, 0.0f, 0.0f},   {-3, 240, 640, 480, false, 0.0f, 0.0f},
+        {320, 500, 640, 480, false, 0.0f, 0.0f},  {10, 10, 0, 0, false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const InputSDLMouse m = InputSDLMouseOver(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(m.over, c.over) << c.x << ", " << c.y << " of " << c.w;
+        EXPECT_NEAR(m.x, c.px, 1e-5f) << c.x;
+        EXPECT_NEAR(m.y, c.py, 1e-5f) << c.y;
+    }
+
+    // Laid over the keyboard's remote: the pointer and A join the keys'.
+    bool held[256] = {};
+    held[0x1B] = true;  // X: the button 2
+    KPADStatus remote;
+    InputSDLMapKeyboard(held, 0.0f, &remote);
+    InputSDLMouse mouse = InputSDLMouseOver(464, 120, 640, 480);
+    mouse.left = true;
+    InputSDLMapMouse(mouse, &remote);
+    EXPECT_EQ(remote.hold, WPAD_BUTTON_2 | WPAD_BUTTON_A);
+    EXPECT_EQ(remote.dpd_valid_fg, 1);
+    EXPECT_NEAR(remote.pos.x, 0.45f, 1e-5f);
+    EXPECT_NEAR(remote.pos.y, -0.5f, 1e-5f);
+    // Off the picture the pointer points nowhere.
+    InputSDLMapKeyboard(held, 0.0f, &remote);
+    InputSDLMapMouse(InputSDLMouseOver(700, 120, 640, 480), &remote);
+    EXPECT_EQ(remote.dpd_valid_fg, 0);
+    EXPECT_EQ(remote.hold, WPAD_BUTTON_2);
+}
+
 #if defined(ZYL_HAVE_SDL2)
 // The back end itself, with keys pressed into SDL's queue between frames.
 class InputSDLKeys : public ::testing::Test {
@@ -122,6 +162,14 @@ protected:
     }
     void TearDown() override { InputHostReset(); }
 
+    static void Click(bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
     static void Key(SDL_Scancode code, bool down)
     {
         SDL_Event e{};
@@ -187,6 +235,26 @@ TEST_F(InputSDLKeys, APressThatBeginsAndEndsBetweenTwoFramesIsNotLost)
     int presses = 0;
     for (int i = 0; i < 6; ++i) presses += (Frame().trig & WPAD_BUTTON_DOWN) != 0;
     EXPECT_EQ(presses, 2);
+}
+
+// The mouse's left button is remote 0's A: held while it is, and a click
+// between two frames held for one, even once the window has emptied the queue.
+TEST_F(InputSDLKeys, TheMousesLeftButtonIsRemoteZerosA)
+{
+    Click(true);
+    KPADStatus r = Frame();
+    EXPECT_EQ(r.hold, WPAD_BUTTON_A);
+    EXPECT_EQ(r.trig, WPAD_BUTTON_A);
+    EXPECT_EQ(Frame().hold, WPAD_BUTTON_A) << "still held";
+    Click(false);
+    EXPECT_EQ(Frame().release, WPAD_BUTTON_A);
+
+    Click(true);
+    Click(false);
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    EXPECT_EQ(Frame().trig, WPAD_BUTTON_A);
+    EXPECT_EQ(Frame().release, WPAD_BUTTON_A);
+    EXPECT_EQ(Frame().hold, 0u);
 }
 
 // The steering keys roll the keyboard's remote frame by frame.

@@ -2,14 +2,17 @@
 // child on the demo disc. From power-on on an empty save folder: the main
 // menu's Garage, UP to the Paint shop row (the last), RIGHT takes the brush
 // and the car holds still; A held while the remote's pointer sweeps across
-// the car's flank paints a blue stroke, RIGHT takes the sticker and a tap of
-// A stamps it on the flank; LEFT twice puts the tools away, the car turning
+// the car's flank paints a blue stroke, a tap of A far off the screen's
+// centre dabs the brush there; RIGHT takes the palette's next colour, a
+// purple, dabbed on the bumper; from the row's far end the sticker, and a tap
+// of A stamps it on the flank; RIGHT puts the tools away, the car turning
 // again in its new paint; B leaves.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,12 +33,18 @@ constexpr const char* kPark = " pointer=0.9,-0.9";
 // kSweepY) and the sticker's spot, in the remote's pointer range -1..1.
 constexpr double kSweepFrom = -0.3, kSweepTo = 0.3, kSweepY = 0.05, kStickerX = -0.2, kStickerY = -0.02;
 constexpr long kStrokeStart = 2410, kStrokeEnd = 2440;
+// The dab's spot, on the car's far right, and the second colour's spot on
+// the rear bumper.
+constexpr double kDabX = 0.45, kDabY = 0.0, kSecondX = 0.3, kSecondY = 0.12;
+constexpr long kDabPress = 2500, kSecondPress = 2565;
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
 // 2001), down twice to Garage and A; UP to the Paint shop row and RIGHT
-// (the brush), the camera settling on the still car for four seconds; the
-// stroke; RIGHT (the sticker) and a tap of A on the flank;
-// LEFT twice (the tools put away); B.
+// (the brush in the palette's first colour), the camera settling on the
+// still car for four seconds; the stroke; a dab far to the right; RIGHT (the
+// brush in the second colour) and a dab on the bumper; LEFT three times
+// (the first colour, the tools away, the sticker from the row's far end)
+// and a tap of A on the flank; RIGHT (the tools put away); B.
 std::string PaintScript()
 {
     std::string script =
@@ -51,17 +60,30 @@ std::string PaintScript()
         script += std::to_string(kStrokeStart + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(x) + "," +
                   std::to_string(kSweepY) + "\n";
     }
+    // A tap of A at a spot, the pointer settled there first: the cursor eases
+    // towards the remote's pointer over a few frames.
+    const auto dab = [](long press, double x, double y) {
+        const std::string at = " pointer=" + std::to_string(x) + "," + std::to_string(y) + "\n";
+        return std::to_string(press - 18) + " remote0" + at + std::to_string(press) + " remote0 buttons=A" + at +
+               std::to_string(press + 2) + " remote0" + at + std::to_string(press + 4) + " remote0" + kPark + "\n";
+    };
+    const auto press = [](long frame, const char* button) {
+        return std::to_string(frame) + " remote0 buttons=" + button + kPark + "\n" + std::to_string(frame + 3) +
+               " remote0" + kPark + "\n";
+    };
     const std::string sticker = " pointer=" + std::to_string(kStickerX) + "," + std::to_string(kStickerY) + "\n";
     return script + "2442 remote0 pointer=" + std::to_string(kSweepTo) + "," + std::to_string(kSweepY) + "\n" +
-           "2450 remote0" + kPark + "\n2490 remote0 buttons=RIGHT" + kPark + "\n2493 remote0" + kPark + "\n" +
-           "2540 remote0 buttons=A" + sticker + "2543 remote0" + sticker + "2550 remote0" + kPark + "\n" +
-           "2600 remote0 buttons=LEFT" + kPark + "\n2603 remote0" + kPark + "\n2620 remote0 buttons=LEFT" + kPark +
-           "\n2623 remote0" + kPark + "\n2750 remote0 buttons=B\n2752 remote0\n";
+           "2450 remote0" + kPark + "\n" + dab(kDabPress, kDabX, kDabY) + press(2530, "RIGHT") +
+           dab(kSecondPress, kSecondX, kSecondY) + press(2600, "LEFT") + press(2610, "LEFT") + press(2620, "LEFT") +
+           "2670 remote0 buttons=A" + sticker + "2673 remote0" + sticker + "2680 remote0" + kPark + "\n" +
+           press(2730, "RIGHT") + "2860 remote0 buttons=B\n2862 remote0\n";
 }
-constexpr long kFrames = 2800;
-// The brush in hand before the stroke and after it; the sticker in hand
-// before the tap and after it; the tools put away, the car turning.
-constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kBeforeSticker = 2530, kAfterSticker = 2580, kPutAway = 2700;
+constexpr long kFrames = 2900;
+// The brush in hand before the stroke and after it, after the far dab and
+// after the second colour's; the sticker in hand before the tap and after
+// it; the tools put away, the car turning.
+constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kAfterDab = 2525, kAfterSecond = 2590, kBeforeSticker = 2660,
+               kAfterSticker = 2710, kPutAway = 2815;
 
 // The pointer's place on the 640 x 480 screen.
 constexpr unsigned ScreenX(double x) { return unsigned(320.0 + 320.0 * x); }
@@ -74,6 +96,8 @@ constexpr unsigned kStrokeX0 = ScreenX(kSweepFrom) - kMargin, kStrokeX1 = Screen
 constexpr unsigned kStrokeY0 = ScreenY(kSweepY) - kMargin, kStrokeY1 = ScreenY(kSweepY) + kMargin;
 constexpr unsigned kStickerX0 = ScreenX(kStickerX) - kMargin, kStickerX1 = ScreenX(kStickerX) + kMargin;
 constexpr unsigned kStickerY0 = ScreenY(kStickerY) - kMargin, kStickerY1 = ScreenY(kStickerY) + kMargin;
+constexpr unsigned kSecondX0 = ScreenX(kSecondX) - kMargin, kSecondX1 = ScreenX(kSecondX) + kMargin;
+constexpr unsigned kSecondY0 = ScreenY(kSecondY) - kMargin, kSecondY1 = ScreenY(kSecondY) + kMargin;
 // The stage between the garage's title band and its menu.
 constexpr unsigned kStageTop = 70, kStageBottom = 290;
 
@@ -82,6 +106,8 @@ using Rgb = std::function<bool(const u8*)>;
 // stable's lime car or in the garage.
 const Rgb kBlue = [](const u8* p) { return p[2] > p[0] + 60 && p[2] > p[1] + 60; };
 const Rgb kStickerColours = [](const u8* p) { return p[0] > 120 && p[2] < 90 && p[0] > p[1] + 30; };
+// The palette's second colour, a purple.
+const Rgb kPurple = [](const u8* p) { return p[0] > p[1] + 60 && p[2] > p[1] + 60; };
 
 long Count(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1, const Rgb& is)
 {
@@ -107,7 +133,7 @@ protected:
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         std::ofstream(sRoot / "script.txt") << PaintScript();
         std::string dumps;
-        for (long f : {kBeforeStroke, kAfterStroke, kBeforeSticker, kAfterSticker, kPutAway})
+        for (long f : {kBeforeStroke, kAfterStroke, kAfterDab, kAfterSecond, kBeforeSticker, kAfterSticker, kPutAway})
             dumps += (dumps.empty() ? "" : ",") + std::to_string(f);
         sRun = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
                           (sRoot / "out").string() + " --virtual-clock --verbose --input " +
@@ -115,6 +141,7 @@ protected:
                           (sRoot / "dump").string() + " --dump-frames " + dumps,
                       sRoot / "stdout.txt", sRoot / "stderr.txt");
         for (auto [frame, picture] : {std::pair{kBeforeStroke, &sBeforeStroke}, std::pair{kAfterStroke, &sAfterStroke},
+                                      std::pair{kAfterDab, &sAfterDab}, std::pair{kAfterSecond, &sAfterSecond},
                                       std::pair{kBeforeSticker, &sBeforeSticker},
                                       std::pair{kAfterSticker, &sAfterSticker}, std::pair{kPutAway, &sPutAway}})
             picture->ReadFrame(sRoot / "dump", frame);
@@ -123,13 +150,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sRun.status, 0) << "the demo disc was not built or the program failed\n" << sRun.out << sRun.errors;
-        for (const Picture* p : {&sBeforeStroke, &sAfterStroke, &sBeforeSticker, &sAfterSticker, &sPutAway})
+        for (const Picture* p :
+             {&sBeforeStroke, &sAfterStroke, &sAfterDab, &sAfterSecond, &sBeforeSticker, &sAfterSticker, &sPutAway})
             ASSERT_EQ(p->width, 640u);
     }
 
     static inline fs::path sRoot;
     static inline ZylRun sRun;
-    static inline Picture sBeforeStroke, sAfterStroke, sBeforeSticker, sAfterSticker, sPutAway;
+    static inline Picture sBeforeStroke, sAfterStroke, sAfterDab, sAfterSecond, sBeforeSticker, sAfterSticker, sPutAway;
 };
 
 TEST_F(GaragePaintShopPlay, TheGarageOpensThePaintShopAndLeaves)
@@ -145,6 +173,7 @@ struct Box {
 };
 constexpr Box kStrokeBox{kStrokeX0, kStrokeY0, kStrokeX1, kStrokeY1};
 constexpr Box kStickerBox{kStickerX0, kStickerY0, kStickerX1, kStickerY1};
+constexpr Box kSecondBox{kSecondX0, kSecondY0, kSecondX1, kSecondY1};
 
 // A tool's colour came into the box with the tool's use, at least `least`
 // pixels of it, and nowhere else on the stage.
@@ -164,6 +193,34 @@ TEST_F(GaragePaintShopPlay, AStrokeWithThePointerPaintsTheCarUnderIt)
     ExpectPaintedIn(sBeforeStroke, sAfterStroke, kStrokeBox, kBlue, 400, "the stroke");
 }
 
+// Far off the screen's centre the brush lands under the pointer too: the
+// dab's new paint is centred on the pointer.
+TEST_F(GaragePaintShopPlay, ADabFarOffTheScreensCentreLandsUnderThePointer)
+{
+    double sx = 0, sy = 0;
+    long n = 0;
+    for (unsigned y = kStageTop; y < kStageBottom; ++y)
+        for (unsigned x = 0; x < sAfterDab.width; ++x) {
+            const size_t i = (size_t(y) * sAfterDab.width + x) * 3;
+            if (!kBlue(&sAfterDab.rgb[i]) || kBlue(&sAfterStroke.rgb[i])) continue;
+            sx += x, sy += y, ++n;
+        }
+    ASSERT_GT(n, 300) << "the dab left too little paint";
+    const double dx = sx / double(n) - ScreenX(kDabX), dy = sy / double(n) - ScreenY(kDabY);
+    // Across, the way the spot lies off the centre, the paint is on the
+    // pointer; up and down the car's curves spread it a little.
+    EXPECT_LT(std::fabs(dx), 12.0) << "the dab's paint is centred " << dx << ", " << dy << " from the pointer";
+    EXPECT_LT(std::fabs(dy), 25.0) << "the dab's paint is centred " << dx << ", " << dy << " from the pointer";
+}
+
+// A step on the row takes the palette's next colour: the brush paints in it,
+// where the pointer is, and the first colour's paint stays.
+TEST_F(GaragePaintShopPlay, TheNextStepOnTheRowPaintsInThePalettesNextColour)
+{
+    ExpectPaintedIn(sAfterDab, sAfterSecond, kSecondBox, kPurple, 200, "the second colour");
+    EXPECT_GT(Count(sAfterSecond, 0, kStageTop, 640, kStageBottom, kBlue), 1000) << "the first colour's paint";
+}
+
 // A tap with the sticker in hand stamps it once, where the pointer is; the
 // stroke stays.
 TEST_F(GaragePaintShopPlay, ATapStampsTheStickerUnderThePointer)
@@ -179,6 +236,7 @@ TEST_F(GaragePaintShopPlay, TheStrokesStayOnTheCarOnceTheToolsArePutAway)
     EXPECT_FALSE(sPutAway.rgb == sAfterSticker.rgb) << "the car does not turn again";
     EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kBlue), 200);
     EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kStickerColours), 100);
+    EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kPurple), 100);
 }
 
 }  // namespace garage_paint_shop_play

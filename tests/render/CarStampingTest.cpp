@@ -9,6 +9,7 @@
 #include "host/gx/GXHostState.h"
 #include "host/gx/GXRasterInternal.h"
 #include "host/gx/GXTexFormat.h"
+#include "host/gx/MTX.h"
 #include "render/PaintTextures.h"
 #include "render/TextureInfo.h"
 #include "render/VtxAttrMan.h"
@@ -65,6 +66,42 @@ TEST(CarStampingBrush, ScalesRatiosAndTheCentredCursor)
     // Over no surface the depth gives no scale: no stroke rather than an infinite one.
     packet.mouseDepth = LayerCarStamping::kNoSurfaceDepth;
     EXPECT_FALSE(CarStampBrush(packet, false, &b));
+}
+
+// A point of the view, seen through the picking view's perspective at the
+// pixel and depth the pointer reads, lands on the brush's centre: off the
+// screen's centre too, for a camera unlike the one the fixed depth scale fits
+// (the garage's, and a wider one).
+TEST(CarStampingBrush, ThePointUnderTheCursorIsTheBrushCentreAllOverTheScreen)
+{
+    TextureInfo brushImage = {};
+    brushImage.Width = brushImage.Height = 64;
+    const struct {
+        float fovy, nearZ;
+    } cameras[] = {{42.0f, 0.25f}, {77.0f, 0.5f}};
+    const float points[][3] = {{0.0f, 0.0f, -5.0f}, {1.9f, 0.3f, -4.4f}, {-1.4f, -0.8f, -6.2f}, {0.6f, 1.1f, -8.0f}};
+    for (const auto& c : cameras)
+        for (const auto& p : points) {
+            Mtx44 proj;
+            C_MTXPerspective(proj, c.fovy, 4.0f / 3.0f, c.nearZ, 10000.0f);
+            const float w = -p[2];
+            PacketCarStampingPart packet;
+            packet.brushMap = &brushImage;
+            packet.brushSize = 0.8f;
+            packet.mouseXPos = u16(std::lround(320.0f + 320.0f * (proj[0][0] * p[0]) / w));
+            packet.mouseYPos = u16(std::lround(240.0f - 240.0f * (proj[1][1] * p[1]) / w));
+            packet.mouseDepth = u32((1.0f + (proj[2][2] * p[2] + proj[2][3]) / w) * 16777215.0f);
+            packet.pickCot = proj[1][1], packet.pickDepthScale = proj[2][2], packet.pickDepthOffset = proj[2][3];
+            StampBrush b;
+            ASSERT_TRUE(CarStampBrush(packet, false, &b));
+            float m[3][4], u, v;
+            StampBrushMatrix(b.s * b.sx, -b.s * b.sy, b.tx, b.ty, b.roll, m);
+            Map(m, p[0], p[1], &u, &v);
+            // Within a pixel's rounding of the cursor: a brush spans 1/s.
+            const float pixel = w / (240.0f * proj[1][1]) * b.s;
+            EXPECT_NEAR(u, 0.5f, pixel) << c.fovy << " at " << p[0] << ", " << p[1];
+            EXPECT_NEAR(v, 0.5f, pixel) << c.fovy << " at " << p[0] << ", " << p[1];
+        }
 }
 
 TEST(CarStampingBrush, TheLogoMirrorIsTheBrushReadAcrossTheCanvas)

@@ -29,8 +29,18 @@ GXColor StampRgba(u32 c) { return GXColor{u8(c >> 24), u8(c >> 16), u8(c >> 8), 
 
 float StampWideFactor(bool widescreen) { return widescreen ? 4.0f / 3.0f : 1.0f; }
 
-
-
+// View units per screen pixel at the cursor's depth d. The fixed scale holds
+// only for a camera whose focal length in pixels is 2000 times its near
+// plane; the garage's is not, and off the screen's centre the brush would
+// land away from the cursor. With the picking view's projection known, the
+// depth is turned back into the view distance and divided by the focal length.
+float StampViewPerPixel(const PacketCarStampingPart& packet, float d)
+{
+    const float denominator = (1.0f - d) - packet.pickDepthScale;
+    if (packet.pickCot <= 0.0f || denominator <= 0.0f) return 1.0f / ((1.0f - d) * kStampDepthScale);
+    const float distance = -packet.pickDepthOffset / denominator;
+    return distance / (kBodyCursorY * packet.pickCot);
+}
 
 // k0 x brush into `out` (colour and alpha).
 void StampBrushStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXTevRegID out)
@@ -112,7 +122,7 @@ bool CarStampBrush(const PacketCarStampingPart& packet, bool widescreen, StampBr
         if (a > 1) b.sx = 1.0f / float(a);
     }
     const float d = float(packet.mouseDepth) / 16777215.0f;
-    const float k = 1.0f / ((1.0f - d) * kStampDepthScale);
+    const float k = StampViewPerPixel(packet, d);
     b.s = 5.9f * (1.0f - packet.brushSize) + 0.1f;
     const float w = StampWideFactor(widescreen);
     const float mx = float(packet.mouseXPos) - kBodyCursorX, my = float(packet.mouseYPos) - kBodyCursorY;

@@ -157,6 +157,9 @@ public:
     float brushSize = 0.5f;
     bool mirroring = false;
     u32 mouseDepth = 0;
+    // The projection the cursor's depth was read through: cot(fovy / 2) and
+    // the depth row's scale and offset; a cot of 0 when it is not known.
+    float pickCot = 0.0f, pickDepthScale = 0.0f, pickDepthOffset = 0.0f;
     u16 mouseXPos = 0;
     u16 mouseYPos = 0;
     float mouseRoll = 0.0f;  // degrees
