@@ -290,9 +290,10 @@ TEST(DemoCarShapes, TheHornetsOwnSlotsHaveItsShapeAndTheRestTheSharedOnes)
 
 // A spoiler rests on its car's rear deck: one of upgrade level 1 or more is
 // drawn at the base's "SPOILER" marker, a level-0 one where its own shape
-// puts it. Each that shows above the deck has its underside on the deck and
-// lies over the car's rear; the garage's own (the Kestrel's level 1) shows.
-TEST(DemoCarShapes, EverySpoilerThatShowsRestsOnItsCarsRearDeck)
+// puts it. Each stands above the deck (none is lost inside the body, where
+// a player who fits it would see no spoiler at all), its underside on the
+// deck, over the car's rear.
+TEST(DemoCarShapes, EverySpoilerShowsAndRestsOnItsCarsRearDeck)
 {
     struct Car {
         const char* type;
@@ -324,14 +325,14 @@ TEST(DemoCarShapes, EverySpoilerThatShowsRestsOnItsCarsRearDeck)
             ASSERT_NE(spoiler, nullptr);
             const bool onMarker = part.value("level", 0) >= 1;
             const float dx = onMarker ? marker->Matrix.v3.x : 0.0f, dz = onMarker ? marker->Matrix.v3.z : 0.0f;
-            if (spoiler->AABBMax[2] + dz <= deck) continue;  // inside the body: not seen
-            ++shown;
+            shown += spoiler->AABBMax[2] + dz > deck + 0.01f;
+            EXPECT_GT(spoiler->AABBMax[2] + dz, deck + 0.01f) << "inside the body, below its deck at " << deck;
             EXPECT_NEAR(spoiler->AABBMin[2] + dz, deck, 0.02f) << "its underside against the deck at " << deck;
             EXPECT_LT(spoiler->AABBMax[0] + dx, 0.0f) << "over the rear half";
             EXPECT_GT(spoiler->AABBMin[0] + dx, body->AABBMin[0] - 0.25f) << "not far past the tail";
         }
     }
-    EXPECT_EQ(shown, 2) << "the Kestrel's level-1 spoiler and the Hornet's";
+    EXPECT_EQ(shown, 4) << "the Kestrel's two spoilers, the Hornet's and the police car's";
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The demo cars' part shapes and their skin's layout, as the car writers
 // make them: each face of a part lies in its own rectangle of its slot's
-// area, the areas share no texel, a cabin is more than a box, and a
-// sculpted part keeps its layout when the garage poses it.
+// area, the areas share no texel, a cabin is more than a box, a sculpted
+// part keeps its layout when the garage poses it, and every part is wound
+// to show its outer faces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
+#include "host/gx/GXStream.h"
 #include "tools/lib/DemoCarFilesWriter.h"
 #include "tools/lib/DemoCarShapes.h"
 
@@ -99,6 +102,51 @@ TEST(DemoCarSkinLayout, ATaperedPartNarrowsToItsTopAndALiftRaisesTheTopAlone)
     EXPECT_NEAR(base.AABBMin[1], -0.75f, 0.01f);
 }
 
+// Every drawn triangle of every demo car's parts winds anticlockwise about
+// its vertices' outward normal, as the car's culling keeps it: wound the
+// other way the cars are drawn inside out, each part's far faces seen
+// through its near ones (the stripes on the tail then show only from the
+// front, and the body's deck is hidden by the chassis inside it).
+TEST(DemoCarSkinLayout, EveryPartOfTheDemoCarsShowsItsOuterFaces)
+{
+    for (const char* car : {"mkestrel8", "mhornet5", "copmidsize"}) {
+        std::vector<SolidSource> solids, shared;
+        ASSERT_TRUE(DemoCarFiles::CarSolids(ZYL_DEMO_DATA_DIR, car, solids, shared)) << car;
+        for (const std::vector<SolidSource>* list : {&solids, &shared})
+            for (const SolidSource& solid : *list) {
+                SCOPED_TRACE(solid.Name);
+                const auto at = [&](u16 i, int a) { return solid.Plat.Positions[size_t(i) * 3 + a] / 256.0f; };
+                int drawn = 0, outwards = 0;
+                for (const SolidStripSource& strip : solid.Plat.Strips) {
+                    // The primitive's opcode, its vertex count, then each
+                    // vertex's position, normal and texture indices.
+                    const std::vector<u8>& list = strip.DisplayList;
+                    ASSERT_GE(list.size(), 3u);
+                    const u16 count = GXHostRead<u16>(&list[1]);
+                    ASSERT_GE(list.size(), 3u + size_t(count) * 6);
+                    std::vector<u16> order;
+                    for (u16 k = 0; k < count; ++k) order.push_back(GXHostRead<u16>(&list[3 + size_t(k) * 6]));
+                    for (size_t k = 0; k + 2 < order.size(); ++k) {
+                        // Odd triangles of a strip are taken turned over, keeping the first's winding.
+                        const u16 a = order[k % 2 ? k + 1 : k], b = order[k % 2 ? k : k + 1], c = order[k + 2];
+                        float e1[3], e2[3], n[3];
+                        for (int i = 0; i < 3; ++i) e1[i] = at(b, i) - at(a, i), e2[i] = at(c, i) - at(a, i);
+                        n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+                        n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+                        n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+                        if (std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]) < 1e-6f) continue;  // a join
+                        float along = 0.0f;
+                        for (int i = 0; i < 3; ++i) along += n[i] * float(solid.Plat.Normals[size_t(c) * 3 + i]);
+                        ++drawn;
+                        outwards += along > 0.0f;
+                    }
+                }
+                EXPECT_GT(drawn, 0);
+                EXPECT_EQ(outwards, drawn) << "triangles turned inwards";
+            }
+    }
+}
+
 // The demo disc's layout gives each slot an area of its own, and each car
 // part's faces sample only its slot's area, over more than a point.
 TEST(DemoCarSkinLayout, TheDemoCarsPartsSampleTheirOwnAreasOfTheSkin)
@@ -180,6 +228,9 @@ TEST(DemoCarSkinLayout, AVinylsMarksLandOnTheirFaceAndLeaveTheRestWhite)
         {"the middle of a disc", disc, 0, 0.5f, 0.5f, true},
         {"a corner outside the disc", disc, 0, 0.05f, 0.05f, false},
         {"above the disc's middle", disc, 0, 0.5f, 0.03f, false},
+        // The top's 1.4 m along take over twice the texels a metre its 1.6 m
+        // across do: a disc round in texels would end short of this.
+        {"the disc round on the car, a quarter along", disc, 0, 0.77f, 0.5f, true},
         {"another slot's mark", DemoCarShapes::VinylMark{"ROOF", 0, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
         {"a face the part lacks", DemoCarShapes::VinylMark{"HOOD", 9, false, {0, 0, 1, 1}, navy}, 0, 0.5f, 0.5f, false},
     };

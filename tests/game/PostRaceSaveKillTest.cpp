@@ -36,7 +36,7 @@ namespace post_race_kill {
 constexpr const char* kProfiles = "GBP_ZYLP";
 // The career road's last frame (the career screen after the race), and the
 // next start's: the career screen opened by frame 702.
-constexpr long kRoadFrames = 17507;
+constexpr long kRoadFrames = 17633;
 constexpr long kBootFrames = 900;
 constexpr const char* kResults = "pushes package FePostRaceResults.fng";
 

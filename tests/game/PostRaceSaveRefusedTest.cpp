@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 namespace post_race_refused {
 
 constexpr const char* kProfiles = "GBP_ZYLP";
-constexpr long kRoadFrames = 17657;
-// The results' last page saves at about frame 17085; the dialog's Continue.
-constexpr const char* kContinue = "17159 remote0 buttons=A\n17161 remote0\n";
+constexpr long kRoadFrames = 17783;
+// The results' last page saves at about frame 17211; the dialog's Continue.
+constexpr const char* kContinue = "17285 remote0 buttons=A\n17287 remote0\n";
 constexpr const char* kRacing = "game flow GAMEFLOW_STATE_RACING";
 constexpr const char* kResults = "pushes package FePostRaceResults.fng";
 constexpr const char* kDialog = "pushes package FeDialog.fng";

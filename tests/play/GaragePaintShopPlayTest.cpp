@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -80,9 +81,10 @@ std::string PaintScript()
 constexpr long kFrames = 2900;
 // The brush in hand before the stroke and after it, after the far dab and
 // after the second colour's; the sticker in hand before the tap and after
-// it; the tools put away, the car turning.
+// it; the tools put away, the car turning (still showing its tail, where
+// the second colour lies on the bumper).
 constexpr long kBeforeStroke = 2400, kAfterStroke = 2480, kAfterDab = 2525, kAfterSecond = 2590, kBeforeSticker = 2660,
-               kAfterSticker = 2710, kPutAway = 2815;
+               kAfterSticker = 2710, kPutAway = 2790;
 
 // The pointer's place on the 640 x 480 screen.
 constexpr unsigned ScreenX(double x) { return unsigned(320.0 + 320.0 * x); }
@@ -119,7 +121,8 @@ long Count(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1,
 // The stage's pixels of a colour outside a box.
 long CountOutside(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsigned y1, const Rgb& is)
 {
-    return Count(p, 0, kStageTop, p.width, kStageBottom, is) - Count(p, x0, y0, x1, y1, is);
+    return Count(p, 0, kStageTop, p.width, kStageBottom, is) -
+           Count(p, x0, std::max(y0, kStageTop), x1, std::min(y1, kStageBottom), is);
 }
 
 class GaragePaintShopPlay : public testing::Test {
@@ -223,7 +226,9 @@ TEST_F(GaragePaintShopPlay, TheNextStepOnTheRowPaintsInThePalettesNextColour)
 // stroke stays.
 TEST_F(GaragePaintShopPlay, ATapStampsTheStickerUnderThePointer)
 {
-    ExpectPaintedIn(sBeforeSticker, sAfterSticker, kStickerBox, kStickerColours, 200, "the sticker");
+    // The flank it lands on is turned well away from the viewer, so the
+    // sticker shows foreshortened.
+    ExpectPaintedIn(sBeforeSticker, sAfterSticker, kStickerBox, kStickerColours, 120, "the sticker");
     EXPECT_GT(Count(sAfterSticker, kStrokeX0, kStrokeY0, kStrokeX1, kStrokeY1, kBlue), 400);
 }
 

@@ -4,10 +4,10 @@
 // paint to "Flame" (two presses of RIGHT), the striped vinyl, the other
 // spoiler, Buy, then B, which keeps the car in the save and goes back; a
 // quick race in it, whose car is painted flame orange (the stable's car is
-// lime green) and carries the low spoiler. A second start on that save: the
-// garage again, its car striped, the paint to "Lime", Undo, Buy (the cart is
-// empty now), B; the race's car is the same, flame orange with the low
-// spoiler. A third start, on a save folder of its own: a new career
+// lime green), striped over its roof and tail, and carries the low spoiler.
+// A second start on that save: the garage again, its car striped, the paint
+// to "Lime", Undo, Buy (the cart is empty now), B; the race's car is the
+// same, flame orange and striped with the low spoiler. A third start, on a save folder of its own: a new career
 // (the driver ACE), the career screen's Garage, the garage, a paint bought
 // there, and B back to the career screen, whose cash is as it was: every
 // part is free. A fourth start, on a save folder of its own: in the garage
@@ -79,8 +79,9 @@ constexpr long kFirstFrames = 3600;
 // The garage before and after the paint's first change, the main menu after
 // B, and the race at speed.
 constexpr long kGarageA = 2190, kGarageB = 2250, kMenuAfter = 2740, kFirstRace = 3550;
-// The garage with "Flame" chosen; with the stripes on it too.
-constexpr long kGarageFlame = 2300, kGarageStriped = 2420;
+// The garage with "Flame" chosen; with the stripes on it too, the car seen
+// from its tail and then from its side.
+constexpr long kGarageFlame = 2300, kGarageStripedTail = 2360, kGarageStriped = 2420;
 
 // A boot on that save (A on the notice and the title, the main menu idle by
 // frame 600), down twice to Garage and A; RIGHT on Paint, DOWN three times
@@ -147,8 +148,11 @@ constexpr long kPartsRow[] = {2420, 2450, 2620}, kPartsRace = kFirstRace - kFirs
 constexpr long kPartsStock = 2300;
 // The Part row's value, right of its label; the Vinyl row's.
 constexpr unsigned kPartX = 200, kPartY = 315, kPartW = 120, kPartH = 21, kVinylY = 399;
-// How much more of the car on the stage the stripes darken, at the least.
-constexpr double kStripesShare = 0.06;
+// How much more of the stage the stripes darken, at the least: the car seen
+// from its side (the flank's band), from its tail (two stripes down it, the
+// car smaller on the stage); and how much more of the race's chase view of
+// its tail.
+constexpr double kStripesShare = 0.06, kTailStripesShare = 0.015, kRaceStripesShare = 0.04;
 // Power-on to the garage and DOWN to the Part row as in the fourth run; DOWN
 // three times to Body, RIGHT four times (the stock spoiler raised in full),
 // UP three times back to the Part row; then DOWN twice to Undo and A, UP
@@ -211,10 +215,11 @@ protected:
         fs::remove_all(sRoot);
         if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
         sFirst = Play("first", kFirstScript, kFirstFrames,
-                      {kGarageA, kGarageB, kGarageFlame, kGarageStriped, kMenuAfter, kFirstRace});
+                      {kGarageA, kGarageB, kGarageFlame, kGarageStripedTail, kGarageStriped, kMenuAfter, kFirstRace});
         for (auto [frame, picture] : {std::pair{kGarageA, &sGarage[0]}, std::pair{kGarageB, &sGarage[1]},
                                       std::pair{kGarageFlame, &sGarage[2]}, std::pair{kGarageStriped, &sGarage[3]},
-                                      std::pair{kMenuAfter, &sMenu}, std::pair{kFirstRace, &sRace[0]}})
+                                      std::pair{kGarageStripedTail, &sGarage[4]}, std::pair{kMenuAfter, &sMenu},
+                                      std::pair{kFirstRace, &sRace[0]}})
             picture->ReadFrame(sRoot / "first" / "dump", frame);
         std::vector<long> againDumps = {kAgainLime, kAgainUndone};
         againDumps.insert(againDumps.end(), std::begin(kAgainRaces), std::end(kAgainRaces));
@@ -227,7 +232,7 @@ protected:
         for (auto [frame, picture] : {std::pair{kCareerBefore, &sCareerScreen[0]},
                                       std::pair{kCareerGarage, &sCareerGarage}, std::pair{kCareerAfter, &sCareerScreen[1]}})
             picture->ReadFrame(sRoot / "career" / "dump", frame);
-        std::vector<long> partsDumps = {kPartsStock, kBodyFrame};
+        std::vector<long> partsDumps = {kPartsStock, kBodyFrame, kGarageStripedTail};
         partsDumps.insert(partsDumps.end(), std::begin(kPartsRow), std::end(kPartsRow));
         partsDumps.push_back(kPartsRace);
         sParts = Play("parts", PartsScript(), kPartsFrames, partsDumps, "parts-save");
@@ -235,6 +240,7 @@ protected:
         sPartsRace.ReadFrame(sRoot / "parts" / "dump", kPartsRace);
         sPartsStock.ReadFrame(sRoot / "parts" / "dump", kBodyFrame);
         sPartsStockEarly.ReadFrame(sRoot / "parts" / "dump", kPartsStock);
+        sPartsStockTail.ReadFrame(sRoot / "parts" / "dump", kGarageStripedTail);
         sBody = Play("body", BodyScript(), kPartsFrames, {kBodyFrame, kBodyUndone, kPartsRace}, "body-save");
         sBodyRaised.ReadFrame(sRoot / "body" / "dump", kBodyFrame);
         sBodyUndone.ReadFrame(sRoot / "body" / "dump", kBodyUndone);
@@ -275,6 +281,10 @@ protected:
         return m[0] > kFlameRed && m[0] > m[1] + 40.0 && m[1] > m[2] + 40.0;
     }
 
+    // Flame orange on the stage, by hue: the car's dark glass and its flank
+    // in shade take its mean's brightness down.
+    static bool FlameOnStage(const std::vector<double>& m) { return m[0] > 60.0 && m[0] > 1.4 * m[1] && m[1] > 2.5 * m[2]; }
+
     // The mean colour of the car on the garage's stage: its lit pixels only.
     static std::vector<double> StageCarColour(const Picture& garage)
     {
@@ -291,7 +301,9 @@ protected:
 
     // The share of painted pixels in the car's top rows on the stage. A car
     // on its wheels shows its roof there; one upside down shows its dark
-    // tyres and underside, with the paint below them.
+    // tyres and underside, with the paint below them. Paint is a strong
+    // colour, lit or in the shade of a flank turned from the light; the
+    // glass is grey and the tyres are darker.
     static double PaintedShareOfTop(const Picture& garage)
     {
         constexpr unsigned kTopRows = 10;
@@ -304,7 +316,8 @@ protected:
                 const u8* p = at(x, y);
                 if (p[0] + p[1] + p[2] <= 12) continue;
                 ++lit;
-                painted += std::max({p[0], p[1], p[2]}) > 90;
+                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                painted += hi > 64 && hi - lo > 0.6 * hi;
             }
         return lit > 0 ? double(painted) / double(lit) : 0.0;
     }
@@ -321,8 +334,10 @@ protected:
         return changed;
     }
 
-    // The share of the car's lit pixels on the stage that are dark: its
-    // glass and tyres, and the stripes along its flanks.
+    // The share of the car's lit pixels on the stage that are a dark grey:
+    // its glass and tyres, and the stripes along its flanks and down its
+    // tail, which take the garage's light and sky as grey over any paint. A
+    // flank in shade keeps its paint's hue.
     static double DarkShareOfCar(const Picture& garage)
     {
         long dark = 0, lit = 0;
@@ -330,9 +345,21 @@ protected:
             const u8* p = &garage.rgb[i];
             if (p[0] + p[1] + p[2] <= 12) continue;
             ++lit;
-            dark += std::max({p[0], p[1], p[2]}) < 50;
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            dark += hi < 64 && hi - lo < 24;
         }
         return lit > 0 ? double(dark) / double(lit) : 0.0;
+    }
+
+    // The share of the race's car crop (the player's car from behind, its
+    // roof to its bumper) that is as dark as a stripe over any paint; the
+    // road about the car is a lighter grey.
+    static double DarkShareOfRaceCar(const Picture& race)
+    {
+        const std::vector<u8> car = race.Crop(kCarX, kCarY - 40, kCarW, kCarH + 40);
+        long dark = 0;
+        for (size_t i = 0; i + 2 < car.size(); i += 3) dark += std::max({car[i], car[i + 1], car[i + 2]}) < 50;
+        return car.empty() ? 0.0 : double(dark) / double(car.size() / 3);
     }
 
     // The lime green pixels of the band above the player's car in the race.
@@ -349,8 +376,8 @@ protected:
 
     static inline fs::path sRoot;
     static inline GarageRun sFirst, sAgain, sCareer, sParts, sBody, sBodyAgain;
-    static inline Picture sGarage[4], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
-    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sPartsStockEarly, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
+    static inline Picture sGarage[5], sMenu, sRace[1], sAgainRace[3], sAgainGarage[2], sCareerGarage, sCareerScreen[2];
+    static inline Picture sPartsRow[3], sPartsRace, sPartsStock, sPartsStockEarly, sPartsStockTail, sBodyRaised, sBodyUndone, sBodyRace, sBodyAgainRace;
 };
 
 TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
@@ -374,7 +401,7 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     const std::vector<double> stock = StageCarColour(sGarage[0]), flame = StageCarColour(sGarage[2]);
     EXPECT_TRUE(stock[1] > 90.0 && stock[1] > stock[0] + 40.0 && stock[1] > stock[2] + 40.0)
         << "the stock car's mean colour " << stock[0] << " " << stock[1] << " " << stock[2];
-    EXPECT_TRUE(flame[0] > kFlameRed && flame[0] > flame[1] + 40.0 && flame[1] > flame[2] + 40.0)
+    EXPECT_TRUE(FlameOnStage(flame))
         << "the flame car's mean colour " << flame[0] << " " << flame[1] << " " << flame[2];
     // Back on the main menu the garage is empty: above its items, nothing.
     EXPECT_EQ(sMenu.Lit(kStageTop + 50, 330), 0) << "the car stayed after leaving the garage";
@@ -404,21 +431,28 @@ TEST_F(GaragePlay, TheGarageCarStandsOnItsWheels)
     }
 }
 
-// The Vinyl row names the stripes and the car wears them, against the
-// fourth run's stock car at the same moment; the next start's garage shows
-// them again, the undo of a paint leaving them on.
+// The Vinyl row names the stripes and the car wears them, seen from its
+// tail and from its side, against the fourth run's stock car at the same
+// moments; the next start's garage shows them again, the undo of a paint
+// leaving them on.
 TEST_F(GaragePlay, TheVinylTriedInTheGarageIsOnTheCarAndComesBackAtTheNextStart)
 {
     ASSERT_EQ(sGarage[3].width, 640u);
     ASSERT_EQ(sPartsRow[0].width, 640u);
     EXPECT_NE(sGarage[3].Crop(kPartX, kVinylY, kPartW, kPartH), sPartsRow[0].Crop(kPartX, kVinylY, kPartW, kPartH))
         << "the Vinyl row names no vinyl";
-    const double striped = DarkShareOfCar(sGarage[3]), stock = DarkShareOfCar(sPartsRow[0]);
-    EXPECT_GT(striped, stock + kStripesShare) << "striped " << striped << ", stock " << stock;
+    ASSERT_EQ(sGarage[4].width, 640u);
+    ASSERT_EQ(sPartsStockTail.width, 640u);
+    const std::tuple<const Picture*, const Picture*, double, const char*> views[] = {
+        {&sGarage[4], &sPartsStockTail, kTailStripesShare, "its tail"}, {&sGarage[3], &sPartsRow[0], kStripesShare, "its side"}};
+    for (const auto& [striped, stock, more, what] : views) {
+        const double share = DarkShareOfCar(*striped), stockShare = DarkShareOfCar(*stock);
+        EXPECT_GT(share, stockShare + more) << what << ": striped " << share << ", stock " << stockShare;
+    }
     ASSERT_EQ(sAgainGarage[1].width, 640u);
     ASSERT_EQ(sPartsStockEarly.width, 640u);
     const double again = DarkShareOfCar(sAgainGarage[1]), stockAgain = DarkShareOfCar(sPartsStockEarly);
-    EXPECT_GT(again, stockAgain + kStripesShare) << "at the next start " << again << ", stock " << stockAgain;
+    EXPECT_GT(again, stockAgain + kTailStripesShare) << "at the next start " << again << ", stock " << stockAgain;
 }
 
 TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)
@@ -438,12 +472,16 @@ TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)
 }
 
 // golden/race_car_flame.png: the player's car in the first run's race, flame orange,
-// the low spoiler on its tail.
-TEST_F(GaragePlay, TheCarBoughtInTheGarageRacesInItsNewPaintAndSpoiler)
+// its stripes over the roof, the deck and the tail, the low spoiler on its tail.
+TEST_F(GaragePlay, TheCarBoughtInTheGarageRacesInItsNewPaintVinylAndSpoiler)
 {
     ASSERT_EQ(sRace[0].width, 640u);
     const std::vector<double> m = sRace[0].Mean(kCarX, kCarY, kCarW, kCarH);
     EXPECT_TRUE(Flame(sRace[0])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+    // The stripes, against the fourth run's car (no vinyl) at the same moment.
+    ASSERT_EQ(sPartsRace.width, 640u);
+    const double striped = DarkShareOfRaceCar(sRace[0]), stock = DarkShareOfRaceCar(sPartsRace);
+    EXPECT_GT(striped, stock + kRaceStripesShare) << "striped " << striped << ", stock " << stock;
     ExpectGolden(sRace[0].Crop(kCarX, kCarY - 40, kCarW, kCarH + 40), kCarW, kCarH + 40, "race_car_flame.png",
                  kFirstRace);
 }
@@ -460,7 +498,7 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
     for (const Picture& p : sAgainGarage) ASSERT_EQ(p.width, 640u);
     const std::vector<double> lime = StageCarColour(sAgainGarage[0]), undone = StageCarColour(sAgainGarage[1]);
     EXPECT_TRUE(lime[1] > lime[0] + 40.0) << "the tried car's mean colour " << lime[0] << " " << lime[1] << " " << lime[2];
-    EXPECT_TRUE(undone[0] > kFlameRed && undone[0] > undone[1] + 40.0 && undone[1] > undone[2] + 40.0)
+    EXPECT_TRUE(FlameOnStage(undone))
         << "the car's mean colour after the undo " << undone[0] << " " << undone[1] << " " << undone[2];
     // The frame of the same moment as the first run's: its paint and its
     // parts as the first run raced them.
@@ -472,6 +510,10 @@ TEST_F(GaragePlay, TheNextStartLoadsTheCarAndAnUndoneChangeIsNotBought)
     ASSERT_EQ(sAgainRace[1].width, 640u);
     const std::vector<double> m = sAgainRace[1].Mean(kCarX, kCarY, kCarW, kCarH);
     EXPECT_TRUE(Flame(sAgainRace[1])) << "the car's mean colour " << m[0] << " " << m[1] << " " << m[2];
+    // Its stripes too.
+    ASSERT_EQ(sPartsRace.width, 640u);
+    const double striped = DarkShareOfRaceCar(sAgainRace[1]), stock = DarkShareOfRaceCar(sPartsRace);
+    EXPECT_GT(striped, stock + kRaceStripesShare) << "striped " << striped << ", stock " << stock;
 }
 
 // golden/race_car_parts.png: the player's car in the fourth run's race, lime

@@ -44,18 +44,18 @@ constexpr const char* kFramesName = "career-road-frames.txt";
 // OK at 2370; the career screen is up from 2373 and takes A at 2430; the
 // race's intro plays, GO comes at 2824, the police chase the player from
 // 3591, and the player is home by 14364 (the race-over message up). The
-// results open at 16591, when the last racer is home; A at 16681 to 17081
+// results open at 16717, when the last racer is home; A at 16807 to 17207
 // walks their pages (positions, stars, best lap, style points, the
 // summary), the last one pays the rewards and saves, and the career screen
-// is back by frame 17506.
+// is back by frame 17632.
 constexpr long kNewProfileFrame = 2150;
 constexpr long kCareerScreenFrame = 2420;
 constexpr long kRacingFrame = 3030;
 constexpr long kFinishedFrame = 14759;
-constexpr long kResultsFrame = 16671;
-constexpr long kStarsFrame = 16771;
-constexpr long kLastResultsFrame = 17081;
-constexpr long kCareerAgainFrame = 17506;
+constexpr long kResultsFrame = 16797;
+constexpr long kStarsFrame = 16897;
+constexpr long kLastResultsFrame = 17207;
+constexpr long kCareerAgainFrame = 17632;
 // Run 2: A on the main menu's Career at frame 700.
 constexpr long kReopenedFrame = 800;
 // Run 3, on a copy of the save with one byte of its profiles body flipped: A

@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "0205b7c4b67dba3fc75cc883c6b76ab4"},
-    {"start", 381, "54f3fcc4ddf8f7c187817f8cf041d9aa"},
-    {"last", 441, "3a9905f3aaca42a6db7aa134a0991e11"},
+    {"countdown", 319, "1b3d06a30ce80ebe8d60132fb71f3293"},
+    {"start", 381, "6b8702632e2470ae9f4890c562c126c6"},
+    {"last", 441, "d0cf05e3e5aa3a08c27c791537c50654"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

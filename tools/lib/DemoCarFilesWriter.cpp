@@ -312,7 +312,10 @@ bool LayOutSkin(const std::string& srcDir, const json& files, const json& entry,
 }
 
 // The precomposited vinyls' skins ("vinyls" in FILES.json: the car whose
-// shapes lay out the skin, and each vinyl's marks), by name.
+// shapes lay out the skin, the vinyls' size and each vinyl's marks), by
+// name. A vinyl is stamped over the whole of a composite skin, so it may be
+// finer than the car's skin: a stripe or a ring on a door a few texels of the
+// skin high would blur away. Its two colours keep whole in DXT1 blocks.
 bool VinylSkins(const std::string& srcDir, const json& files, std::vector<TextureSource>& out)
 {
     const json vinyls = files.value("vinyls", json::object());
@@ -321,7 +324,9 @@ bool VinylSkins(const std::string& srcDir, const json& files, std::vector<Textur
     if (!ReadJson(fs::path(srcDir) / "cars" / (vinyls.value("car", "") + ".json"), car)) return false;
     std::vector<DemoCarShapes::SkinArea> areas;
     if (!SkinAreas(files, car, areas)) return false;
-    const int size = files.value("skin", json::object()).value("size", 8);
+    const int size = vinyls.value("size", files.value("skin", json::object()).value("size", 8));
+    if (size < 8 || size > kCompositeSkinSize || (size & (size - 1)) != 0)
+        return Refuse("the vinyls' size is a power of two, 8 to the composite skin's");
     const std::map<std::string, int> faces = {{"top", 0}, {"right", 1}, {"left", 2}, {"front", 3}, {"back", 4}};
     const json skins = vinyls.value("skins", json::object());
     for (const auto& [name, vinyl] : skins.items()) {
@@ -342,7 +347,7 @@ bool VinylSkins(const std::string& srcDir, const json& files, std::vector<Textur
         TextureSource t;
         t.Name = name;
         t.Width = t.Height = u16(size);
-        t.Format = GX_TF_RGBA8;
+        t.Format = GX_TF_CMPR;
         Encode(t, DemoCarShapes::VinylImage(areas, size, marks));
         out.push_back(std::move(t));
     }

@@ -29,8 +29,11 @@ void Normalise(float* v)
         for (int a = 0; a < 3; ++a) v[a] /= length;
 }
 
-// The winding of a run's first triangle as the drawn side sees it: with the
-// normal towards the viewer its corners go clockwise, as the car's boxes always had them.
+// The winding of a run's first triangle: with the normal towards the viewer
+// its corners go anticlockwise (in the car's right-handed axes), the winding
+// the car's culling keeps, so a part shows its outer faces and drops the
+// inner ones; wound the other way the car is drawn inside out, its far
+// faces seen through the near ones.
 void FaceOutwards(Run& run)
 {
     if (run.size() < 3) return;
@@ -40,7 +43,7 @@ void FaceOutwards(Run& run)
     cross[1] = e1[2] * e2[0] - e1[0] * e2[2];
     cross[2] = e1[0] * e2[1] - e1[1] * e2[0];
     // A repeated first vertex moves every triangle one place on, which turns each over.
-    if (Dot(cross, run[0].n) > 0.0f) run.insert(run.begin(), run[0]);
+    if (Dot(cross, run[0].n) < 0.0f) run.insert(run.begin(), run[0]);
 }
 
 // Skin coordinates of a point (nu, nv) of a face net of size w x h laid over `rect`.
@@ -326,11 +329,20 @@ std::vector<GXColor> VinylImage(const std::vector<SkinArea>& areas, int size, co
             const std::vector<SkinRect> faces = FaceRects(area.shape);
             if (mark.face < 0 || size_t(mark.face) >= faces.size()) continue;
             const Texels t = Covered(faces[size_t(mark.face)], size);
-            const float w = float(t.x1 - t.x0), h = float(t.y1 - t.y0), r = mark.at[2] * std::min(w, h);
+            // A box's net packs more texels into a metre along than across,
+            // so a disc is measured in metres: it is round on the car.
+            const PartShape& p = area.shape;
+            const float w = float(t.x1 - t.x0), h = float(t.y1 - t.y0);
+            float wM = w, hM = h;
+            if (p.sides == 0) {
+                wM *= (2.0f * p.half[0] + 4.0f * p.half[2]) / (p.skin[2] - p.skin[0]);
+                hM *= (2.0f * p.half[1] + 4.0f * p.half[2]) / (p.skin[3] - p.skin[1]);
+            }
+            const float r = mark.at[2] * std::min(wM, hM);
             for (int y = t.y0; y < t.y1; ++y)
                 for (int x = t.x0; x < t.x1; ++x) {
                     const float u = (float(x - t.x0) + 0.5f) / w, v = (float(y - t.y0) + 0.5f) / h;
-                    const float du = (u - mark.at[0]) * w, dv = (v - mark.at[1]) * h;
+                    const float du = (u - mark.at[0]) * wM, dv = (v - mark.at[1]) * hM;
                     const bool in = mark.disc ? du * du + dv * dv <= r * r
                                               : u >= mark.at[0] && u < mark.at[2] && v >= mark.at[1] && v < mark.at[3];
                     if (in) image[size_t(y) * size + x] = mark.colour;

@@ -57,7 +57,7 @@ std::vector<GXColor> PickingImage(const std::vector<SkinArea>& areas, int size, 
 // slot's part (0 top, 1 right side, 2 left side, 3 front, 4 back), placed in
 // that face's own coordinates (0 to 1 along the car or round, across or up).
 // A band is u0, v0, u1, v1; a disc is its centre u, v and its radius as a
-// share of the face's shorter edge.
+// share of the face's shorter edge, in metres on the car (it is round there).
 struct VinylMark {
     std::string slot;
     int face = 0;

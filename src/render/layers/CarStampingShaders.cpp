@@ -172,8 +172,7 @@ void LayerCarStamping::shaderCarPaint(const PacketCarStampingPart& packet)
 
     // The channel alpha is the facing ratio n.v towards the viewer; with the
     // mirror, colour 0 faces the viewer's mirror image instead.
-    // View space looks down +z, so the viewer lies far along -z.
-    const bVector3 toViewer(0.0f, 0.0f, -kStampFarLight);
+    const bVector3 toViewer(0.0f, 0.0f, kStampFarLight);
     StampLoadLight(GX_LIGHT0, toViewer);
     u32 colourLight = GX_LIGHT0;
     if (mirror) {
