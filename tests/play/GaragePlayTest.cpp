@@ -285,41 +285,76 @@ protected:
     // in shade take its mean's brightness down.
     static bool FlameOnStage(const std::vector<double>& m) { return m[0] > 60.0 && m[0] > 1.4 * m[1] && m[1] > 2.5 * m[2]; }
 
-    // The mean colour of the car on the garage's stage: its lit pixels only.
+    // The garage's car stands in a showroom of neutral greys; its paint is a
+    // strong colour, lit or in the shade of a flank turned from the light.
+    static bool Paint(const u8* p)
+    {
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        return hi > 40 && hi - lo >= 24;
+    }
+    // Dark glass, tyres and the stripes: a dark grey.
+    static bool DarkGrey(const u8* p)
+    {
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        return hi < 64 && hi - lo < 24;
+    }
+    static const u8* At(const Picture& garage, unsigned x, unsigned y)
+    {
+        return &garage.rgb[(size_t(y) * garage.width + x) * 3];
+    }
+    // The car on the stage, row by row: from its first painted pixel to its
+    // last, the room hidden behind it. A row with only a few painted pixels
+    // is the room's light on its edges, not the car.
+    struct Span {
+        unsigned y, x0, x1;
+    };
+    static std::vector<Span> CarSpans(const Picture& garage)
+    {
+        constexpr int kPaintedInARow = 4;
+        std::vector<Span> spans;
+        for (unsigned y = kStageTop; y < kStageBottom && y < garage.height; ++y) {
+            int painted = 0;
+            unsigned x0 = garage.width, x1 = 0;
+            for (unsigned x = 0; x < garage.width; ++x)
+                if (Paint(At(garage, x, y))) ++painted, x0 = std::min(x0, x), x1 = x;
+            if (painted >= kPaintedInARow) spans.push_back({y, x0, x1});
+        }
+        return spans;
+    }
+    static long CarPixels(const Picture& garage)
+    {
+        long n = 0;
+        for (const Span& s : CarSpans(garage)) n += long(s.x1 - s.x0 + 1);
+        return n;
+    }
+
+    // The mean colour of the car on the garage's stage.
     static std::vector<double> StageCarColour(const Picture& garage)
     {
         std::vector<double> mean(3, 0.0);
-        long lit = 0;
-        for (size_t i = size_t(kStageTop) * garage.width * 3; i + 2 < size_t(kStageBottom) * garage.width * 3; i += 3) {
-            if (garage.rgb[i] + garage.rgb[i + 1] + garage.rgb[i + 2] <= 12) continue;
-            for (int c = 0; c < 3; ++c) mean[c] += garage.rgb[i + c];
-            ++lit;
-        }
-        for (double& m : mean) m /= lit > 0 ? double(lit) : 1.0;
+        long n = 0;
+        for (const Span& s : CarSpans(garage))
+            for (unsigned x = s.x0; x <= s.x1; ++x, ++n)
+                for (int c = 0; c < 3; ++c) mean[c] += At(garage, x, s.y)[c];
+        for (double& m : mean) m /= n > 0 ? double(n) : 1.0;
         return mean;
     }
 
     // The share of painted pixels in the car's top rows on the stage. A car
     // on its wheels shows its roof there; one upside down shows its dark
-    // tyres and underside, with the paint below them. Paint is a strong
-    // colour, lit or in the shade of a flank turned from the light; the
-    // glass is grey and the tyres are darker.
+    // tyres and underside between its flanks, with the paint below them.
     static double PaintedShareOfTop(const Picture& garage)
     {
-        constexpr unsigned kTopRows = 10;
-        auto at = [&](unsigned x, unsigned y) { return &garage.rgb[(size_t(y) * garage.width + x) * 3]; };
-        unsigned top = kStageTop;
-        while (top < kStageBottom && garage.Lit(top, top + 1) == 0) ++top;
-        long painted = 0, lit = 0;
-        for (unsigned y = top; y < top + kTopRows && y < kStageBottom; ++y)
-            for (unsigned x = 0; x < garage.width; ++x) {
-                const u8* p = at(x, y);
-                if (p[0] + p[1] + p[2] <= 12) continue;
-                ++lit;
-                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-                painted += hi > 64 && hi - lo > 0.6 * hi;
+        constexpr size_t kTopRows = 10;
+        const std::vector<Span> spans = CarSpans(garage);
+        long painted = 0, seen = 0;
+        for (size_t i = 0; i < kTopRows && i < spans.size(); ++i)
+            for (unsigned x = spans[i].x0; x <= spans[i].x1; ++x) {
+                const u8* p = At(garage, x, spans[i].y);
+                painted += Paint(p);
+                seen += Paint(p) || DarkGrey(p);
             }
-        return lit > 0 ? double(painted) / double(lit) : 0.0;
+        return seen > 0 ? double(painted) / double(seen) : 0.0;
     }
 
     // The pixels above the Body row's value that differ between two frames.
@@ -334,21 +369,16 @@ protected:
         return changed;
     }
 
-    // The share of the car's lit pixels on the stage that are a dark grey:
+    // The share of the car's pixels on the stage that are a dark grey:
     // its glass and tyres, and the stripes along its flanks and down its
     // tail, which take the garage's light and sky as grey over any paint. A
     // flank in shade keeps its paint's hue.
     static double DarkShareOfCar(const Picture& garage)
     {
-        long dark = 0, lit = 0;
-        for (size_t i = size_t(kStageTop) * garage.width * 3; i + 2 < size_t(kStageBottom) * garage.width * 3; i += 3) {
-            const u8* p = &garage.rgb[i];
-            if (p[0] + p[1] + p[2] <= 12) continue;
-            ++lit;
-            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-            dark += hi < 64 && hi - lo < 24;
-        }
-        return lit > 0 ? double(dark) / double(lit) : 0.0;
+        long dark = 0, n = 0;
+        for (const Span& s : CarSpans(garage))
+            for (unsigned x = s.x0; x <= s.x1; ++x, ++n) dark += DarkGrey(At(garage, x, s.y));
+        return n > 0 ? double(dark) / double(n) : 0.0;
     }
 
     // The share of the race's car crop (the player's car from behind, its
@@ -392,8 +422,8 @@ TEST_F(GaragePlay, TheGarageShowsTheCarTurningAndLeavesWithItKeptInTheSave)
     // The car fills a good part of the stage, and a second later the camera
     // has moved on.
     const long stage = long(kStageBottom - kStageTop) * 640;
-    EXPECT_GT(sGarage[0].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
-    EXPECT_GT(sGarage[1].Lit(kStageTop, kStageBottom), stage / 10) << "no car in the garage";
+    EXPECT_GT(CarPixels(sGarage[0]), stage / 10) << "no car in the garage";
+    EXPECT_GT(CarPixels(sGarage[1]), stage / 10) << "no car in the garage";
     EXPECT_FALSE(sGarage[0].rgb == sGarage[1].rgb) << "the garage's camera stands still";
     // The body wears its paint: the stable's lime as the garage opens, flame
     // orange once chosen; neither the canvas's white nor a black capture.
@@ -462,7 +492,7 @@ TEST_F(GaragePlay, TheCareerScreenOpensTheGarageAndTheGarageGoesBackToIt)
     EXPECT_EQ(MissingInOrder(sCareer.road, {career, std::string("screen ") + kGarageScreen, career}), "");
     ASSERT_EQ(sCareerGarage.width, 640u);
     const long stage = long(kStageBottom - kStageTop) * 640;
-    EXPECT_GT(sCareerGarage.Lit(kStageTop, kStageBottom), stage / 10) << "no car in the career's garage";
+    EXPECT_GT(CarPixels(sCareerGarage), stage / 10) << "no car in the career's garage";
     // The paint bought cost nothing: the cash line reads as before.
     for (const Picture& p : sCareerScreen) ASSERT_EQ(p.width, 640u);
     EXPECT_GT(sCareerScreen[0].Lit(kCashTop, kCashBottom), 0) << "no cash shown";
