@@ -150,7 +150,9 @@ void FECarPreviewRecord::ValidateBuffers()
 
 void FECarPreviewRecord::SavePreview(TextureInfo* in)
 {
-    bAssertMsg(Texture != nullptr, "Texture");
+    // A disc without the preview texture has nowhere to keep the picture:
+    // the record stays without one, as it was made.
+    if (Texture == nullptr) return;
     bAssertMsg(in != nullptr, "pInTexture");
     if (Texture == nullptr || in == nullptr || Texture->ImageData == nullptr) return;
     if (in->ImageCompressionType == TEXCOMP_32BIT) {
