@@ -21,6 +21,8 @@
 
 namespace split_race {
 
+using namespace demo_game;  // the road events and points it reads
+
 // The race frame drawn again and pinned: four seconds after GO, every car
 // well under way and none home yet.
 constexpr long kPinnedAfterGo = 240;
