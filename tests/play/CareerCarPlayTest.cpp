@@ -45,23 +45,23 @@ std::string Press(long frame, const char* button, const char* at = "")
            at + "\n";
 }
 
-// Power-on as career-demo.txt walks it to the career screen (up from frame
-// 2373); UP twice (round past the Garage row to Buy a car) and A; in the
-// car lot A (the Kestrel), DOWN and A (the Hornet), B; UP to the Garage row
-// and A; in the garage UP to the Paint shop row and RIGHT (the brush), the
-// camera settling on the still car; A held while the pointer sweeps across
-// the flank; LEFT (the tools away), B; A races the career's first event.
+// Power-on as career-demo.txt walks it to the career screen (its presses up
+// to frame 2372; the screen is up from 2373); UP twice (round past the
+// Garage row to Buy a car) and A; in the car lot A (the Kestrel), DOWN and A
+// (the Hornet), B; UP to the Garage row and A; in the garage UP to the Paint
+// shop row and RIGHT (the brush), the camera settling on the still car; A
+// held while the pointer sweeps across the flank; LEFT (the tools away), B;
+// A races the career's first event.
+constexpr long kCareerScreenUp = 2373;
 std::string FirstScript()
 {
-    std::string script =
-        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
-        "150 remote0 buttons=A\n152 remote0\n2040 remote0 buttons=DOWN\n2042 remote0\n"
-        "2100 remote0 buttons=A\n2102 remote0\n2160 remote0 buttons=A\n2162 remote0\n"
-        "2180 remote0 buttons=RIGHT\n2182 remote0\n2200 remote0 buttons=RIGHT\n2202 remote0\n"
-        "2220 remote0 buttons=A\n2222 remote0\n2240 remote0 buttons=RIGHT\n2242 remote0\n"
-        "2260 remote0 buttons=RIGHT\n2262 remote0\n2280 remote0 buttons=A\n2282 remote0\n"
-        "2300 remote0 buttons=RIGHT\n2302 remote0\n2320 remote0 buttons=RIGHT\n2322 remote0\n"
-        "2340 remote0 buttons=UP\n2342 remote0\n2370 remote0 buttons=A\n2372 remote0\n";
+    std::string script;
+    std::ifstream road(std::string(ZYL_DEMO_DATA_DIR) + "/input/career-demo.txt");
+    for (std::string line; std::getline(road, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (std::stol(line) >= kCareerScreenUp) break;
+        script += line + "\n";
+    }
     script += Press(2430, "UP") + Press(2450, "UP") + Press(2470, "A");
     script += Press(2560, "A") + Press(2600, "DOWN") + Press(2620, "A") + Press(2680, "B");
     script += Press(2800, "UP") + Press(2820, "A");
@@ -167,13 +167,13 @@ TEST_F(CareerCarPlay, TheCarLotChargesTheCarsPriceAndRefusesOneTheCashCannotPay)
     // and the Hornet's refusal charged nothing.
     EXPECT_EQ(sCash, std::to_string(CareerSettings::kStartingCash - kKestrelPrice));
     ASSERT_GT(sLot[0].Lit(kCashTop, kCashBottom), 0) << "the car lot shows no cash";
-    EXPECT_NE(Rows(sLot[0], kCashTop, kCashBottom), Rows(sLot[1], kCashTop, kCashBottom)) << "the cash shown did not fall";
-    EXPECT_EQ(Rows(sLot[1], kCashTop, kCashBottom), Rows(sLot[2], kCashTop, kCashBottom)) << "the refusal changed the cash";
+    EXPECT_FALSE(Rows(sLot[0], kCashTop, kCashBottom) == Rows(sLot[1], kCashTop, kCashBottom)) << "the cash shown did not fall";
+    EXPECT_TRUE(Rows(sLot[1], kCashTop, kCashBottom) == Rows(sLot[2], kCashTop, kCashBottom)) << "the refusal changed the cash";
     // Each outcome says so in its own words below the cars.
     EXPECT_EQ(sLot[0].Lit(kNoteTop, kNoteBottom), 0);
     EXPECT_GT(sLot[1].Lit(kNoteTop, kNoteBottom), 0) << "no word of the purchase";
     EXPECT_GT(sLot[2].Lit(kNoteTop, kNoteBottom), 0) << "no word of the refusal";
-    EXPECT_NE(Rows(sLot[1], kNoteTop, kNoteBottom), Rows(sLot[2], kNoteTop, kNoteBottom));
+    EXPECT_FALSE(Rows(sLot[1], kNoteTop, kNoteBottom) == Rows(sLot[2], kNoteTop, kNoteBottom)) << "the same words for both";
 }
 
 TEST_F(CareerCarPlay, TheStrokePaintedOnTheBoughtCarIsOnItInTheCareersRace)
