@@ -2,6 +2,7 @@
 // to and from textures, and their saved bytes.
 #include "database/carstable/FECarImageRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -76,7 +77,10 @@ char* FEImageBufferRecord::LoadData(char* buffer, char* endOfBuffer)
 {
     if (!HasRoom(buffer, endOfBuffer, kImageSize)) return buffer;
     ValidateBuffers();
-    if (ImageData != nullptr) std::memcpy(ImageData, buffer, kImageSize);
+    // Zeros are what a record without a picture saves: read back, they leave
+    // the record its own picture (a new one white), not a black one.
+    const bool saved = std::any_of(buffer, buffer + kImageSize, [](char byte) { return byte != 0; });
+    if (ImageData != nullptr && saved) std::memcpy(ImageData, buffer, kImageSize);
     return buffer + kImageSize;
 }
 
@@ -150,7 +154,9 @@ void FECarPreviewRecord::ValidateBuffers()
 
 void FECarPreviewRecord::SavePreview(TextureInfo* in)
 {
-    bAssertMsg(Texture != nullptr, "Texture");
+    // A disc without the preview texture has nowhere to keep the picture:
+    // the record stays without one, as it was made.
+    if (Texture == nullptr) return;
     bAssertMsg(in != nullptr, "pInTexture");
     if (Texture == nullptr || in == nullptr || Texture->ImageData == nullptr) return;
     if (in->ImageCompressionType == TEXCOMP_32BIT) {

@@ -219,6 +219,23 @@ TEST(CarStablePictures, APictureWithoutABufferSavesZerosAndABufferLivesWhileRequ
     EXPECT_EQ(paint->GetSizeOfSaveData(), 131072u + 16u);
 }
 
+TEST(CarStablePictures, ZerosReadBackLeaveTheRecordItsOwnPictureAndAPictureReplacesIt)
+{
+    auto paint = std::make_unique<FECarPaintRecord>();
+    std::vector<char> zeros(FEImageBufferRecord::kImageSize, 0);
+    EXPECT_EQ(paint->LoadData(zeros.data(), zeros.data() + zeros.size()), zeros.data() + zeros.size());
+    ASSERT_NE(paint->ImageData, nullptr);
+    EXPECT_EQ(paint->ImageData[0], 0xFF) << "a record read from zeros has a new white picture, not a black one";
+    paint->ImageData[0] = 0x12;
+    paint->LoadData(zeros.data(), zeros.data() + zeros.size());
+    EXPECT_EQ(paint->ImageData[0], 0x12) << "zeros leave the picture the record holds";
+    std::vector<char> saved(FEImageBufferRecord::kImageSize, 0);
+    saved[5] = 0x34;
+    paint->LoadData(saved.data(), saved.data() + saved.size());
+    EXPECT_EQ(paint->ImageData[0], 0);
+    EXPECT_EQ(paint->ImageData[5], 0x34) << "a saved picture is read whole";
+}
+
 }  // namespace
 
 namespace {
@@ -281,6 +298,11 @@ TEST(CarStablePictures, APreviewWithoutItsTextureSavesZeros)
     EXPECT_EQ(preview.SaveData(out.data(), out.data() + out.size()), out.data() + 8192);
     EXPECT_EQ(std::count(out.begin(), out.end(), 0), 8192);
     EXPECT_EQ(preview.LoadData(out.data(), out.data() + out.size()), out.data() + 8192);
+    // Nowhere to keep a picture: saving one into it changes nothing and stops nothing.
+    std::vector<unsigned char> pixels(8192, 7);
+    TextureInfo in = Texture(TEXCOMP_DXTC1, pixels, 128, 128);
+    EXPECT_EQ(FailureOf([&] { preview.SavePreview(&in); }), "");
+    EXPECT_EQ(preview.Texture, nullptr);
 }
 
 }  // namespace
