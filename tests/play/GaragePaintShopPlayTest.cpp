@@ -270,9 +270,9 @@ long CountNew(const Picture& before, const Picture& after, const Box& b, const R
 
 // The paint shop's mirror and mask. The brush in hand as above; a dab on the
 // front's right, then the remote's 2 (mirroring on) and the same dab again;
-// 2 (off) and PLUS (auto masking on), and a stroke up from the front over
-// the bonnet's edge; PLUS (off) and the same stroke again; B.
-constexpr double kMirrorX = 0.55, kMirrorY = 0.1, kClimbX = -0.06, kClimbFrom = 0.05, kClimbTo = -0.28;
+// 2 (off) and PLUS (auto masking on), and a stroke up the front from its
+// lower panel to the bonnet's edge; PLUS (off) and the same stroke again; B.
+constexpr double kMirrorX = 0.55, kMirrorY = 0.1, kClimbX = 0.3, kClimbFrom = 0.14, kClimbTo = -0.04;
 constexpr long kPlainDab = 2420, kMirrorDab = 2480, kMaskedClimb = 2540, kPlainClimb = 2620, kModesFrames = 2720;
 constexpr long kAfterPlainDab = 2440, kAfterMirrorDab = 2500, kAfterMaskedClimb = 2600, kAfterPlainClimb = 2680;
 
@@ -334,6 +334,21 @@ TEST_F(GaragePaintShopModesPlay, MirroringAlsoPaintsTheDabsMirrorImageAcrossTheC
         << "the dab without the mirror";
     const long mirrored = CountNew(sAfterPlainDab, sAfterMirrorDab, kMirroredPlace, kBlue);
     EXPECT_GT(mirrored, 300) << "the mirrored dab's image: " << mirrored << " pixels";
+}
+
+// The climb's start on the front's lower panel, and the panel above it at
+// the bonnet's edge, which the climb crosses.
+constexpr Box kClimbStart{ScreenX(kClimbX) - 30, 245, ScreenX(kClimbX) + 30, 275};
+constexpr Box kPanelAbove{ScreenX(kClimbX) - 60, 208, ScreenX(kClimbX) + 40, 222};
+
+// With PLUS a stroke keeps to the body panel it starts on: climbing from the
+// front's lower panel it paints that panel alone; without it, the panel
+// above as well.
+TEST_F(GaragePaintShopModesPlay, AutoMaskingKeepsAStrokeToThePanelItStartsOn)
+{
+    EXPECT_GT(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kClimbStart, kBlue), 400) << "the masked stroke's panel";
+    EXPECT_EQ(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kPanelAbove, kBlue), 0) << "the masked stroke, above";
+    EXPECT_GT(CountNew(sAfterMaskedClimb, sAfterPlainClimb, kPanelAbove, kBlue), 100) << "the plain stroke, above";
 }
 
 }  // namespace garage_paint_shop_play
