@@ -30,7 +30,8 @@ const char* HostUsage()
            "  --replay-joylog   play back ReplayJoylog.jlg of the output folder\n"
            "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
            "  --language NAME   the console's language: english (default), french, german, italian, spanish,\n"
-           "                    dutch or japanese\n"
+           "                    dutch or japanese; a disc plays those of its region (the European disc\n"
+           "                    the European ones, the demo disc Japanese) and English for the rest\n"
            "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
            "  --progressive     progressive scan, with a cable that carries it\n"
            "  --window          show the picture in a window (needs SDL2 and a display; else runs without one)\n"
@@ -53,6 +54,14 @@ const char* HostUsage()
 }
 
 namespace {
+// --language's names of the console's languages.
+const struct {
+    const char* name;
+    int language;
+} kLanguages[] = {{"english", SC_LANG_ENGLISH}, {"french", SC_LANG_FRENCH},   {"german", SC_LANG_GERMAN},
+                  {"italian", SC_LANG_ITALIAN}, {"spanish", SC_LANG_SPANISH}, {"dutch", SC_LANG_DUTCH},
+                  {"japanese", SC_LANG_JAPANESE}};
+
 // A whole number in decimal digits alone (a minus sign first where `lo` is
 // negative), from `lo` to `hi`: no blanks, no plus sign, nothing after it.
 bool WholeNumber(const char* v, long lo, long hi, long* n)
@@ -65,6 +74,13 @@ bool WholeNumber(const char* v, long lo, long hi, long* n)
     return errno == 0 && *end == '\0' && *n >= lo && *n <= hi;
 }
 }  // namespace
+
+const char* HostLanguageName(int language)
+{
+    for (const auto& l : kLanguages)
+        if (l.language == language) return l.name;
+    return "unknown";
+}
 
 bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, HostOptions* out, std::string* error)
 {
@@ -132,12 +148,6 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->widescreen = !std::strcmp(v, "16:9");
         } else if (!std::strcmp(arg, "--language")) {
             if (!value(&v)) return false;
-            static const struct {
-                const char* name;
-                int language;
-            } kLanguages[] = {{"english", SC_LANG_ENGLISH}, {"french", SC_LANG_FRENCH},   {"german", SC_LANG_GERMAN},
-                              {"italian", SC_LANG_ITALIAN}, {"spanish", SC_LANG_SPANISH}, {"dutch", SC_LANG_DUTCH},
-                              {"japanese", SC_LANG_JAPANESE}};
             bool known = false;
             for (const auto& l : kLanguages)
                 if (!std::strcmp(v, l.name)) {

@@ -46,3 +46,5 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
 
 // The usage text printed by --help.
 const char* HostUsage();
+// The --language name of a console language (SC_LANG_*), or "unknown".
+const char* HostLanguageName(int language);

@@ -15,6 +15,8 @@
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "devlink/MoskInterface.h"
+#include "frontend/localization/Languages.h"
+#include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
 #include "main/Joylog.h"
 #include "main/RaceResult.h"
@@ -128,6 +130,20 @@ bool GameAsksToExit() { return ExitTheGameFlag != 0; }
 // over to its post-race flow is the last.
 bool GameAsksToExitOrRaceEnded() { return GameAsksToExit() || RaceResultPostRaceFlowEntered(); }
 
+// A disc plays only the languages of the region it was made for, and a
+// console set to another gets English (the start-up's choice): said once, so
+// that --language is not taken for ignored. The demo disc holds no region
+// file and offers Japanese; the European one (mkdisc --europe) the rest.
+void NoteLanguageNotOnTheDisc(const HostOptions& options)
+{
+    const eLanguages shown = GetCurrentLanguage();
+    if (options.language == SC_LANG_ENGLISH || (shown != eLANGUAGE_ENGLISH && shown != eLANGUAGE_ENGLISH_EUROPE)) return;
+    const char* name = HostLanguageName(options.language);
+    std::fprintf(stderr, "zyl: --language %s: this disc's region does not offer it, so it plays in English; %s\n", name,
+                 options.language == SC_LANG_JAPANESE ? "the disc without a region file (mkdisc) has it"
+                                                      : "the European disc (mkdisc --europe) has it");
+}
+
 // Leaves at once once the output is out: the drive and alarm threads are
 // still at work on the game's state (files may still be loading), so no
 // destructor may tear it down.
@@ -187,6 +203,7 @@ int main(int argc, char** argv)
     }
     if (options.verbose) RoadLogStart(&sFrame);
     HostRunStartup(MainStartup, argc, argv);
+    NoteLanguageNotOnTheDisc(options);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
     if (options.skipFE) RaceResultListen();
 

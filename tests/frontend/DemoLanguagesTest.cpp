@@ -177,6 +177,23 @@ TEST(DemoLanguages, NoGlyphsInkReachesFurtherIntoTheNextThanALettersDoes)
     }
 }
 
+// Every stroke is two texels wide at least, as a letter's pixels are: a
+// one-texel stroke filters out to grey where a menu draws its text smaller
+// than the sheet (the kana once read faint, and on the cursor's bar hardly).
+TEST(DemoLanguages, NoGlyphHasAStrokeOneTexelWide)
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
+    for (const GlyphFontWriter::GlyphSource& g : GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR).glyphs)
+        for (int y = 0; y < g.height; ++y) {
+            int run = 0;
+            for (int x = 0; x <= g.width; ++x) {
+                const bool ink = x < g.width && GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, g.u + x, g.v + y) >> 4 != 0;
+                if (!ink && run == 1) ADD_FAILURE() << "glyph " << std::hex << g.code << std::dec << " row " << y << " column " << x - 1;
+                run = ink ? run + 1 : 0;
+            }
+        }
+}
+
 std::string Code(char16_t c)
 {
     char text[8];
@@ -283,7 +300,9 @@ TEST(DemoLanguages, EveryCharacterOfTheDiscsTextsHasAGlyph)
     };
     for (const char* file : {"GLOBAL", "FRONTEND", "INGAME"}) {
         std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/" + file + ".json");
-        for (const auto& [label, texts] : nlohmann::json::parse(in)["labels"].items())
+        // Held here: a range over a temporary's member walks freed memory.
+        const nlohmann::json source = nlohmann::json::parse(in);
+        for (const auto& [label, texts] : source["labels"].items())
             for (const auto& [language, text] : texts.items()) check(text.get<std::string>(), language + " " + label);
     }
     for (const auto& entry : std::filesystem::directory_iterator(std::string(ZYL_DEMO_DATA_DIR) + "/memcard")) {

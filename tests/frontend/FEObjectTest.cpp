@@ -1,7 +1,11 @@
 // Packaged-screen objects: setters and their change flag, clones and look-ups.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "frontend/localization/Localization.h"
+#include "frontend/localization/WideCharHistogram.h"
+#include "frontend/FEngInterfaces.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEMessages.h"
@@ -206,4 +210,26 @@ TEST_F(ObjectFixture, StringsMarkTextAndLabelChanges)
     EXPECT_EQ(copy->string.Length(), 4ul);
     EXPECT_STREQ(copy->pLabelName, "Title");
     delete copy;
+}
+
+// The game prints its localised texts (a widget's title, the HUD's units)
+// in the language files' packed form: each code is unpacked through the
+// character table, a one-byte code and a lead byte's page alike ("Vibración"
+// once showed as "Vibracin").
+TEST_F(ObjectFixture, APrintedGameTextIsUnpackedThroughTheCharacterTable)
+{
+    WideCharHistogram table{};
+    table.NumEntries = 3 * 128;
+    table.EntryTable[0x80] = 0xF3;  // a one-byte code
+    table.EntryTable[0xFF] = 2;     // the lead byte of page 2
+    table.EntryTable[2 * 128 + 5] = 0x632F;
+    WideCharHistogram* saved = pWideCharHistogram;
+    pWideCharHistogram = &table;
+    FEString* text = static_cast<FEString*>(Make(FE_String));
+    EXPECT_EQ(FE::String::Printf(text, "%s", "Vibraci\x80n \xFF\x85"), 12);
+    const std::u16string shown = u"Vibraci\u00F3n \u632F";
+    ASSERT_EQ(text->string.Length(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(static_cast<char16_t>(text->string.GetString()[i]), shown[i]) << i;
+    pWideCharHistogram = saved;
 }

@@ -8,14 +8,17 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "frontend/cFEng.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "host/ax/AXHost.h"
 #include "host/input/InputHost.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
+#include "lib/CarOnGroundSeen.h"
 #include "lib/DemoDisc.h"
 #include "lib/PathFollower.h"
 #include "main/GameFlowManager.h"
@@ -110,6 +113,99 @@ struct RaceEnd {
     // The front end has been back for more than `frames` frames at `frame`.
     bool Settled(long frame, long frames) const { return frontEnd >= 0 && frame > frontEnd + frames; }
 };
+
+// The menus as fe-to-race.txt presses them up to the track screen, which
+// comes up before frame 2280, where that script takes its first event; from
+// there DOWN `downs` times, a second apart, down its list, then A.
+inline std::string MenusToEvent(int downs)
+{
+    constexpr long kListFrame = 2280, kListStep = 30;
+    std::string script = ScriptUntil(MenusScript(), kListFrame - 1);
+    script += "# The track screen: down to the event, A starts it.\n";
+    long at = kListFrame;
+    for (int i = 0; i < downs; ++i, at += kListStep)
+        script += std::to_string(at) + " remote0 buttons=DOWN\n" + std::to_string(at + 2) + " remote0\n";
+    return script + std::to_string(at) + " remote0 buttons=A\n" + std::to_string(at + 2) + " remote0\n";
+}
+
+// What a closed-loop race keeps of its road, frame by frame.
+struct DrivenRace {
+    long frame = 0, goFrame = -1;
+    long homeFrame = -1;  // the car home, or the results come first
+    bool home = false;    // over the finish line
+    RaceEnd end;
+    int pages = 2;  // the results' pages, each pressed on with A
+    int presses = 0;
+};
+
+// How a test takes part in its race's frames; each may be left empty.
+struct RaceHooks {
+    std::function<void(ISimable&)> drive;  // the player's car, each frame from GO until home
+    std::function<void()> home;            // in the frame the car is home, or the results came
+    std::function<void()> after;           // after each frame the game ran
+};
+
+// A on each results page a second apart; the front end back for five
+// seconds ends the run.
+constexpr long kResultsPressAfter = 60, kFrontEndSettles = 300;
+
+inline void NoteGo(DrivenRace& r)
+{
+    if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
+}
+
+// One frame of the race: GO noted; from GO until the car is home (or the
+// results come first, in a race that ends without it) `drive` steers it,
+// then the remote is let go; the results paged through; the game's frame,
+// the road's log, `after` and the end noted.
+inline void DriveRaceFrame(DrivenRace& r, Remote& remote, const RaceHooks& hooks)
+{
+    NoteGo(r);
+    if (r.goFrame >= 0 && r.homeFrame < 0) {
+        if (PlayerHome() || r.end.results >= 0) {
+            r.homeFrame = r.frame;
+            r.home = PlayerHome();
+            if (hooks.home) hooks.home();
+            remote.Hold("remote0");
+        } else if (ISimable* car = PlayerCar(); car != nullptr && hooks.drive) {
+            hooks.drive(*car);
+        }
+    }
+    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < r.pages &&
+        r.frame == r.end.results + kResultsPressAfter * (r.presses + 1)) {
+        remote.Press("A");
+        ++r.presses;
+    }
+    MainRunFrame();
+    RoadLogAfterFrame();
+    if (hooks.after) hooks.after();
+    r.end.Note(r.frame);
+    ++r.frame;
+}
+
+inline bool RaceSettled(const DrivenRace& r) { return r.end.Settled(r.frame, kFrontEndSettles); }
+
+// The throttle held and the car steered along `follower`'s road by its place
+// on it, `more` held with them.
+inline void Follow(Remote& remote, PathFollower& follower, ISimable& car, const std::string& more = "")
+{
+    remote.Hold(RemoteState(follower.Steer(SeeCarOnGround(car)), more));
+}
+
+// The race's mix written to the WAV file `path` from this frame on; `*start`
+// the sound frame it starts at, from which MixSample counts.
+inline void RecordMix(const std::string& path, unsigned long long* start)
+{
+    std::string error;
+    ASSERT_TRUE(AXHostOpenWav(path, &error)) << error;
+    AXHostSetTiming(AX_HOST_REAL_TIME);
+    *start = AXHostFramesRun();
+}
+inline long MixSample(unsigned long long start)
+{
+    constexpr unsigned kSamplesPerSoundFrame = 96;
+    return long(AXHostFramesRun() - start) * kSamplesPerSoundFrame;
+}
 
 // The game played in this process from power-on, as zyl --virtual-clock
 // --no-draw plays it, on the demo disc built under `root` and an empty save

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "host/ax/AXHost.h"
-#include "lib/CarOnGroundSeen.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
 #include "sound/sfxctl/SFXCTL_Jitter.h"
 #include "tests/play/QuickRaceDriver.h"
@@ -27,18 +26,12 @@ using zyl::Audio::SfxObj_Colortake;
 namespace quick_race_takeover_sound {
 
 constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
-constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 9000;
-constexpr int kPages = 2;
+constexpr long kMaxFrames = 9000;
 constexpr int kTakeoverClass = 21;
-constexpr unsigned kSamplesPerSoundFrame = 96;
 constexpr size_t kWindow = 16000;  // half a second of the mix
 constexpr double kLoopHz = 220.0, kOctaves = 0.1;
 
-struct RaceSeen {
-    long frame = 0, goFrame = -1;
-    quick_race::RaceEnd end;
-    int presses = 0;
-    bool home = false;
+struct RaceSeen : quick_race::DrivenRace {
     unsigned long long soundBase = 0;  // the sound frame the WAV starts at
     long goAt = -1;                    // the WAV's sample at GO
     // The WAV's samples where the player's car first led with the layer
@@ -54,11 +47,12 @@ PathFollower gFollower{quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, k
 
 std::string WavPath() { return (fs::path(testing::TempDir()) / ("takeover_" + std::to_string(getpid()) + ".wav")).string(); }
 
-long SoundSample() { return long(AXHostFramesRun() - gRun.soundBase) * kSamplesPerSoundFrame; }
+long SoundSample() { return quick_race::MixSample(gRun.soundBase); }
 
 void NoteSound()
 {
     RaceSeen& r = gRun;
+    if (r.goFrame < 0 || r.end.results >= 0) return;
     const auto* takeover = PlayerCarObject<SfxObj_Colortake>(kTakeoverClass);
     const bool leading = takeover != nullptr && takeover->mpColortakeCtl != nullptr &&
                          takeover->mpColortakeCtl->IsLeading();
@@ -78,37 +72,14 @@ void NoteSound()
 void Frame()
 {
     RaceSeen& r = gRun;
-    if (r.frame == 0) {
-        std::string error;
-        ASSERT_TRUE(AXHostOpenWav(WavPath(), &error)) << error;
-        AXHostSetTiming(AX_HOST_REAL_TIME);
-        r.soundBase = AXHostFramesRun();
-    }
-    if (r.goFrame < 0 && quick_race::InRaceState("racing")) {
-        r.goFrame = r.frame;
-        r.goAt = SoundSample();
-    }
-    if (r.goFrame >= 0 && !r.home) {
-        if (quick_race::PlayerHome()) {
-            r.home = true;
-            gRemote.Hold("remote0");
-        } else if (ISimable* car = quick_race::PlayerCar()) {
-            gRemote.Hold(quick_race::RemoteState(gFollower.Steer(SeeCarOnGround(*car)), ""));
-        }
-    }
-    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < kPages &&
-        r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
-        gRemote.Press("A");
-        ++r.presses;
-    }
-    MainRunFrame();
-    RoadLogAfterFrame();
-    if (r.goFrame >= 0 && r.end.results < 0) NoteSound();
-    r.end.Note(r.frame);
-    ++r.frame;
+    if (r.frame == 0) quick_race::RecordMix(WavPath(), &r.soundBase);
+    if (r.goAt < 0 && quick_race::InRaceState("racing")) r.goAt = SoundSample();
+    static const quick_race::RaceHooks hooks{[](ISimable& car) { quick_race::Follow(gRemote, gFollower, car); },
+                                             nullptr, NoteSound};
+    quick_race::DriveRaceFrame(r, gRemote, hooks);
 }
 
-bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
+bool Done() { return quick_race::RaceSettled(gRun); }
 
 TEST(QuickRaceTakeoverSound, TheTakeoverLayerIsHeardWhileThePlayerLeadsAndGoesAtTheFinish)
 {

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "host/ax/AXHost.h"
-#include "lib/CarOnGroundSeen.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
@@ -35,14 +34,10 @@ using namespace demo_game;
 
 namespace quick_race_traffic_sound {
 
-// The track screen's list as the quick race's event tests walk it: the time
-// attack is two below the first.
-constexpr long kListFrame = 2280, kListStep = 30;
+// The time attack is two below the first event of the track screen's list.
 constexpr int kTimeAttackDowns = 2;
 constexpr float kGridX = 150.0f, kPastFinishX = 1000.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
-constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 60 * 60 + 1200;
-constexpr int kPages = 2;
-constexpr unsigned kSamplesPerSoundFrame = 96;
+constexpr long kMaxFrames = 2280 + 60 * 60 + 1200;
 constexpr size_t kWindow = 16000;  // half a second of the mix
 constexpr long kMomentStep = 3200;  // a tenth of a second of the mix
 // The traffic engine's class and the horn's in the traffic car's state.
@@ -59,11 +54,7 @@ constexpr double kHornPartials[] = {400.0, 504.0, 800.0, 1008.0, 1200.0, 1512.0}
 constexpr double kBetweenPartials[] = {452.0, 652.0};
 constexpr double kPartialOctaves = 0.04;
 
-struct RaceSeen {
-    long frame = 0, goFrame = -1, homeFrame = -1;
-    quick_race::RaceEnd end;
-    int presses = 0;
-    bool home = false;
+struct RaceSeen : quick_race::DrivenRace {
     unsigned long long soundBase = 0;  // the sound frame the WAV starts at
     int mostTraffic = 0;               // traffic cars at once
     // The WAV's sample where a traffic engine was first heard, and those
@@ -80,7 +71,9 @@ RaceSeen gRun;
 quick_race::Remote gRemote(&gRun.frame);
 PathFollower gFollower{quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed)};
 
-long SoundSample() { return long(AXHostFramesRun() - gRun.soundBase) * kSamplesPerSoundFrame; }
+long SoundSample() { return quick_race::MixSample(gRun.soundBase); }
+
+std::string WavPath() { return (fs::path(testing::TempDir()) / ("traffic_" + std::to_string(getpid()) + ".wav")).string(); }
 
 // The player's distance to the nearest traffic car, and how many there are.
 float NearestTraffic(int* count)
@@ -115,6 +108,7 @@ bool TrafficSounding(int classNumber, Fx* Object::*fx)
 void NoteSound()
 {
     RaceSeen& r = gRun;
+    if (r.goFrame < 0 || r.end.results >= 0) return;
     int count = 0;
     const float distance = NearestTraffic(&count);
     r.mostTraffic = std::max(r.mostTraffic, count);
@@ -136,47 +130,13 @@ void NoteSound()
 void Frame()
 {
     RaceSeen& r = gRun;
-    if (r.frame == 0) {
-        std::string error;
-        ASSERT_TRUE(AXHostOpenWav((fs::path(testing::TempDir()) / ("traffic_" + std::to_string(getpid()) + ".wav"))
-                                      .string(),
-                                  &error))
-            << error;
-        AXHostSetTiming(AX_HOST_REAL_TIME);
-        r.soundBase = AXHostFramesRun();
-    }
-    if (r.goFrame < 0 && quick_race::InRaceState("racing")) r.goFrame = r.frame;
-    if (r.goFrame >= 0 && r.homeFrame < 0) {
-        if (quick_race::PlayerHome() || r.end.results >= 0) {
-            r.homeFrame = r.frame;
-            r.home = quick_race::PlayerHome();
-            gRemote.Hold("remote0");
-        } else if (ISimable* car = quick_race::PlayerCar()) {
-            gRemote.Hold(quick_race::RemoteState(gFollower.Steer(SeeCarOnGround(*car)), ""));
-        }
-    }
-    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < kPages &&
-        r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
-        gRemote.Press("A");
-        ++r.presses;
-    }
-    MainRunFrame();
-    RoadLogAfterFrame();
-    if (r.goFrame >= 0 && r.end.results < 0) NoteSound();
-    r.end.Note(r.frame);
-    ++r.frame;
+    if (r.frame == 0) quick_race::RecordMix(WavPath(), &r.soundBase);
+    static const quick_race::RaceHooks hooks{[](ISimable& car) { quick_race::Follow(gRemote, gFollower, car); },
+                                             nullptr, NoteSound};
+    quick_race::DriveRaceFrame(r, gRemote, hooks);
 }
 
-bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
-
-std::string MenusToTimeAttack()
-{
-    std::string script = quick_race::ScriptUntil(quick_race::MenusScript(), kListFrame - 1);
-    long at = kListFrame;
-    for (int i = 0; i < kTimeAttackDowns; ++i, at += kListStep)
-        script += std::to_string(at) + " remote0 buttons=DOWN\n" + std::to_string(at + 2) + " remote0\n";
-    return script + std::to_string(at) + " remote0 buttons=A\n" + std::to_string(at + 2) + " remote0\n";
-}
+bool Done() { return quick_race::RaceSettled(gRun); }
 
 TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
 {
@@ -185,7 +145,7 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     gFollower = PathFollower(quick_race::StraightPath(kGridX, kPastFinishX, kDriveZ, kAskedSpeed));
     const fs::path root = fs::path(testing::TempDir()) / ("quick_race_traffic_" + std::to_string(getpid()));
     const fs::path menus = root.string() + "_menus.txt";
-    std::ofstream(menus) << MenusToTimeAttack();
+    std::ofstream(menus) << quick_race::MenusToEvent(kTimeAttackDowns);
     const bool played =
         quick_race::PlayInThisProcess(root, menus.string(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports);
     fs::remove(menus);
@@ -201,9 +161,8 @@ TEST(QuickRaceTrafficSound, TheTrafficsEngineAndHornAreHeardAsThePlayerMeetsIt)
     EXPECT_EQ(gRun.reports.find("Assertion"), std::string::npos);
     EXPECT_GT(gRun.mostTraffic, 0) << "no traffic car on the road";
 
-    const fs::path file = fs::path(testing::TempDir()) / ("traffic_" + std::to_string(getpid()) + ".wav");
-    const WavFile wav = ReadWav(file);
-    fs::remove(file);
+    const WavFile wav = ReadWav(WavPath());
+    fs::remove(WavPath());
     ASSERT_TRUE(wav.ok) << wav.error;
     EXPECT_EQ(wav.ClippedSamples(), 0u);
     const auto band = [&](double hz, long at) { return BandLevel(wav, hz, 0.3, size_t(std::max(at, 0L)), kWindow); };

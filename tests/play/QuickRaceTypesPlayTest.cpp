@@ -50,13 +50,10 @@ using namespace demo_game;
 
 namespace quick_race_types {
 
-// The track screen comes up before frame 2280, where fe-to-race.txt takes
-// its first item: DOWN a second apart from there, then A.
-constexpr long kListFrame = 2280, kListStep = 30;
 // The straight runs on 600 m past the sprints' finish: an elimination race
 // on the loop lasts its rounds, not a distance.
 constexpr float kGridX = 150.0f, kPastFinishX = 1500.0f, kDriveZ = 5.0f, kAskedSpeed = 100.0f;
-constexpr long kPressAfter = 60, kFrontEndFrames = 300, kMaxFrames = 2280 + 150 * 60 + 1200;
+constexpr long kMaxFrames = 2280 + 150 * 60 + 1200;
 
 // How the driver takes the road after GO.
 enum class Drive {
@@ -120,15 +117,9 @@ std::vector<PathSample> SlalomPath()
 }
 
 // What a run saw of its race.
-struct RaceSeen {
-    long frame = 0;
-    long goFrame = -1, homeFrame = -1;
-    quick_race::RaceEnd end;
+struct RaceSeen : quick_race::DrivenRace {
     PathFollower* follower = nullptr;  // none: the remote is left alone
     Drive drive = Drive::kStraight;
-    int pages = 2;
-    int presses = 0;
-    bool home = false;  // over the finish line
     int type = GRace::kRaceType_None, racers = -1;
     float timeLimit = 0.0f, targetGold = 0.0f;
     // At the player's finish.
@@ -339,55 +330,35 @@ void NoteClock()
     r.clockFrame.push_back(r.frame);
 }
 
-void Frame()
+// After each frame: the clock while racing; the gears and the slides up
+// to the finish line, after which the car is no longer the player's to drive.
+void AfterFrame()
 {
     RaceSeen& r = gRun;
-    if (r.goFrame < 0 && InRaceState("racing")) r.goFrame = r.frame;
-    // Home over the line, or, in an elimination race, the last one left
-    // when the results come.
-    // Looked for after the player is home too: left alone, he is the one out.
-    if (r.goFrame >= 0 && r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0)
-        r.firstOutFrame = r.frame;
-    if (r.goFrame >= 0 && r.homeFrame < 0) {
-        if (PlayerHome() || r.end.results >= 0) {
-            r.homeFrame = r.frame;
-            NoteHome();
-            gRemote.Hold("remote0");
-        } else if (ISimable* car = PlayerCar(); car != nullptr && r.follower != nullptr) {
-            DriveOn(*car);
-        }
-    }
-    if (r.end.results >= 0 && r.end.frontEnd < 0 && r.presses < gRun.pages &&
-        r.frame == r.end.results + kPressAfter * (r.presses + 1)) {
-        gRemote.Press("A");
-        ++r.presses;
-    }
-    MainRunFrame();
-    RoadLogAfterFrame();
     if (r.goFrame >= 0 && r.end.results < 0) NoteClock();
-    // Up to the finish line, after which the car is no longer the player's to drive.
     if (ISimable* car = PlayerCar(); car != nullptr && r.homeFrame < 0 && !PlayerHome()) {
         NoteGear(*car);
         const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(car);
         if (r.goFrame >= 0 && suspension != nullptr && suspension->IsPowersliding()) ++r.slidingFrames;
     }
-    r.end.Note(r.frame);
-    ++r.frame;
 }
 
-bool Done() { return gRun.end.Settled(gRun.frame, kFrontEndFrames); }
-
-// The menus as fe-to-race.txt presses them up to the track screen, then
-// DOWN `downs` times and A.
-std::string MenusTo(int downs)
+void Frame()
 {
-    std::string script = quick_race::ScriptUntil(quick_race::MenusScript(), kListFrame - 1);
-    script += "# The track screen: down to the event, A starts it.\n";
-    long at = kListFrame;
-    for (int i = 0; i < downs; ++i, at += kListStep)
-        script += std::to_string(at) + " remote0 buttons=DOWN\n" + std::to_string(at + 2) + " remote0\n";
-    return script + std::to_string(at) + " remote0 buttons=A\n" + std::to_string(at + 2) + " remote0\n";
+    RaceSeen& r = gRun;
+    quick_race::NoteGo(r);
+    // In an elimination race, looked for after the player is home too:
+    // left alone, he is the one out.
+    if (r.goFrame >= 0 && r.firstOutFrame < 0 && GRaceStatus::fObj != nullptr && Eliminated() > 0)
+        r.firstOutFrame = r.frame;
+    static const quick_race::RaceHooks hooks{[](ISimable& car) {
+                                                 if (gRun.follower != nullptr) DriveOn(car);
+                                             },
+                                             NoteHome, AfterFrame};
+    quick_race::DriveRaceFrame(r, gRemote, hooks);
 }
+
+bool Done() { return quick_race::RaceSettled(gRun); }
 
 // One suite for each event, each run in a process of its own (the save
 // library keeps its cards from one start of the game to the next in a
@@ -410,7 +381,7 @@ protected:
         gRun.follower = gRun.drive != Drive::kAlone ? &mFollower : nullptr;
         // The road to the event, beside the folder the run starts afresh.
         const fs::path menus = mRoot.string() + "_menus.txt";
-        std::ofstream(menus) << MenusTo(kCases[kCase].downs);
+        std::ofstream(menus) << quick_race::MenusToEvent(kCases[kCase].downs);
         const bool played =
             quick_race::PlayInThisProcess(mRoot, menus.string(), Frame, Done, kMaxFrames, &gRun.frame, &gRun.reports);
         fs::remove(menus);

@@ -287,11 +287,18 @@ void DrawPixels(Sheet& sheet, const CellRows& rows, int u, int v)
 }
 
 // A Unifont glyph, one texel a pixel, its top row a few texels down the slot.
+// Unifont's strokes are one texel wide, the letters' two: drawn as small as
+// a menu's text, a one-texel stroke filters out to grey, so each is doubled
+// rightwards, or leftwards in the glyph's last column, which keeps inside
+// its slot.
 void DrawUnifont(Sheet& sheet, const UnifontHex::Rows& rows, int u, int v)
 {
-    for (int r = 0; r < 16; ++r)
+    for (int r = 0; r < 16; ++r) {
+        const unsigned row = rows[static_cast<size_t>(r)];
+        const unsigned bold = (row | row >> 1 | (row & 1u) << 1) & 0xFFFFu;
         for (int c = 0; c < 16; ++c)
-            if (rows[static_cast<size_t>(r)] & (0x8000 >> c)) sheet.Ink(u + c, v + kWideTop + r);
+            if (bold & (0x8000u >> c)) sheet.Ink(u + c, v + kWideTop + r);
+    }
 }
 
 void DrawGlyph(Sheet& sheet, const DemoGlyph& g, int u, int v)

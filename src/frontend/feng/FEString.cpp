@@ -4,6 +4,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEngStd.h"
+#include "frontend/localization/Localization.h"
 
 FELabelCallback FEString::pLabelCallback = nullptr;
 
@@ -47,9 +48,11 @@ void FEString::SetString(const short* text)
 void FEString::SetString(const char* text)
 {
     if (text == nullptr) return;
-    const unsigned long length = FEngStrLen(text);
-    short* wide = static_cast<short*>(FEngMalloc((length + 1) * sizeof(short), "FEString text"));
-    for (unsigned long i = 0; i <= length; ++i) wide[i] = static_cast<short>(static_cast<unsigned char>(text[i]));
+    // The game prints its localised texts here in the language files' packed
+    // form: widened byte by byte, an accented letter whose code is not its
+    // own Latin-1 byte showed as another character, or as none.
+    short wide[kPackedTextCharacters];
+    PackedStringToWideString(reinterpret_cast<unsigned short*>(wide), kPackedTextCharacters, text);
+    wide[kPackedTextCharacters - 1] = 0;
     SetString(wide);
-    FEngFree(wide);
 }

@@ -21,7 +21,11 @@ public:
     void SetLabelHash(unsigned long hash);
     // Marks the object changed when the text differs, then copies it.
     void SetString(const short* text);
+    // A text in the language files' packed form (ASCII is its own), unpacked
+    // through the current character table, at most 1023 characters.
     void SetString(const char* text);
+
+    static constexpr int kPackedTextCharacters = 1024;
 
     static FELabelCallback pLabelCallback;
 
