@@ -141,7 +141,10 @@ void GarageCarLoader::PreparePaintTextures()
     if (typeName == nullptr) typeName = "";
     char name[64];
     std::snprintf(name, sizeof(name), "%s_SKIN1_PICKING", typeName);
-    TextureInfo* mask = GetTextureInfo(bStringHash(name), 0, 0);
+    // Texture names are upper case, the car type's name need not be: hashed
+    // as it stands, a lower-case type name would find no mask at all, and no
+    // stroke could be kept to a panel.
+    TextureInfo* mask = GetTextureInfo(bStringHashUpper(name), 0, 0);
     if (mask != nullptr) {
         const bool inUse =
             PaintMaskingTexture != nullptr && GetCarMaskTexture() != nullptr && GetCarMaskTexture()->NameHash == mask->NameHash;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CustomizeFixture.h"
+#include "cars/CarTypeInfo.h"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/GarageCarLoader.h"
@@ -216,3 +217,21 @@ TEST_F(GarageCarLoaderTest, ANewCarGetsItsMaskAndAWhiteOrGradientCanvas)
 }
 
 }  // namespace
+
+// Texture names are upper case: a car type named in lower case still finds
+// its panel mask, or no stroke could ever be kept to a panel.
+TEST_F(GarageCarLoaderTest, ACarTypeNamedInLowerCaseFindsItsMask)
+{
+    AddPickingMask();
+    CarTypeInfo* type = GetCarTypeInfo(CarType(0));
+    ASSERT_NE(type, nullptr);
+    ASSERT_STREQ(type->CarTypeName, "X");
+    std::strncpy(type->CarTypeName, "x", sizeof type->CarTypeName);
+    RideInfo ride = Ride(0, 0, 3);
+    loader->LoadRideInfo(&ride);
+    Finish();
+    std::strncpy(type->CarTypeName, "X", sizeof type->CarTypeName);
+    EXPECT_NE(PaintMaskingTexture, nullptr);
+    EXPECT_EQ(GetCarMaskTexture(), mMask);
+    loader->CleanUp();
+}

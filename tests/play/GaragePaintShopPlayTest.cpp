@@ -45,38 +45,49 @@ constexpr long kDabPress = 2500, kSecondPress = 2565;
 // brush in the second colour) and a dab on the bumper; LEFT three times
 // (the first colour, the tools away, the sticker from the row's far end)
 // and a tap of A on the flank; RIGHT (the tools put away); B.
+// Power-on to the brush in hand over the still car, the pointer parked.
+std::string ToTheBrush()
+{
+    return std::string("0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
+                       "150 remote0 buttons=A\n152 remote0\n"
+                       "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
+                       "2080 remote0 buttons=A\n2082 remote0\n"
+                       "2150 remote0 buttons=UP\n2152 remote0\n2160 remote0 buttons=RIGHT\n2163 remote0\n"
+                       "2240 remote0") +
+           kPark + "\n";
+}
+
+// A tap of A at a spot, the pointer settled there first: the cursor eases
+// towards the remote's pointer over a few frames.
+std::string Dab(long press, double x, double y)
+{
+    const std::string at = " pointer=" + std::to_string(x) + "," + std::to_string(y) + "\n";
+    return std::to_string(press - 18) + " remote0" + at + std::to_string(press) + " remote0 buttons=A" + at +
+           std::to_string(press + 2) + " remote0" + at + std::to_string(press + 4) + " remote0" + kPark + "\n";
+}
+
+// A press of a button, the pointer parked.
+std::string Press(long frame, const char* button)
+{
+    return std::to_string(frame) + " remote0 buttons=" + button + kPark + "\n" + std::to_string(frame + 3) +
+           " remote0" + kPark + "\n";
+}
+
 std::string PaintScript()
 {
-    std::string script =
-        "0 remote0\n30 remote0 buttons=A\n32 remote0\n60 remote0 buttons=A\n62 remote0\n"
-        "150 remote0 buttons=A\n152 remote0\n"
-        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
-        "2080 remote0 buttons=A\n2082 remote0\n"
-        "2150 remote0 buttons=UP\n2152 remote0\n2160 remote0 buttons=RIGHT\n2163 remote0\n";
-    script += std::string("2240 remote0") + kPark + "\n";
+    std::string script = ToTheBrush();
     const int steps = int(kStrokeEnd - kStrokeStart) / 2;
     for (int i = 0; i <= steps; ++i) {
         const double x = kSweepFrom + (kSweepTo - kSweepFrom) * i / steps;
         script += std::to_string(kStrokeStart + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(x) + "," +
                   std::to_string(kSweepY) + "\n";
     }
-    // A tap of A at a spot, the pointer settled there first: the cursor eases
-    // towards the remote's pointer over a few frames.
-    const auto dab = [](long press, double x, double y) {
-        const std::string at = " pointer=" + std::to_string(x) + "," + std::to_string(y) + "\n";
-        return std::to_string(press - 18) + " remote0" + at + std::to_string(press) + " remote0 buttons=A" + at +
-               std::to_string(press + 2) + " remote0" + at + std::to_string(press + 4) + " remote0" + kPark + "\n";
-    };
-    const auto press = [](long frame, const char* button) {
-        return std::to_string(frame) + " remote0 buttons=" + button + kPark + "\n" + std::to_string(frame + 3) +
-               " remote0" + kPark + "\n";
-    };
     const std::string sticker = " pointer=" + std::to_string(kStickerX) + "," + std::to_string(kStickerY) + "\n";
     return script + "2442 remote0 pointer=" + std::to_string(kSweepTo) + "," + std::to_string(kSweepY) + "\n" +
-           "2450 remote0" + kPark + "\n" + dab(kDabPress, kDabX, kDabY) + press(2530, "RIGHT") +
-           dab(kSecondPress, kSecondX, kSecondY) + press(2600, "LEFT") + press(2610, "LEFT") + press(2620, "LEFT") +
+           "2450 remote0" + kPark + "\n" + Dab(kDabPress, kDabX, kDabY) + Press(2530, "RIGHT") +
+           Dab(kSecondPress, kSecondX, kSecondY) + Press(2600, "LEFT") + Press(2610, "LEFT") + Press(2620, "LEFT") +
            "2670 remote0 buttons=A" + sticker + "2673 remote0" + sticker + "2680 remote0" + kPark + "\n" +
-           press(2730, "RIGHT") + "2860 remote0 buttons=B\n2862 remote0\n";
+           Press(2730, "RIGHT") + "2860 remote0 buttons=B\n2862 remote0\n";
 }
 constexpr long kFrames = 2900;
 // The brush in hand before the stroke and after it, after the far dab and
@@ -125,27 +136,35 @@ long CountOutside(const Picture& p, unsigned x0, unsigned y0, unsigned x1, unsig
            Count(p, x0, std::max(y0, kStageTop), x1, std::min(y1, kStageBottom), is);
 }
 
+using Shots = std::vector<std::pair<long, Picture*>>;
+
+// The game run on a fresh demo disc and save under `root` with `script` for
+// `frames` frames, and the pictures shown after the frames `shots` names.
+ZylRun RunThePaintShop(const fs::path& root, const std::string& script, long frames, const Shots& shots)
+{
+    fs::remove_all(root);
+    if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string())) return {};
+    std::ofstream(root / "script.txt") << script;
+    std::string dumps;
+    for (const auto& [frame, picture] : shots) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame);
+    ZylRun run = RunZyl("--disc " + (root / "disc").string() + " --save " + (root / "save").string() + " --out " +
+                            (root / "out").string() + " --virtual-clock --verbose --input " +
+                            (root / "script.txt").string() + " --frames " + std::to_string(frames) + " --frame-dump " +
+                            (root / "dump").string() + " --dump-frames " + dumps,
+                        root / "stdout.txt", root / "stderr.txt");
+    for (const auto& [frame, picture] : shots) picture->ReadFrame(root / "dump", frame);
+    return run;
+}
+
 class GaragePaintShopPlay : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         sRoot = fs::path(testing::TempDir()) / ("garage_paint_play_" + std::to_string(getpid()));
-        fs::remove_all(sRoot);
-        if (!BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string())) return;
-        std::ofstream(sRoot / "script.txt") << PaintScript();
-        std::string dumps;
-        for (long f : {kBeforeStroke, kAfterStroke, kAfterDab, kAfterSecond, kBeforeSticker, kAfterSticker, kPutAway})
-            dumps += (dumps.empty() ? "" : ",") + std::to_string(f);
-        sRun = RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
-                          (sRoot / "out").string() + " --virtual-clock --verbose --input " +
-                          (sRoot / "script.txt").string() + " --frames " + std::to_string(kFrames) + " --frame-dump " +
-                          (sRoot / "dump").string() + " --dump-frames " + dumps,
-                      sRoot / "stdout.txt", sRoot / "stderr.txt");
-        for (auto [frame, picture] : {std::pair{kBeforeStroke, &sBeforeStroke}, std::pair{kAfterStroke, &sAfterStroke},
-                                      std::pair{kAfterDab, &sAfterDab}, std::pair{kAfterSecond, &sAfterSecond},
-                                      std::pair{kBeforeSticker, &sBeforeSticker},
-                                      std::pair{kAfterSticker, &sAfterSticker}, std::pair{kPutAway, &sPutAway}})
-            picture->ReadFrame(sRoot / "dump", frame);
+        sRun = RunThePaintShop(sRoot, PaintScript(), kFrames,
+                               {{kBeforeStroke, &sBeforeStroke}, {kAfterStroke, &sAfterStroke}, {kAfterDab, &sAfterDab},
+                                {kAfterSecond, &sAfterSecond}, {kBeforeSticker, &sBeforeSticker},
+                                {kAfterSticker, &sAfterSticker}, {kPutAway, &sPutAway}});
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
     void SetUp() override
@@ -240,6 +259,101 @@ TEST_F(GaragePaintShopPlay, TheStrokesStayOnTheCarOnceTheToolsArePutAway)
     EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kBlue), 200);
     EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kStickerColours), 100);
     EXPECT_GT(Count(sPutAway, 0, kStageTop, 640, kStageBottom, kPurple), 100);
+}
+
+// The pixels of a colour in a box that were not of it before.
+long CountNew(const Picture& before, const Picture& after, const Box& b, const Rgb& is)
+{
+    long n = 0;
+    for (unsigned y = b.y0; y < b.y1 && y < after.height; ++y)
+        for (unsigned x = b.x0; x < b.x1 && x < after.width; ++x) {
+            const size_t i = (size_t(y) * after.width + x) * 3;
+            n += is(&after.rgb[i]) && !is(&before.rgb[i]) ? 1 : 0;
+        }
+    return n;
+}
+
+// The paint shop's mirror and mask. The brush in hand as above; a dab on the
+// front's right, then the remote's 2 (mirroring on) and the same dab again;
+// 2 (off) and PLUS (auto masking on), and a stroke up the front from its
+// lower panel to the bonnet's edge; PLUS (off) and the same stroke again; B.
+constexpr double kMirrorX = 0.55, kMirrorY = 0.1, kClimbX = 0.3, kClimbFrom = 0.14, kClimbTo = -0.04;
+constexpr long kPlainDab = 2420, kMirrorDab = 2480, kMaskedClimb = 2540, kPlainClimb = 2620, kModesFrames = 2720;
+constexpr long kAfterPlainDab = 2440, kAfterMirrorDab = 2500, kAfterMaskedClimb = 2600, kAfterPlainClimb = 2680;
+
+// A held from `from` while the pointer climbs from the front up onto the
+// bonnet, settled on the front first, and held there while the cursor,
+// easing after the pointer, catches up.
+std::string Climb(long from)
+{
+    const auto at = [](double y) { return " pointer=" + std::to_string(kClimbX) + "," + std::to_string(y) + "\n"; };
+    std::string lines = std::to_string(from - 18) + " remote0" + at(kClimbFrom);
+    for (int i = 0; i <= 10; ++i)
+        lines += std::to_string(from + 2 * i) + " remote0 buttons=A" + at(kClimbFrom + (kClimbTo - kClimbFrom) * i / 10);
+    return lines + std::to_string(from + 34) + " remote0" + at(kClimbTo) + std::to_string(from + 36) + " remote0" +
+           kPark + "\n";
+}
+
+std::string ModesScript()
+{
+    return ToTheBrush() + Dab(kPlainDab, kMirrorX, kMirrorY) + Press(2450, "2") + Dab(kMirrorDab, kMirrorX, kMirrorY) +
+           Press(2505, "2") + Press(2510, "PLUS") + Climb(kMaskedClimb) + Press(2580, "PLUS") +
+           Climb(kPlainClimb) + "2700 remote0 buttons=B\n2702 remote0\n";
+}
+
+class GaragePaintShopModesPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("garage_paint_modes_play_" + std::to_string(getpid()));
+        sRun = RunThePaintShop(sRoot, ModesScript(), kModesFrames,
+                               {{kAfterPlainDab, &sAfterPlainDab}, {kAfterMirrorDab, &sAfterMirrorDab},
+                                {kAfterMaskedClimb, &sAfterMaskedClimb}, {kAfterPlainClimb, &sAfterPlainClimb}});
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override
+    {
+        ASSERT_EQ(sRun.status, 0) << "the demo disc was not built or the program failed\n" << sRun.out << sRun.errors;
+        for (const Picture* p : {&sAfterPlainDab, &sAfterMirrorDab, &sAfterMaskedClimb, &sAfterPlainClimb})
+            ASSERT_EQ(p->width, 640u);
+    }
+
+    static inline fs::path sRoot;
+    static inline ZylRun sRun;
+    static inline Picture sAfterPlainDab, sAfterMirrorDab, sAfterMaskedClimb, sAfterPlainClimb;
+};
+
+// The garage holds the car with its nose to the viewer: the front's left
+// half lies across the car's centre line from the dab on its right.
+constexpr Box kMirrorDabBox{ScreenX(kMirrorX) - kMargin, ScreenY(kMirrorY) - kMargin, ScreenX(kMirrorX) + kMargin,
+                            ScreenY(kMirrorY) + kMargin};
+constexpr Box kMirroredPlace{300, 235, ScreenX(kMirrorX) - kMargin, 295};
+
+// With the remote's 2 the brush also paints each dab's mirror image across
+// the car's centre line; without it, only under the pointer.
+TEST_F(GaragePaintShopModesPlay, MirroringAlsoPaintsTheDabsMirrorImageAcrossTheCar)
+{
+    EXPECT_GT(Count(sAfterPlainDab, kMirrorDabBox.x0, kMirrorDabBox.y0, kMirrorDabBox.x1, kMirrorDabBox.y1, kBlue), 300);
+    EXPECT_EQ(CountOutside(sAfterPlainDab, kMirrorDabBox.x0, kMirrorDabBox.y0, kMirrorDabBox.x1, kMirrorDabBox.y1, kBlue),
+              0)
+        << "the dab without the mirror";
+    const long mirrored = CountNew(sAfterPlainDab, sAfterMirrorDab, kMirroredPlace, kBlue);
+    EXPECT_GT(mirrored, 300) << "the mirrored dab's image: " << mirrored << " pixels";
+}
+
+// The climb's start on the front's lower panel, and the panel above it at
+// the bonnet's edge, which the climb crosses.
+constexpr Box kClimbStart{ScreenX(kClimbX) - 30, 245, ScreenX(kClimbX) + 30, 275};
+constexpr Box kPanelAbove{ScreenX(kClimbX) - 60, 208, ScreenX(kClimbX) + 40, 222};
+
+// With PLUS a stroke keeps to the body panel it starts on: climbing from the
+// front's lower panel it paints that panel alone; without it, the panel
+// above as well.
+TEST_F(GaragePaintShopModesPlay, AutoMaskingKeepsAStrokeToThePanelItStartsOn)
+{
+    EXPECT_GT(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kClimbStart, kBlue), 400) << "the masked stroke's panel";
+    EXPECT_EQ(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kPanelAbove, kBlue), 0) << "the masked stroke, above";
+    EXPECT_GT(CountNew(sAfterMaskedClimb, sAfterPlainClimb, kPanelAbove, kBlue), 100) << "the plain stroke, above";
 }
 
 }  // namespace garage_paint_shop_play

@@ -305,7 +305,12 @@ bool LayOutSkin(const std::string& srcDir, const json& files, const json& entry,
             t.Format = GX_TF_C4;
             t.Image.clear();
             t.Palette.clear();
-            Encode(t, DemoCarShapes::PickingImage(areas, size, PickingCode(files, "")));
+            // The panel's code rides in green (what the picking pass reads) and
+            // blue (what the mask's palette keeps); a full red leaves every
+            // panel open to the brush and fully lit until the body shop masks.
+            std::vector<GXColor> mask = DemoCarShapes::PickingImage(areas, size, PickingCode(files, ""));
+            for (GXColor& texel : mask) texel.r = 0xFF;
+            Encode(t, mask);
         }
     }
     return true;
