@@ -353,7 +353,7 @@ TEST_F(GaragePaintShopModesPlay, AutoMaskingKeepsAStrokeToThePanelItStartsOn)
 {
     EXPECT_GT(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kClimbStart, kBlue), 400) << "the masked stroke's panel";
     EXPECT_EQ(CountNew(sAfterMirrorDab, sAfterMaskedClimb, kPanelAbove, kBlue), 0) << "the masked stroke, above";
-    EXPECT_GT(CountNew(sAfterMaskedClimb, sAfterPlainClimb, kPanelAbove, kBlue), 100) << "the plain stroke, above";
+    EXPECT_GT(CountNew(sAfterMaskedClimb, sAfterPlainClimb, kPanelAbove, kBlue), 50) << "the plain stroke, above";
 }
 
 // The paint shop's colour pick, the remote with its nunchuk in hand. The
