@@ -410,7 +410,8 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
                         {FRONTENDACTION_START, "WNGC_START"}, {FRONTENDACTION_BUTTON0, "RC_2"},
                         {FRONTENDACTION_BUTTON0, "NGC_X"},    {FRONTENDACTION_BUTTON3, "RC_MINUS"},
                         {FRONTENDACTION_BUTTON3, "NGC_MINUS"}, {FRONTENDACTION_LTRIGGER, "NGC_L"},
-                        {FRONTENDACTION_LTRIGGER, "WNGC_L"},  {FRONTENDACTION_RTRIGGER, "NGC_R"},
+                        {FRONTENDACTION_LTRIGGER, "WNGC_L"},  {FRONTENDACTION_RTRIGGER, "NC_Z"},
+                        {FRONTENDACTION_RTRIGGER, "NGC_R"},
                         {FRONTENDACTION_RTRIGGER, "WNGC_R"}});
 
     io->fDevices[kPort] = savedDevice;

@@ -356,4 +356,85 @@ TEST_F(GaragePaintShopModesPlay, AutoMaskingKeepsAStrokeToThePanelItStartsOn)
     EXPECT_GT(CountNew(sAfterMaskedClimb, sAfterPlainClimb, kPanelAbove, kBlue), 50) << "the plain stroke, above";
 }
 
+// The paint shop's colour pick, the remote with its nunchuk in hand. The
+// brush in hand as above; RIGHT (the palette's purple) and a dab on the
+// bumper; LEFT (back to the blue); the nunchuk's Z over the purple dab takes
+// its colour, and a dab on the flank paints in it; UP three times to the
+// Undo row and A; B.
+constexpr double kPickX = 0.3, kPickY = 0.12, kPickedDabX = -0.2, kPickedDabY = 0.05;
+constexpr long kPurpleDab = 2340, kPick = 2420, kPickedDab = 2470, kPickFrames = 2680;
+constexpr long kBeforePick = 2400, kAfterPick = 2440, kAfterPickedDab = 2500, kAfterUndo = 2620;
+
+// Every line of a script with the nunchuk plugged into the remote.
+std::string WithNunchuk(const std::string& script)
+{
+    std::string out;
+    for (size_t at = 0, next; at < script.size(); at = next + 1) {
+        next = script.find('\n', at);
+        if (next == std::string::npos) next = script.size();
+        std::string line = script.substr(at, next - at);
+        const size_t remote = line.find(" remote0");
+        if (remote != std::string::npos) line.insert(remote + 8, " ext=nunchuk");
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string PickScript()
+{
+    const std::string at = " pointer=" + std::to_string(kPickX) + "," + std::to_string(kPickY) + "\n";
+    return WithNunchuk(ToTheBrush() + Press(2300, "RIGHT") + Dab(kPurpleDab, kPickX, kPickY) + Press(2380, "LEFT") +
+                       std::to_string(kPick - 18) + " remote0" + at + std::to_string(kPick) + " remote0 buttons=Z" +
+                       at + std::to_string(kPick + 3) + " remote0" + at + std::to_string(kPick + 6) + " remote0" +
+                       kPark + "\n" + Dab(kPickedDab, kPickedDabX, kPickedDabY) + Press(2520, "UP") + Press(2530, "UP") +
+                       Press(2540, "UP") + Press(2560, "A") + "2650 remote0 buttons=B\n2652 remote0\n");
+}
+
+class GaragePaintShopPickPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("garage_paint_pick_play_" + std::to_string(getpid()));
+        sRun = RunThePaintShop(sRoot, PickScript(), kPickFrames,
+                               {{kBeforePick, &sBeforePick},
+                                {kAfterPick, &sAfterPick},
+                                {kAfterPickedDab, &sAfterPickedDab},
+                                {kAfterUndo, &sAfterUndo}});
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+    void SetUp() override
+    {
+        ASSERT_EQ(sRun.status, 0) << "the demo disc was not built or the program failed\n" << sRun.out << sRun.errors;
+        for (const Picture* p : {&sBeforePick, &sAfterPick, &sAfterPickedDab, &sAfterUndo}) ASSERT_EQ(p->width, 640u);
+    }
+
+    static inline fs::path sRoot;
+    static inline ZylRun sRun;
+    static inline Picture sBeforePick, sAfterPick, sAfterPickedDab, sAfterUndo;
+};
+
+constexpr Box kPickedDabBox{ScreenX(kPickedDabX) - kMargin, ScreenY(kPickedDabY) - kMargin,
+                            ScreenX(kPickedDabX) + kMargin, ScreenY(kPickedDabY) + kMargin};
+
+// Z takes the colour under the pointer for the brush in hand: with the blue
+// brush back in hand, the pick over the purple dab makes the next dab purple,
+// not blue; the pick itself paints nothing.
+TEST_F(GaragePaintShopPickPlay, ThePickedColourIsTheOneTheBrushPaintsIn)
+{
+    EXPECT_EQ(CountNew(sBeforePick, sAfterPick, Box{0, kStageTop, 640, kStageBottom}, kPurple), 0) << "the pick paints";
+    const long purple = CountNew(sAfterPick, sAfterPickedDab, kPickedDabBox, kPurple);
+    EXPECT_GT(purple, 200) << "the dab in the picked colour: " << purple << " pixels";
+    EXPECT_EQ(CountNew(sAfterPick, sAfterPickedDab, kPickedDabBox, kBlue), 0) << "the dab in the brush's own blue";
+}
+
+// The garage's Undo gives up what was tried, the paint shop's work with it:
+// the car shows its own paint again, without the dabs.
+TEST_F(GaragePaintShopPickPlay, UndoTakesTheStrokesOffTheCar)
+{
+    EXPECT_GT(Count(sAfterPickedDab, 0, kStageTop, 640, kStageBottom, kPurple), 400) << "the dabs before";
+    EXPECT_EQ(Count(sAfterUndo, 0, kStageTop, 640, kStageBottom, kPurple), 0) << "the dabs after Undo";
+    const Rgb lime = [](const u8* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+    EXPECT_GT(Count(sAfterUndo, 0, kStageTop, 640, kStageBottom, lime), 5000) << "the car in its own paint";
+}
+
 }  // namespace garage_paint_shop_play

@@ -3,6 +3,7 @@
 // the stroke's life from press to release.
 #include <cmath>
 
+#include "frontend/FEManager.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEngine.h"
@@ -11,6 +12,7 @@
 #include "render/PixelShaders.h"
 #include "render/RenderEngine.h"
 #include "render/RenderModule.h"
+#include "render/layers/LayersAntiAliasing.h"
 
 namespace {
 
@@ -31,19 +33,46 @@ const FEMouse* ValidPointer()
     return mouse.bIsConnected && mouse.bIsEnabled && mouse.bIsPosValid ? &mouse : nullptr;
 }
 
+// A pointer position as a place on the screen's pictures, 0..1 each way.
+void ScreenPlace(int x, int y, float* u, float* v)
+{
+    *u = eIsWidescreen() ? static_cast<float>(x + kWideBorder) / kWideWidth : static_cast<float>(x) / kScreenWidth;
+    *v = static_cast<float>(y) / kScreenHeight;
+}
+
 // The pixel of the picking picture under a pointer position.
 unsigned int PickPixel(int x, int y)
 {
-    const float u = eIsWidescreen() ? static_cast<float>(x + kWideBorder) / kWideWidth : static_cast<float>(x) / kScreenWidth;
-    const float v = static_cast<float>(y) / kScreenHeight;
+    float u = 0.0f, v = 0.0f;
+    ScreenPlace(x, y, &u, &v);
     return Rendering::Engine::renderTexture(Rendering::eRT_CarPicking).PeekARGB(u, v);
+}
+
+// The colour shown under a pointer position. The picking picture holds one
+// channel of region codes, a grey that has nothing to do with the paint, so
+// while the front end draws its scene the colour comes from the scene's own
+// full-colour tiles; without them, from the picking picture.
+unsigned int ColourPixel(int x, int y)
+{
+    float u = 0.0f, v = 0.0f;
+    ScreenPlace(x, y, &u, &v);
+    const FEManager* fe = FEManager::mInstance;
+    if (fe != nullptr && fe->mRequireWorld && u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f) {
+        const int nx = Rendering::LayerFEAA::getNumRectX(), ny = Rendering::LayerFEAA::getNumRectY();
+        const int ix = static_cast<int>(u * static_cast<float>(nx)), iy = static_cast<int>(v * static_cast<float>(ny));
+        const Rendering::RenderTexture& tile = Rendering::Engine::renderTexture(Rendering::eRT_FEAA1 + iy * nx + ix);
+        if (tile.mBuffer != nullptr)
+            return tile.PeekARGB(u * static_cast<float>(nx) - static_cast<float>(ix),
+                                 v * static_cast<float>(ny) - static_cast<float>(iy));
+    }
+    return PickPixel(x, y);
 }
 
 }  // namespace
 
 bool CarCustomizeManager::PickColor(int x, int y, unsigned int* argbOut)
 {
-    if (argbOut != nullptr) *argbOut = PickPixel(x, y) | 0xFF000000u;
+    if (argbOut != nullptr) *argbOut = ColourPixel(x, y) | 0xFF000000u;
     return true;
 }
 
