@@ -12,8 +12,9 @@
 
 namespace {
 
-// In the program's data, which textures may be read from.
-alignas(32) u8 wide[40 * 30 * 4], other[40 * 30 * 4], square[32 * 32 * 4];
+// In the program's data, which textures may be read from. A 40 x 30 image
+// is stored in whole 4 x 4 tiles, so its rows are padded to 32.
+alignas(32) u8 wide[40 * 32 * 4], other[40 * 32 * 4], square[32 * 32 * 4];
 // Two 64 x 64 images with all their levels, each level's texels its own.
 alignas(32) u8 mipmapped[2][32 * 1024];
 
