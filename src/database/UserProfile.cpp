@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/script/VeldScript.h"
+#include "database/carstable/FECarRecord.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/TrackStats.h"
@@ -58,6 +59,45 @@ void UserProfile::DefaultQuickRaceSettings()
     }
 }
 
+namespace {
+
+// The player's choice of career car is kept as his own pick of the circuit
+// row, the row the quick race keeps its picks in.
+constexpr int kCareerCarRow = DAL_EVENT_TYPE_CIRCUIT;
+
+}  // namespace
+
+unsigned int UserProfile::GetCareerCarFilter() const
+{
+    return GetCarOwnershipBit() | FECarRecord::kClassMask | FECarRecord::kCareer;
+}
+
+FECarRecord* UserProfile::GetCareerCar() const
+{
+    FEPlayerCarDB* stable = GetGlobalCarStable();
+    if (stable == nullptr) return nullptr;
+    const int filter = static_cast<int>(GetCareerCarFilter());
+    const unsigned int pick = mQuickRaceSettings[kCareerCarRow].SelectedCar[0];
+    FECarRecord* first = nullptr;
+    for (int i = 0; i < FEPlayerCarDB::kNumCarRecords; ++i) {
+        FECarRecord* car = stable->GetCarByIndex(i);
+        if (car == nullptr || car->Handle == FECarRecord::kFreeHandle || !car->MatchesFilter(filter)) continue;
+        if (car->Handle == pick) return car;
+        if (first == nullptr) first = car;
+    }
+    return first;
+}
+
+bool UserProfile::SetCareerCar(unsigned int handle)
+{
+    FEPlayerCarDB* stable = GetGlobalCarStable();
+    const FECarRecord* car =
+        stable != nullptr && handle != FECarRecord::kFreeHandle ? stable->GetCarRecordByHandle(handle) : nullptr;
+    if (car == nullptr || !car->MatchesFilter(static_cast<int>(GetCareerCarFilter()))) return false;
+    mQuickRaceSettings[kCareerCarRow].SelectedCar[0] = handle;
+    return true;
+}
+
 // The track list keeps its own flags; the playlist only marks that it began.
 void UserProfile::InitPlaylist()
 {
@@ -71,7 +111,8 @@ char* UserProfile::SaveData(char* buffer, char* end)
     buffer = WriteStringToBuffer(mName, buffer, end);
     buffer = WriteIntToBuffer(static_cast<int>(mEasterEggs), buffer, end);
     buffer = WriteS64ToBuffer(mCreationDate, buffer, end);
-    return mCareerSettings.SaveData(buffer, end);
+    buffer = mCareerSettings.SaveData(buffer, end);
+    return WriteIntToBuffer(static_cast<int>(mQuickRaceSettings[kCareerCarRow].SelectedCar[0]), buffer, end);
 }
 
 void UserProfile::LoadData(VeldScript* script)
@@ -83,4 +124,7 @@ void UserProfile::LoadData(VeldScript* script)
     mCreationDate = script->GetNextArgumentS64();
     if (!script->IsAnotherArgument()) return;
     mCareerSettings.LoadData(script);
+    // A save from before the choice was kept leaves the default: the first career car.
+    if (script->IsAnotherArgument())
+        mQuickRaceSettings[kCareerCarRow].SelectedCar[0] = static_cast<unsigned int>(script->GetNextArgumentInt());
 }

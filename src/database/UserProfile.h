@@ -8,6 +8,8 @@
 #include "database/PlayerSettings.h"
 #include "database/RaceSettings.h"
 
+class FECarRecord;
+
 class UserProfile : public IMemcardSavable {
 public:
     static constexpr int kNumSlots = 6;
@@ -26,8 +28,18 @@ public:
     void InitPlaylist();
     // The slot's ownership bit in the car stable's records.
     unsigned int GetCarOwnershipBit() const { return 1u << (26 + mSavedSlot); }
+    // The filter of this slot's career cars: career kind, every class, the slot's bit.
+    unsigned int GetCareerCarFilter() const;
 
-    // Name, easter eggs, creation date, then the career.
+    // The career car the player drives and the garage shows: the one he
+    // chose while it is still one of this slot's career cars, else the
+    // slot's first in the stable's order; null when the slot has none.
+    FECarRecord* GetCareerCar() const;
+    // Chooses the slot's career car with that handle; any other handle
+    // changes nothing and answers false.
+    bool SetCareerCar(unsigned int handle);
+
+    // Name, easter eggs, creation date, the career, then the chosen career car.
     char* SaveData(char* buffer, char* endOfBuffer) override;
     void LoadData(VeldScript* script) override;
     unsigned int GetSizeOfSaveData() const { return kSizeOfSaveData; }

@@ -1,7 +1,8 @@
 // The demo career's events as its career screen lists them: rio's first
 // event open and the second locked on a new career, and once the first is
 // won, the first won and the second open; the screen's A starts only an
-// open event.
+// open event. Its Car row names the career car the player drives, and LEFT
+// and RIGHT on it choose another of his.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include "attrib/AttribHash.h"
 #include "database/CareerSettings.h"
 #include "database/DALManager.h"
+#include "database/GlobalProfile.h"
 #include "database/UserProfile.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "fyt/FytHostCalls.h"
 #include "fyt/FytInputTypes.h"
 #include "fyt/fytaux/IAnimationTarget.h"
@@ -148,6 +151,55 @@ TEST_F(DemoCareerScreenTest, AStartsTheEventUnderTheCursorOnlyWhenItIsOpen)
     Press(FytInputType_PadA);
     EXPECT_EQ(Chosen(), std::make_pair(1, static_cast<int>(Attrib::StringHash32("demo03"))));
     EXPECT_EQ(TheRaceParameters.NumLapsInRace, 1) << "the one-lap second event";
+}
+
+// The career screen's Car row as it shows now.
+std::string CarRow() { return FytProbe("readMember", FytText("_level1"), FytText("item4Text")); }
+
+TEST_F(DemoCareerScreenTest, TheCarRowNamesTheChosenCareerCarAndLeftAndRightChooseAnother)
+{
+    // Without a career car the row names the stable's first car, which the
+    // career's race then takes; it has nothing to choose from.
+    FEPlayerCarDB& stable = *GetGlobalCarStable();
+    const FECarRecord& first = stable.CarTable[0];
+    Rows();
+    EXPECT_EQ(CarRow(), std::string("MENU_CAREER_CAR ") + first.GetDebugName());
+    Press(FytInputType_Down);
+    Press(FytInputType_Down);
+    Press(FytInputType_Right);
+    EXPECT_EQ(CarRow(), std::string("MENU_CAREER_CAR ") + first.GetDebugName());
+
+    // The profile buys two stock cars; the second is its choice.
+    std::vector<unsigned int> stock;
+    for (const FECarRecord& car : stable.CarTable)
+        if (car.Handle != FECarRecord::kFreeHandle && (car.FilterBits & FECarRecord::kStockShown) != 0)
+            stock.push_back(car.Handle);
+    ASSERT_GE(stock.size(), 2u);
+    const FECarRecord* a = stable.CreateNewCareerCar(stock[0], 0);
+    const FECarRecord* b = stable.CreateNewCareerCar(stock[1], 0);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    ASSERT_TRUE(mProfiles.User(0).SetCareerCar(b->Handle));
+    Rows();
+    EXPECT_EQ(CarRow(), std::string("MENU_CAREER_CAR < ") + b->GetDebugName() + " >");
+
+    // DOWN past the two events to the row; RIGHT and LEFT each go round the
+    // two cars, and the race takes the one the row names.
+    Press(FytInputType_Down);
+    Press(FytInputType_Down);
+    Press(FytInputType_Right);
+    EXPECT_EQ(CarRow(), std::string("MENU_CAREER_CAR < ") + a->GetDebugName() + " >");
+    EXPECT_EQ(mProfiles.User(0).GetCareerCar(), a);
+    Press(FytInputType_Left);
+    EXPECT_EQ(mProfiles.User(0).GetCareerCar(), b);
+    Press(FytInputType_Left);
+    EXPECT_EQ(mProfiles.User(0).GetCareerCar(), a);
+    // UP twice back to the first event and A: the race's car is the chosen one.
+    Press(FytInputType_Up);
+    Press(FytInputType_Up);
+    Press(FytInputType_PadA);
+    int raced = 0;
+    DALManager::Get().GetInt(DALManager::kQuickRaceCarHandle, raced, 0, -1, -1);
+    EXPECT_EQ(static_cast<unsigned int>(raced), a->Handle);
 }
 
 }  // namespace

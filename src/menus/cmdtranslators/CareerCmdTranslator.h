@@ -2,7 +2,8 @@
 // career (summary, personal bests, the cups, cities and events with their
 // stars, the grand prix), the career cursor of the data layer, and the
 // notices of what the player has newly unlocked with the marks that clear
-// them, the ranking and the drag tutorial flag.
+// them, the ranking and the drag tutorial flag; and which of the profile's
+// career cars the player drives.
 //
 // The player argument is a player index 0 to 3. A cup above 2 reads as 2.
 // An index from a movie that names no player, city or event is the movie's
@@ -67,7 +68,7 @@ private:
     X(ResetRankingNewlyUnlockedFlag) X(GetNewlyUnlockedEvents) X(GetRankingInfo) X(GetListOfNewlyUnlockedCars)    \
     X(ResetNewlyUnlockedCarFlag) X(GetListOfNewlyUnlockedCarParts) X(ResetNewlyUnlockedCarPartFlag)              \
     X(GetListOfNewlyUnlockedStickersAndBrushes) X(ResetNewlyUnlockedStickersAndBrushesFlag)                       \
-    X(DidPlayerSeeDragTutorial) X(SetDragTutorialSeen)
+    X(DidPlayerSeeDragTutorial) X(SetDragTutorialSeen) X(GetCareerCar) X(SetCareerCar)
 #define CAREER_DECLARE_METHOD(name)                  \
     static FytValue* sMethod_##name(FytValue*, int); \
     static inline FytNativeFunction* psMethod_##name = nullptr;
