@@ -88,7 +88,7 @@ std::string ThirdScript() { return ToTheCareerAgain() + Presses(760, {"A"}); }
 
 // The career screen's Car row; the garage's title band with the car's name
 // and its stage; the car ahead of the chase camera, low in the middle.
-constexpr unsigned kRowTop = 158, kRowBottom = 202, kTitleTop = 0, kTitleBottom = 64;
+constexpr unsigned kRowTop = 157, kRowBottom = 198, kTitleTop = 0, kTitleBottom = 64;
 constexpr unsigned kStageX = 60, kStageY = 180, kStageW = 520, kStageH = 100;
 constexpr unsigned kChaseX = 300, kChaseY = 340, kChaseW = 180, kChaseH = 100;
 
