@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "attrib/AttribHash.h"
+#include "core/script/VeldScript.h"
 #include "database/CareerSettings.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
@@ -200,6 +201,24 @@ TEST_F(DemoCareerScreenTest, TheCarRowNamesTheChosenCareerCarAndLeftAndRightChoo
     int raced = 0;
     DALManager::Get().GetInt(DALManager::kQuickRaceCarHandle, raced, 0, -1, -1);
     EXPECT_EQ(static_cast<unsigned int>(raced), a->Handle);
+
+    // The choice goes with the profile's saved record and comes back with it;
+    // a record saved before there was a choice leaves the first career car.
+    ASSERT_TRUE(mProfiles.User(0).SetCareerCar(b->Handle));
+    std::string buffer(UserProfile::kSizeOfSaveData + 64, '\0');
+    mProfiles.User(0).SetNameHash("UserProfile0");
+    buffer.resize(mProfiles.User(0).SaveToBuffer(buffer.data(), buffer.data() + buffer.size()) - buffer.data());
+    for (const bool withChoice : {true, false}) {
+        std::string record = buffer;
+        if (!withChoice) record.resize(record.rfind('\t'));
+        UserProfile loaded(0);
+        VeldScript script("save", record.data(), 0);
+        ASSERT_NE(script.GetNextCommand(), nullptr);
+        loaded.LoadData(&script);
+        EXPECT_EQ(loaded.GetCareerCar(), withChoice ? b : a);
+    }
+    EXPECT_FALSE(mProfiles.User(0).SetCareerCar(first.Handle)) << "a car the profile does not own";
+    EXPECT_EQ(mProfiles.User(0).GetCareerCar(), b);
 }
 
 }  // namespace

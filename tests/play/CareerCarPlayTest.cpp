@@ -21,6 +21,7 @@
 
 #include "database/CareerSettings.h"
 #include "support/SaveFolder.h"
+#include "tests/play/DumpedRun.h"
 #include "tests/play/PlayRun.h"
 #include "tests/play/QuickRacePlay.h"
 
@@ -130,16 +131,7 @@ protected:
 
     static ZylRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
     {
-        const fs::path dir = sRoot / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "script.txt") << script;
-        std::string list;
-        for (long f : dumps) list += (list.empty() ? "" : ",") + std::to_string(f);
-        return RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
-                          (dir / "out").string() + " --virtual-clock --verbose --input " + (dir / "script.txt").string() +
-                          " --frames " + std::to_string(frames) + " --frame-dump " + (dir / "dump").string() +
-                          " --dump-frames " + list,
-                      dir / "stdout.txt", dir / "stderr.txt");
+        return play_run::PlayDumped(sRoot, name, script, frames, dumps);
     }
 
     // The career's cash as the first run left it in the profiles' save.
