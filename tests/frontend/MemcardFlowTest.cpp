@@ -382,8 +382,8 @@ TEST_F(MemcardFlowTest, AnAutosaveTakesTheFirstRoadThatApplies)
 }
 
 // Each road of an autosave to its end saves the profiles: the look for a save
-// that finds one goes on to overwrite it (the library's autosave off for the
-// question, then on again), and Yes to the autosave or to saving now saves.
+// that finds one goes on to overwrite it (the library's autosave off while it
+// does, then on again), and Yes to the autosave or to saving now saves.
 TEST_F(MemcardFlowTest, AnAutosavesRoadsEndInASaveOfTheProfiles)
 {
     enum Reply { kNone, kYes, kNoThenYes };

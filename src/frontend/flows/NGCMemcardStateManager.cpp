@@ -262,8 +262,8 @@ void NGCMemcardStateManager::OnLoadDone(eVersionCheckState check)
     if (check != VERSION_CHECK_STATE_OK) {
         ShowDialog(MCFLOW_ASK_DELETE);
     } else if (mEntryPoint == MCENTRY_AUTOSAVE && mCurState == MCFLOW_PROBE_SAVE) {
-        // The autosave's look for a save found one: it is overwritten, once
-        // the player has agreed, rather than the autosave ending unsaved.
+        // The autosave's look for a save found one: the autosave goes on to
+        // overwrite it, rather than ending with nothing saved.
         sAutosaveEntryFound = true;
         StartAutosaveFlow(mUseAutosaveIcon);
     } else if (card != nullptr && card->NeedToEnableAutosave()) {
