@@ -12,6 +12,8 @@ public:
     static constexpr int kMasterVolume = 5006;
     static constexpr int kInGameMusicVolume = 5011;
     static constexpr int kSoundEffectsVolume = 5013;
+    // The autosave option (1 = on): the game saves the profiles as a race starts.
+    static constexpr int kAutosaveOption = 5039;
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
     // Non-zero when speeds are shown in km/h, zero for miles per hour.

@@ -113,13 +113,16 @@ bool PrintJoylog(const HostOptions& options)
 constexpr int kUnwrittenOutputStatus = 1;
 
 // A run stopped in any frame that names the save folder's changes (with
-// --verbose) shows where a killed save would leave it.
+// --verbose) shows where a killed save would leave it; the frames that read
+// it show when the game looks at its save.
 long sFrame = 0;
 void RunFrameNotingSaves()
 {
     const u32 before = NANDHostFolderChanges();
+    const u32 readsBefore = NANDHostCallCount(NAND_CALL_READ);
     MainRunFrame();
     RoadLogAfterFrame();
+    if (NANDHostCallCount(NAND_CALL_READ) != readsBefore) OSReport("zyl: frame %ld reads the save folder\n", sFrame);
     if (NANDHostFolderChanges() != before) OSReport("zyl: frame %ld changes the save folder\n", sFrame);
     ++sFrame;
 }

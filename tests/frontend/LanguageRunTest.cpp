@@ -89,8 +89,8 @@ struct Row {
 };
 // The garage's rows, 21 px apart, their values beside them.
 constexpr u32 GarageRow(int k) { return 296 + 21 * static_cast<u32>(k); }
-// The options' rows, 48 px apart.
-constexpr u32 OptionsRow(int k) { return 118 + 48 * static_cast<u32>(k); }
+// The options' rows, 42 px apart.
+constexpr u32 OptionsRow(int k) { return 118 + 42 * static_cast<u32>(k); }
 // The controls screen's button rows, 17 px apart.
 constexpr u32 ButtonRow(int k) { return 88 + 17 * static_cast<u32>(k); }
 const Row kRows[] = {
@@ -116,7 +116,9 @@ const Row kRows[] = {
     {kOptionsShot, "MENU_OPTIONS_ON", 400, OptionsRow(4), 580, OptionsRow(4) + 22},
     {kOptionsShot, "MENU_OPTIONS_RUMBLE", 70, OptionsRow(5), 400, OptionsRow(5) + 22},
     {kOptionsShot, "MENU_OPTIONS_ON", 400, OptionsRow(5), 580, OptionsRow(5) + 22},
-    {kOptionsShot, "MENU_OPTIONS_CONTROLS", 70, OptionsRow(6), 400, OptionsRow(6) + 22},
+    {kOptionsShot, "MENU_OPTIONS_AUTOSAVE", 70, OptionsRow(6), 400, OptionsRow(6) + 22},
+    {kOptionsShot, "MENU_OPTIONS_OFF", 400, OptionsRow(6), 580, OptionsRow(6) + 22},
+    {kOptionsShot, "MENU_OPTIONS_CONTROLS", 70, OptionsRow(7), 400, OptionsRow(7) + 22},
     {kControlsShot, "CTRL_GAMEACTION_GAS", 396, ButtonRow(0), 640, ButtonRow(0) + 17},
     {kControlsShot, "0xB4BC670A", 396, ButtonRow(1), 640, ButtonRow(1) + 17},
     {kControlsShot, "CTRL_GAMEACTION_NOS", 396, ButtonRow(2), 640, ButtonRow(2) + 17},

@@ -381,6 +381,62 @@ TEST_F(MemcardFlowTest, AnAutosaveTakesTheFirstRoadThatApplies)
     }
 }
 
+// Each road of an autosave to its end saves the profiles: the look for a save
+// that finds one goes on to overwrite it (the library's autosave off while it
+// does, then on again), and Yes to the autosave or to saving now saves.
+TEST_F(MemcardFlowTest, AnAutosavesRoadsEndInASaveOfTheProfiles)
+{
+    enum Reply { kNone, kYes, kNoThenYes };
+    struct Case {
+        const char* name;
+        bool libraryAutosave;
+        Reply reply;
+        std::vector<std::string> requests;
+        bool confirmed;
+    } cases[] = {
+        {"a save on the card", true, kNone, {"Load 4 0", "SetAutosave 0", "Save 4 0", "SetAutosave 1"}, true},
+        {"Yes to the autosave", false, kYes, {"Save 4 0", "SetAutosave 1"}, false},
+        {"No, then Yes to saving now", false, kNoThenYes, {"SetAutosave 0", "Save 4 0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStatics();
+        root.exits.clear();
+        card.requests.clear();
+        DALManager::Get().SetInt(5039, 1);
+        card.mProfileLoaded = true;
+        card.mAutosaveEnabled = c.libraryAutosave;
+        const auto autosaveDone = [this](AutosaveState state) {
+            return [this, state](Flow& f) {
+                card.mAutosaveEnabled = state == AUTOSAVE_ENABLE;
+                f.OnSetAutosaveDone(RESULT_SUCCESS, STATUS_OK, state);
+            };
+        };
+        if (c.reply == kNone) Answer([](Flow& f) { f.OnLoadDone(VERSION_CHECK_STATE_OK); });
+        if (c.reply != kYes) Answer(autosaveDone(AUTOSAVE_DISABLE));
+        Answer([](Flow& f) { f.OnSaveDone(SAVETYPE_PROFILES); });
+        if (c.reply != kNoThenYes) Answer(autosaveDone(AUTOSAVE_ENABLE));
+        Begin(MCENTRY_AUTOSAVE);
+        Frame();
+        for (Reply step : {kNoThenYes, kYes}) {
+            if (c.reply < step || c.reply == kNone) continue;
+            ASSERT_NE(FEDialogScreen::sInstance, nullptr);
+            Press(step == kNoThenYes ? 0 : 1);
+            // The box leaves, but after No the next question's box stands in its place.
+            if (step == kYes) feng->QueuePackagePop(1);
+            Frame();
+        }
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(card.requests, c.requests);
+        EXPECT_EQ(root.exits, std::vector<int>{1});
+        EXPECT_EQ(Flow::sAutosaveOverwriteConfirmed, c.confirmed);
+        EXPECT_EQ(AutosaveOn(), c.reply != kNoThenYes);
+        if (Running()) EndFlow();
+        feng->QueuePackagePop(0);
+        Frame();
+    }
+}
+
 TEST_F(MemcardFlowTest, AFailureTurnsAutosaveOffAndDeletesDamagedSavesOrEndsFailed)
 {
     struct Case {

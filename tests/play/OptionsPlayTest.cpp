@@ -240,7 +240,7 @@ TEST_F(OptionsControlsPlay, TheOptionsOpenTheControlsAndBackReturnsToThem)
     EXPECT_GT(menu, 2440) << "the main menu came back before the options' B";
     EXPECT_EQ(MissingTexts(sFirst.errors), std::vector<std::string>{});
     ASSERT_EQ(sBack.width, 640u);
-    ExpectGolden(sBack.Crop(0, 380, 640, 60), 640, 60, "options_controls_row.png", kBackFrame);
+    ExpectGolden(sBack.Crop(0, 400, 640, 50), 640, 50, "options_controls_row.png", kBackFrame);
 }
 
 // The remote in its wheel: its picture and, beside each button, the action

@@ -60,21 +60,25 @@ inline const std::set<std::string> kSaveEntryNames = {
     "GBP_ZYLP",  "GPR_ZYLP",  "UPR_ZYLP0", "UPR_ZYLP1", "UPR_ZYLP2", "UPR_ZYLP3", "UPR_ZYLP4", "UPR_ZYLP5",
     "GPA_ZYLP",  "UPA_ZYLP0", "UPA_ZYLP1", "UPA_ZYLP2", "UPA_ZYLP3", "UPA_ZYLP4", "UPA_ZYLP5", "banner.bin"};
 
-// The frames zyl --verbose names as changing the save folder (its standard
-// error), in order.
-inline std::vector<long> SaveFolderChangeFrames(const std::string& errors)
+// The frames zyl --verbose names (its standard error) as doing `what` to the
+// save folder ("changes", "reads"), in order.
+inline std::vector<long> SaveFolderFrames(const std::string& errors, const std::string& what)
 {
+    const std::string ending = " " + what + " the save folder";
     std::vector<long> frames;
     std::istringstream lines(errors);
     std::string line;
     long frame = 0;
     // sscanf matches the number alone: the rest of the line is checked apart.
     while (std::getline(lines, line))
-        if (std::sscanf(line.c_str(), "zyl: frame %ld ", &frame) == 1 &&
-            line.size() > 24 && line.compare(line.size() - 24, 24, " changes the save folder") == 0)
+        if (std::sscanf(line.c_str(), "zyl: frame %ld ", &frame) == 1 && line.size() > ending.size() &&
+            line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
             frames.push_back(frame);
     return frames;
 }
+
+// The frames that change the save folder.
+inline std::vector<long> SaveFolderChangeFrames(const std::string& errors) { return SaveFolderFrames(errors, "changes"); }
 
 // The tab-separated fields of the line `name` of a profiles entry (for
 // instance "UserProfile0", whose first field is the profile's name), empty

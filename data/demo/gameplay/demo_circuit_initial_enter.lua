@@ -12,5 +12,7 @@ function h_2191985C(activity, msg, vars)
     RaceStatus:InitPickUps()
     local pickups = activity.PickUps
     for i = 1, (pickups and pickups.Count or 0) do RaceStatus:AddFixedPickUpSpawner(pickups[i]) end
+    -- With the autosave option on, the profiles are saved as the race starts.
+    EAutoSave()
     NIS.Play(nil, "(Automatic)", "Intro", 0, "", "", "")
 end

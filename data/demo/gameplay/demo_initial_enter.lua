@@ -23,5 +23,7 @@ function h_E40BF4FF(activity, msg, vars)
     RaceStatus:InitAudioObjects()
     local sounds = activity.AudioObjects
     for i = 1, (sounds and sounds.Count or 0) do RaceStatus:AddAudioObject(sounds[i]) end
+    -- With the autosave option on, the profiles are saved as the race starts.
+    EAutoSave()
     NIS.Play(nil, "(Automatic)", "Intro", 0, "", "", "bc_ct_11")
 end

@@ -28,7 +28,6 @@ namespace {
 constexpr unsigned int kDeleteScreenKey = 0x37E02200u;
 constexpr int kGameTitleUnits = 64;
 constexpr int kDeleteScreenUnits = 128;
-constexpr int kDALAutosave = 5039;
 constexpr int kMaxReplayedEventsPerFrame = 256;
 
 bool Replaying() { return Joylog::IsReplaying(); }
@@ -427,7 +426,7 @@ bool MemcardManager::IsCardBusy()
 bool MemcardManager::NeedToEnableAutosave()
 {
     int autosave = 0;
-    DALManager::Get().GetInt(kDALAutosave, autosave);
+    DALManager::Get().GetInt(DALManager::kAutosaveOption, autosave);
     return autosave != 0 && !mAutosaveEnabled;
 }
 

@@ -20,7 +20,6 @@
 using namespace PlenkmcIface;
 
 namespace {
-constexpr int kDALAutosave = 5039;
 constexpr int kDALWidescreen = 5057;
 constexpr unsigned int kFlowStartMessage = 0x1B244EC4u;
 constexpr unsigned int kFlowDoneMessage = 0xBE3E422Bu;
@@ -93,10 +92,15 @@ void FEMemcardStateManager::Start()
     switch (mEntryPoint) {
     case MCENTRY_LOAD_PROFILES: StartLoadProfiles(); break;
     case MCENTRY_AUTOSAVE:
-        if (IsAutosaveOptionOn() && card->mProfileLoaded)
+        if (IsAutosaveOptionOn() && card->mProfileLoaded) {
+            // What the autosave writes, also where its questions lead to a
+            // plain save: the profiles.
+            sSaveType = SAVETYPE_PROFILES;
+            sSaveIdx = 0;
             StartAutosaveFlow(true);
-        else
+        } else {
             ExitFlow();
+        }
         break;
     case MCENTRY_BOOTUP_CHECK: ChangeState(MCFLOW_BOOTUP_CHECK); break;
     case MCENTRY_LOAD: ChangeState(MCFLOW_LOAD); break;
@@ -383,8 +387,8 @@ bool FEMemcardStateManager::IsLackOfSpace(CardStatus status)
 bool FEMemcardStateManager::IsAutosaveOptionOn()
 {
     int on = 0;
-    DALManager::Get().GetInt(kDALAutosave, on);
+    DALManager::Get().GetInt(DALManager::kAutosaveOption, on);
     return on != 0;
 }
 
-void FEMemcardStateManager::SetAutosaveOption(int value) { DALManager::Get().SetInt(kDALAutosave, value); }
+void FEMemcardStateManager::SetAutosaveOption(int value) { DALManager::Get().SetInt(DALManager::kAutosaveOption, value); }

@@ -259,12 +259,18 @@ void NGCMemcardStateManager::OnLoadDone(eVersionCheckState check)
     sAutosaveOverwriteConfirmed = false;
     sAutosaveEntryFound = false;
     MemcardManager* card = MemcardManager::spInstance;
-    if (check != VERSION_CHECK_STATE_OK)
+    if (check != VERSION_CHECK_STATE_OK) {
         ShowDialog(MCFLOW_ASK_DELETE);
-    else if (card != nullptr && card->NeedToEnableAutosave())
+    } else if (mEntryPoint == MCENTRY_AUTOSAVE && mCurState == MCFLOW_PROBE_SAVE) {
+        // The autosave's look for a save found one: the autosave goes on to
+        // overwrite it, rather than ending with nothing saved.
+        sAutosaveEntryFound = true;
+        StartAutosaveFlow(mUseAutosaveIcon);
+    } else if (card != nullptr && card->NeedToEnableAutosave()) {
         ChangeState(MCFLOW_ENABLE_AUTOSAVE);
-    else
+    } else {
         ExitFlow();
+    }
 }
 
 void NGCMemcardStateManager::OnShowMessage(const char16_t* msg, unsigned long nButtons, const char16_t** buttons)

@@ -314,3 +314,5 @@ FytValue* GameCmdTranslator::sMethod_GetRubberBandAssist(FytValue*, int) { retur
 FytValue* GameCmdTranslator::sMethod_SetRubberBandAssist(FytValue*, int) { return GameSetOption(kRubberBandAssist); }
 FytValue* GameCmdTranslator::sMethod_GetGamecubeRumble(FytValue*, int) { return GameDalValue(DALManager::kGCVibrationOption); }
 FytValue* GameCmdTranslator::sMethod_SetGamecubeRumble(FytValue*, int) { return GameSetOption(DALManager::kGCVibrationOption); }
+FytValue* GameCmdTranslator::sMethod_GetAutosaveOn(FytValue*, int) { return GameDalValue(DALManager::kAutosaveOption); }
+FytValue* GameCmdTranslator::sMethod_SetAutosaveOn(FytValue*, int) { return GameSetOption(DALManager::kAutosaveOption); }

@@ -37,7 +37,7 @@ private:
     X(SetQuickRaceRulesCops) X(SetQuickRaceRulesPickups) X(SetQuickRaceRulesTraffic) X(SetQuickRaceRulesNumRacers) \
     X(SetQuickRaceRulesCarClass) X(SetQuickRaceRulesDamage) X(SetQuickRaceRulesAISkill) X(GetGameSettings)         \
     X(GetSpeedoUnits) X(SetSpeedoUnits) X(GetRubberBandAssist) X(SetRubberBandAssist) X(GetGamecubeRumble)         \
-    X(SetGamecubeRumble)
+    X(SetGamecubeRumble) X(GetAutosaveOn) X(SetAutosaveOn)
 #define GAME_DECLARE_METHOD(name)                    \
     static FytValue* sMethod_##name(FytValue*, int); \
     static inline FytNativeFunction* psMethod_##name = nullptr;
