@@ -48,8 +48,8 @@ std::string Press(long frame, const char* button, const char* at = "")
 // Power-on as career-demo.txt walks it to the career screen (its presses up
 // to frame 2372; the screen is up from 2373); UP twice (round past the
 // Garage row to Buy a car) and A; in the car lot A (the Kestrel), DOWN and A
-// (the Hornet), B; UP to the Garage row and A; in the garage UP to the Paint
-// shop row and RIGHT (the brush), the camera settling on the still car; A
+// (the Hornet), B; UP to the Garage row and A; in the garage UP twice (past
+// Takeover) to the Paint shop row and RIGHT (the brush), the camera settling on the still car; A
 // held while the pointer sweeps across the flank; LEFT (the tools away), B;
 // A races the career's first event.
 constexpr long kCareerScreenUp = 2373;
@@ -65,7 +65,7 @@ std::string FirstScript()
     script += Press(2430, "UP") + Press(2450, "UP") + Press(2470, "A");
     script += Press(2560, "A") + Press(2600, "DOWN") + Press(2620, "A") + Press(2680, "B");
     script += Press(2800, "UP") + Press(2820, "A");
-    script += Press(2950, "UP") + Press(2960, "RIGHT") + std::string("3000 remote0") + kPark + "\n";
+    script += Press(2940, "UP") + Press(2950, "UP") + Press(2960, "RIGHT") + std::string("3000 remote0") + kPark + "\n";
     for (int i = 0; i <= 15; ++i)
         script += std::to_string(3210 + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(-0.3 + 0.04 * i) + ",0.05\n";
     script += std::string("3242 remote0") + kPark + "\n";
