@@ -19,14 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "database/CareerSettings.h"
-#include "support/SaveFolder.h"
 #include "tests/play/PlayRun.h"
 #include "tests/play/QuickRacePlay.h"
+#include "tests/play/SavedPlay.h"
 
 namespace fs = std::filesystem;
 using namespace demo_game;
@@ -34,19 +33,11 @@ using play_run::Picture;
 
 namespace garage_logo_play {
 
-// The Kestrel 8's price in the demo's front-end attributes; the career
-// line's cash field (tests/race/CareerRoadTest.cpp).
-constexpr long kKestrelPrice = 8000;
-constexpr size_t kCareerCash = 7;
+using saved_play::kKestrelPrice;
+using saved_play::kPark;
 
-// The pointer's rest, over the title band, away from the canvas.
-constexpr const char* kPark = " pointer=0.9,-0.9";
-
-std::string Press(long frame, const char* button, const char* at = kPark)
-{
-    return std::to_string(frame) + " remote0 buttons=" + button + at + "\n" + std::to_string(frame + 2) + " remote0" +
-           at + "\n";
-}
+// A press of a button, the pointer parked.
+std::string Press(long frame, const char* button) { return saved_play::Press(frame, button, kPark); }
 
 // A held from `from` for 32 frames while the pointer sweeps across the
 // canvas at height `y` (the remote's pointer range -1..1), settled at the
@@ -61,16 +52,9 @@ std::string Sweep(long from, double y)
     return lines + std::to_string(from + 32) + " remote0" + kPark + "\n";
 }
 
-constexpr long kCareerScreenUp = 2373;
 std::string FirstScript()
 {
-    std::string script;
-    std::ifstream road(std::string(ZYL_DEMO_DATA_DIR) + "/input/career-demo.txt");
-    for (std::string line; std::getline(road, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (std::stol(line) >= kCareerScreenUp) break;
-        script += line + "\n";
-    }
+    std::string script = saved_play::ToTheCareerScreen();
     // The car lot: the Kestrel bought; the career's Garage row.
     script += Press(2430, "UP") + Press(2450, "UP") + Press(2470, "A") + Press(2560, "A") + Press(2680, "B");
     script += Press(2800, "UP") + Press(2820, "A");
@@ -93,9 +77,7 @@ constexpr long kOpened = 3050, kLogoChosen = 3130, kWallChosen = 3165, kStroke =
 // A boot on that save (A on the notice and the title, the main menu idle by
 // frame 600), DOWN to Career and A, UP to the Garage row and A; once the car
 // and its pictures are in, UP and A on Takeover.
-const std::string kAgainScript = std::string("0 remote0\n") + Press(60, "A", "") + Press(120, "A", "") +
-                                 Press(640, "DOWN", "") + Press(660, "A", "") + Press(760, "UP") + Press(780, "A") +
-                                 Press(1260, "UP") + Press(1280, "A");
+const std::string kAgainScript = saved_play::ToTheCareersGarageAgain() + Press(1260, "UP") + Press(1280, "A");
 constexpr long kAgainFrames = 1420, kAgainOpened = 1400;
 
 // The canvas: the live logo's 256 x 256 texels, centred where the stroke
@@ -197,25 +179,11 @@ protected:
 
     static ZylRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
     {
-        const fs::path dir = sRoot / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "script.txt") << script;
-        std::string list;
-        for (long f : dumps) list += (list.empty() ? "" : ",") + std::to_string(f);
-        return RunZyl("--disc " + (sRoot / "disc").string() + " --save " + (sRoot / "save").string() + " --out " +
-                          (dir / "out").string() + " --virtual-clock --verbose --input " + (dir / "script.txt").string() +
-                          " --frames " + std::to_string(frames) + " --frame-dump " + (dir / "dump").string() +
-                          " --dump-frames " + list,
-                      dir / "stdout.txt", dir / "stderr.txt");
+        return saved_play::Play(sRoot, name, script, frames, dumps);
     }
 
     // The career's cash as the first run left it in the profiles' save.
-    static std::string CashSaved()
-    {
-        const std::map<std::string, std::string> save = ReadSaveFolder(sRoot / "save");
-        const std::vector<std::string> career = SaveCareerFields(save.count("GBP_ZYLP") ? save.at("GBP_ZYLP") : "", 0);
-        return career.size() > kCareerCash ? career[kCareerCash] : "";
-    }
+    static std::string CashSaved() { return saved_play::CareerCashSaved(sRoot / "save"); }
 
     static inline fs::path sRoot;
     static inline ZylRun sFirst, sAgain;
