@@ -10,7 +10,8 @@
 // DOWN twice and A on Undo strokes takes it back. B leaves the screen, DOWN
 // three times to Buy and A, B saves the car's pictures and the profiles. A
 // second start on that save: the career's garage, UP and A on Takeover: the
-// canvas shows the kept logo, stroke and all.
+// canvas shows the kept logo, stroke and all, and the rows the logo and the
+// wall bought.
 //   zyl --virtual-clock --verbose --input SCRIPT --frames N --frame-dump DIR --dump-frames ...
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -227,10 +228,15 @@ TEST_F(GarageLogoPlay, TheBrushPaintsTheCanvasUnderThePointerAndUndoTakesBackThe
 
 // The kept logo is saved with the car's pictures and read back at the next
 // start: the takeover screen's canvas shows it as it was kept. The logo and
-// the wall cost nothing: the cash is the new career's less the car's price.
-TEST_F(GarageLogoPlay, TheKeptLogoComesBackAtTheNextStart)
+// the wall bought are the car's at the next start (the profiles are saved
+// after its pictures): the rows name them as when they were chosen. They
+// cost nothing: the cash is the new career's less the car's price.
+TEST_F(GarageLogoPlay, TheKeptLogoAndThePurchaseComeBackAtTheNextStart)
 {
     EXPECT_EQ(Changed(sStroke, sAgainOpened, kCanvas), 0) << "the canvas at the next start";
+    // (A bright spot of the room behind may pass for a text's white.)
+    EXPECT_LT(TextChanged(sWallChosen, sAgainOpened, kLogoValue), 8) << "the Logo row names another logo";
+    EXPECT_LT(TextChanged(sWallChosen, sAgainOpened, kWallValue), 8) << "the Wall row names another wall";
     EXPECT_EQ(sCash, std::to_string(CareerSettings::kStartingCash - kKestrelPrice));
 }
 
