@@ -178,6 +178,26 @@ TEST_F(MainFlowFixture, TheLoadingScreenWaitsForTheHostScreenToLeaveAndComesDown
     EndChild();
 }
 
+// The next screen's loading comes down while the save the last one asked for
+// still runs: the save goes on, requests wait, and its end brings the flow
+// back to idle.
+TEST_F(MainFlowFixture, ALoadingScreenComingDownDuringASaveLeavesTheSaveRunning)
+{
+    ScopedFEng feng{"FeFytMainState.fng"};
+    Main* flow = StartMain(FEENTRY_MAIN_MENU);
+    IsMemcardEnabled = 1;
+    flow->OnSaveRequest(SAVETYPE_PAINT, 3);
+    ASSERT_EQ(flow->mCurState, Main::MAIN_STATE_MEMCARD_RUNNING);
+    flow->OnDismissLoading();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_MEMCARD_RUNNING);
+    EXPECT_STREQ(flow->mLastScreenPushed, "FeFytMainState.fng");
+    flow->OnLoadRequest(SAVETYPE_PAINT, 3);
+    EXPECT_EQ(Memcard(flow)->mEntryPoint, 6) << "the save was taken over";
+    FlowFinisher::Finish(Memcard(flow), 1);
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
+    EventSys::Flush(0);
+}
+
 TEST_F(MainFlowFixture, TheAttractLoopRunsTheBootFlowThenGivesPlayerZeroItsPortBack)
 {
     Main* flow = StartMain(FEENTRY_MAIN_MENU);

@@ -72,6 +72,37 @@ TEST_F(CustomizeImagesTest, PaintAndLogoGoThroughTheCarsOwnRecords)
     EXPECT_EQ(eGetOtherVantorTexture(bStringHash("LOGO_PAINT_FE_PREVIEW")), nullptr);
 }
 
+// The installed logo's picture, streamed in after activation, becomes the
+// logo of a car that has none of its own; a car that keeps its own logo
+// picture (painted and saved) keeps it, and a logo chosen later still comes
+// over it.
+TEST_F(CustomizeImagesTest, TheInstalledLogoArrivingKeepsTheCarsSavedLogo)
+{
+    TextureInfo* installed = CreateLogoPaintTexture("INSTALLED_LOGO", GX_TF_IA8);
+    Fill(installed, 0x33);
+    eAddOtherVantorTexture(kLogoTexture, installed);
+
+    manager.Activate(mCar);
+    manager.OnDoneLoadingTexture(kLogoTexture);
+    EXPECT_EQ(First(LogoPaintMemcard), 0x33) << "a car without a logo picture";
+    manager.DeActivate();
+
+    GivePictures();
+    manager.TuningCar = mCar;
+    Fill(LogoPaintMemcard, 0x5A);
+    manager.SaveLogoPaint();
+    manager.Activate(mCar);
+    manager.OnDoneLoadingTexture(kLogoTexture);
+    EXPECT_EQ(First(LogoPaintMemcard), 0x5A) << "the saved logo was painted over";
+    EXPECT_EQ(First(LogoPaintBG), 0x5A);
+    manager.SetCTKLogoTexture(kLogoTexture);
+    EXPECT_EQ(First(LogoPaintMemcard), 0x33) << "the logo chosen again";
+    manager.DeActivate();
+
+    eRemoveOtherVantorTexture(kLogoTexture);
+    DestroyLogoPaintTexture(installed);
+}
+
 class PreviewDumpTest : public CustomizeImagesTest {
 protected:
     void SetUp() override

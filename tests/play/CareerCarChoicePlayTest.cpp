@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/play/DumpedRun.h"
+#include "tests/play/SavedPlay.h"
 #include "tests/play/PlayRun.h"
 #include "tests/play/QuickRacePlay.h"
 
@@ -170,7 +170,7 @@ protected:
 
     static ZylRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
     {
-        return play_run::PlayDumped(sRoot, name, script, frames, dumps);
+        return saved_play::Play(sRoot, name, script, frames, dumps);
     }
     static void Read(const std::string& name, const std::vector<std::pair<Picture*, long>>& frames)
     {

@@ -21,9 +21,9 @@
 
 #include "database/CareerSettings.h"
 #include "support/SaveFolder.h"
-#include "tests/play/DumpedRun.h"
 #include "tests/play/PlayRun.h"
 #include "tests/play/QuickRacePlay.h"
+#include "tests/play/SavedPlay.h"
 
 namespace fs = std::filesystem;
 using namespace demo_game;
@@ -31,42 +31,25 @@ using play_run::Picture;
 
 namespace career_car_play {
 
-// The Kestrel 8's price in the demo's front-end attributes; the Hornet 5's
-// is more than a new career holds.
-constexpr long kKestrelPrice = 8000;
-// The career line's cash field (tests/race/CareerRoadTest.cpp).
-constexpr size_t kCareerCash = 7;
-
-// The pointer's rest, over the title band, away from the car.
-constexpr const char* kPark = " pointer=0.9,-0.9";
-
-std::string Press(long frame, const char* button, const char* at = "")
-{
-    return std::to_string(frame) + " remote0 buttons=" + button + at + "\n" + std::to_string(frame + 2) + " remote0" +
-           at + "\n";
-}
+// The Kestrel 8's price; the Hornet 5's is more than a new career holds.
+using saved_play::kKestrelPrice;
+using saved_play::kPark;
+using saved_play::Press;
 
 // Power-on as career-demo.txt walks it to the career screen (its presses up
 // to frame 2372; the screen is up from 2373); UP twice (round past the
 // Garage row to Buy a car) and A; in the car lot A (the Kestrel), DOWN and A
-// (the Hornet), B; UP to the Garage row and A; in the garage UP to the Paint
-// shop row and RIGHT (the brush), the camera settling on the still car; A
-// held while the pointer sweeps across the flank; LEFT (the tools away), B;
-// A races the career's first event.
-constexpr long kCareerScreenUp = 2373;
+// (the Hornet), B; UP to the Garage row and A; in the garage UP twice (past
+// Takeover) to the Paint shop row and RIGHT (the brush), the camera settling
+// on the still car; A held while the pointer sweeps across the flank; LEFT
+// (the tools away), B; A races the career's first event.
 std::string FirstScript()
 {
-    std::string script;
-    std::ifstream road(std::string(ZYL_DEMO_DATA_DIR) + "/input/career-demo.txt");
-    for (std::string line; std::getline(road, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (std::stol(line) >= kCareerScreenUp) break;
-        script += line + "\n";
-    }
+    std::string script = saved_play::ToTheCareerScreen();
     script += Press(2430, "UP") + Press(2450, "UP") + Press(2470, "A");
     script += Press(2560, "A") + Press(2600, "DOWN") + Press(2620, "A") + Press(2680, "B");
     script += Press(2800, "UP") + Press(2820, "A");
-    script += Press(2950, "UP") + Press(2960, "RIGHT") + std::string("3000 remote0") + kPark + "\n";
+    script += Press(2940, "UP") + Press(2950, "UP") + Press(2960, "RIGHT") + std::string("3000 remote0") + kPark + "\n";
     for (int i = 0; i <= 15; ++i)
         script += std::to_string(3210 + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(-0.3 + 0.04 * i) + ",0.05\n";
     script += std::string("3242 remote0") + kPark + "\n";
@@ -82,8 +65,7 @@ constexpr long kFirstFrames = 3820;
 // A boot on that save (A on the notice and the title, the main menu idle by
 // frame 600), DOWN to Career and A, UP to the Garage row and A; the car
 // turns on the stage while its picture is read and after.
-const std::string kAgainScript = std::string("0 remote0\n") + Press(60, "A") + Press(120, "A") + Press(640, "DOWN") +
-                                 Press(660, "A") + Press(760, "UP", kPark) + Press(780, "A", kPark);
+const std::string kAgainScript = saved_play::ToTheCareersGarageAgain();
 constexpr long kAgainGarage[] = {1000, 1050, 1100, 1150, 1200, 1250};
 constexpr long kAgainFrames = 1260;
 
@@ -131,16 +113,11 @@ protected:
 
     static ZylRun Play(const std::string& name, const std::string& script, long frames, const std::vector<long>& dumps)
     {
-        return play_run::PlayDumped(sRoot, name, script, frames, dumps);
+        return saved_play::Play(sRoot, name, script, frames, dumps);
     }
 
     // The career's cash as the first run left it in the profiles' save.
-    static std::string CashSaved()
-    {
-        const std::map<std::string, std::string> save = ReadSaveFolder(sRoot / "save");
-        const std::vector<std::string> career = SaveCareerFields(save.count("GBP_ZYLP") ? save.at("GBP_ZYLP") : "", 0);
-        return career.size() > kCareerCash ? career[kCareerCash] : "";
-    }
+    static std::string CashSaved() { return saved_play::CareerCashSaved(sRoot / "save"); }
 
     static std::vector<u8> Rows(const Picture& picture, unsigned top, unsigned bottom)
     {

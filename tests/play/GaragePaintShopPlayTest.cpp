@@ -1,6 +1,6 @@
 // The garage's paint shop as a player uses it: the game program run as a
 // child on the demo disc. From power-on on an empty save folder: the main
-// menu's Garage, UP to the Paint shop row (the last), RIGHT takes the brush
+// menu's Garage, UP twice to the Paint shop row (past Takeover, above Paint), RIGHT takes the brush
 // and the car holds still; A held while the remote's pointer sweeps across
 // the car's flank paints a blue stroke, a tap of A far off the screen's
 // centre dabs the brush there; RIGHT takes the palette's next colour, a
@@ -39,7 +39,7 @@ constexpr double kDabX = 0.45, kDabY = 0.0, kSecondX = 0.3, kSecondY = 0.12;
 constexpr long kDabPress = 2500, kSecondPress = 2565;
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
-// 2001), down twice to Garage and A; UP to the Paint shop row and RIGHT
+// 2001), down twice to Garage and A; UP twice to the Paint shop row and RIGHT
 // (the brush in the palette's first colour), the camera settling on the
 // still car for four seconds; the stroke; a dab far to the right; RIGHT (the
 // brush in the second colour) and a dab on the bumper; LEFT three times
@@ -52,7 +52,8 @@ std::string ToTheBrush()
                        "150 remote0 buttons=A\n152 remote0\n"
                        "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
                        "2080 remote0 buttons=A\n2082 remote0\n"
-                       "2150 remote0 buttons=UP\n2152 remote0\n2160 remote0 buttons=RIGHT\n2163 remote0\n"
+                       "2140 remote0 buttons=UP\n2142 remote0\n2150 remote0 buttons=UP\n2152 remote0\n"
+                       "2160 remote0 buttons=RIGHT\n2163 remote0\n"
                        "2240 remote0") +
            kPark + "\n";
 }

@@ -55,9 +55,9 @@ std::string QuickRaceFrom(long at)
 }
 
 // Power-on as fe-to-race.txt walks it to the main menu (idle from frame
-// 2001), down twice to Garage and A; RIGHT twice on Paint, UP twice to the
-// Vinyl row (below the rest but the Paint shop) and RIGHT (the stripes), DOWN
-// three times to Spoiler and
+// 2001), down twice to Garage and A; RIGHT twice on Paint, UP three times
+// (round past Takeover and the Paint shop) to the Vinyl row and RIGHT (the
+// stripes), DOWN four times to Spoiler and
 // LEFT (the car's other spoiler, the low one), DOWN to Buy and A, B; then
 // the quick race.
 constexpr long kFirstQuickRace = 2760;
@@ -67,10 +67,10 @@ const std::string kFirstScript =
     "2040 remote0 buttons=DOWN\n2042 remote0\n2060 remote0 buttons=DOWN\n2062 remote0\n"
     "2080 remote0 buttons=A\n2082 remote0\n"
     "2200 remote0 buttons=RIGHT\n2203 remote0\n2260 remote0 buttons=RIGHT\n2263 remote0\n"
-    "2320 remote0 buttons=UP\n2322 remote0\n2330 remote0 buttons=UP\n2332 remote0\n"
-    "2340 remote0 buttons=RIGHT\n2343 remote0\n"
-    "2520 remote0 buttons=DOWN\n2522 remote0\n2540 remote0 buttons=DOWN\n2542 remote0\n"
-    "2550 remote0 buttons=DOWN\n2552 remote0\n"
+    "2310 remote0 buttons=UP\n2312 remote0\n2320 remote0 buttons=UP\n2322 remote0\n"
+    "2330 remote0 buttons=UP\n2332 remote0\n2340 remote0 buttons=RIGHT\n2343 remote0\n"
+    "2520 remote0 buttons=DOWN\n2522 remote0\n2530 remote0 buttons=DOWN\n2532 remote0\n"
+    "2540 remote0 buttons=DOWN\n2542 remote0\n2550 remote0 buttons=DOWN\n2552 remote0\n"
     "2560 remote0 buttons=LEFT\n2563 remote0\n"
     "2600 remote0 buttons=DOWN\n2602 remote0\n2620 remote0 buttons=A\n2622 remote0\n"
     "2700 remote0 buttons=B\n2702 remote0\n" +

@@ -15,6 +15,7 @@
 #include "core/hash/bStringHash.h"
 #include "lib/ChunkWriter.h"
 #include "lib/DemoCarShapes.h"
+#include "lib/DemoTextureWriter.h"
 #include "lib/GXTextureWriter.h"
 #include "platform/gamefile/bFile.h"
 
@@ -544,12 +545,18 @@ bool Build(const std::string& srcDir, const std::string& discDir)
                    MemoryImage({{"CARS\\WHEELS\\GEOMETRY.BIN", wheelPack}})))
         return false;
 
-    // The precomposited skins, gloss masks and logos; the vinyls go with the skins.
+    // The precomposited skins, gloss masks and logos; the vinyls go with the
+    // skins, and the world-takeover catalogue's pictures (cars/TAKEOVER.json)
+    // with the logos.
     std::vector<TextureSource> vinyls;
     if (!VinylSkins(srcDir, files, vinyls)) return false;
+    std::vector<DemoTextureWriter::File> pictures;
+    if (!DemoTextureWriter::ReadFile((fs::path(srcDir) / "cars" / "TAKEOVER.json").string(), pictures)) return false;
     for (const auto& [pack, names] : files.at("precomposite").items()) {
         std::vector<TextureSource> textures = FlatTextures(names, shared);
         if (pack == "PRECOMPVINYLS") textures.insert(textures.end(), vinyls.begin(), vinyls.end());
+        if (const DemoTextureWriter::File* drawn = DemoTextureWriter::Find(pictures, "CARS/PRECOMPVINYLS/" + pack + ".BIN"))
+            textures.insert(textures.end(), drawn->Textures.begin(), drawn->Textures.end());
         if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, textures, Packed(textures))))
             return false;
     }

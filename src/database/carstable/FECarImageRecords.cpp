@@ -84,9 +84,10 @@ char* FEImageBufferRecord::LoadData(char* buffer, char* endOfBuffer)
     return buffer + kImageSize;
 }
 
-// The logo's white is the same DXT-sized block of white texels.
 void FECarPaintRecord::FillNew() { SetToWhiteDXT(ImageData, kImageSize); }
-void FELogoPaintRecord::FillNew() { SetToWhiteDXT(ImageData, kImageSize); }
+// The logo is intensity-alpha: white blocks of DXT read as it would be
+// stripes of clear texels, so a new logo is every texel opaque white.
+void FELogoPaintRecord::FillNew() { std::memset(ImageData, 0xFF, kImageSize); }
 
 void FECarPaintRecord::SavePaint(TextureInfo* in)
 {

@@ -324,7 +324,10 @@ void FEFytMainStateManager::OnDismissLoading()
 {
     ZYL::MemLogLabel("FEFytMainStateManager::OnDismissLoading()");
     RaceFlow::Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_RESET_ALL));
-    Push(kHostPackage, MAIN_STATE_IDLE);
+    // A screen whose loading comes down while a save or load runs (the one
+    // leaving asked for it) does not end it: the card's flow still ends in
+    // its own time and tells the movies, which may ask for the next save.
+    Push(kHostPackage, mCurState == MAIN_STATE_MEMCARD_RUNNING ? MAIN_STATE_MEMCARD_RUNNING : MAIN_STATE_IDLE);
 }
 
 void FEFytMainStateManager::OnSaveRequest(eSaveType type, int slot)

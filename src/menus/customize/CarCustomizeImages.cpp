@@ -88,6 +88,12 @@ void CarCustomizeManager::SaveLogoPaint()
             record->SavePaint(LogoPaintMemcard);
 }
 
+bool CarCustomizeManager::HasLogoPaintRecord() const
+{
+    FEPlayerCarDB* stable = StableFor(TuningCar);
+    return stable != nullptr && stable->GetLogoPaintRecordByHandle(TuningCar->LogoPaintHandle) != nullptr;
+}
+
 void CarCustomizeManager::LoadLogoPaint()
 {
     if (FEPlayerCarDB* stable = StableFor(TuningCar))

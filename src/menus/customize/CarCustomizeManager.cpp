@@ -127,7 +127,11 @@ void CarCustomizeManager::Activate(FECarRecord* car)
     if (logo == nullptr) {
         bAssertFail("Logo Part is NULL!");
     } else {
-        SetCTKLogoTexture(logo->GetAppliedAttributeUParam(CARPART_KEY("TEXTURE_NAME"), 0));
+        // The logo picture loaded above is the car's own logo, the installed
+        // one painted on: the installed logo arriving keeps it.
+        const unsigned int installed = logo->GetAppliedAttributeUParam(CARPART_KEY("TEXTURE_NAME"), 0);
+        mKeepLogoPaintFor = HasLogoPaintRecord() ? installed : 0;
+        SetCTKLogoTexture(installed);
         CustomWorld::Instance()->SetFrontEndLogoTex(LogoPaintMemcard != nullptr ? LogoPaintMemcard->NameHash : 0, true);
     }
     const DBCarPart* wall = PreviewRecord.GetInstalledPart(type, kCTKWallSlot);

@@ -73,6 +73,7 @@ public:
     void LoadPaint();
     void SaveLogoPaint();
     void LoadLogoPaint();
+    bool HasLogoPaintRecord() const;
     // Stores the car-preview view's picture; with the dump switch set it also
     // writes it as "CAR_PREVIEW_<n>.tga" into the host's output folder.
     void SaveCarPreview();
@@ -133,6 +134,9 @@ public:
     CAR_MASK_ID mHighlightMaskId = CARMASKID_INVALID;
     unsigned int mCTKLogo = 0;
     unsigned int mCTKWall = 0;
+    // The installed logo of a car that keeps its own logo picture: when its
+    // texture comes in after activation it does not paint over that picture.
+    unsigned int mKeepLogoPaintFor = 0;
     Timer mPaintingDelay;
     unsigned int mStreamingTextureTable[kNumStreamingTextures] = {};
     ShoppingCart* mShoppingCart = nullptr;

@@ -149,7 +149,9 @@ void CarCustomizeManager::SetCTKLogoTexture(unsigned int texture)
     if (texture == mCTKLogo) {
         CustomWorld::Instance()->SetFrontEndLogoTex(LogoPaintMemcard != nullptr ? LogoPaintMemcard->NameHash : 0, true);
         TextureInfo* logo = GetTextureInfo(texture, 0, 0);
-        if (LogoPaintMemcard != nullptr && logo != nullptr) {
+        const bool keep = texture == mKeepLogoPaintFor;
+        mKeepLogoPaintFor = 0;
+        if (LogoPaintMemcard != nullptr && logo != nullptr && !keep) {
             bAssertMsg(LogoPaintMemcard->ImageCompressionType == logo->ImageCompressionType,
                        "LogoPaintMemcard->ImageCompressionType == pLogo->ImageCompressionType");
             bAssertMsg(LogoPaintMemcard->BaseImageSize == logo->BaseImageSize,

@@ -281,6 +281,9 @@ TEST(CarStablePictures, PaintsCopyDxtTexturesAndCompressTrueColourOnes)
 
     auto logo = std::make_unique<FELogoPaintRecord>();
     logo->ValidateBuffers();
+    EXPECT_TRUE(std::all_of(logo->ImageData, logo->ImageData + LOGO_PAINT_IMAGE_DATA_SIZE,
+                            [](unsigned char b) { return b == 0xFF; }))
+        << "a new logo is opaque white intensity-alpha, not DXT's white blocks";
     ThrowingAsserts asserts;
     EXPECT_THROW(logo->SavePaint(&in), AssertionThrown) << "a logo takes intensity-alpha texels only";
     std::vector<unsigned char> small(100);
