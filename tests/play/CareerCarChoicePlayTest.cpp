@@ -67,7 +67,8 @@ std::string ToTheCareerScreen()
 // The career screen's rows from the cursor's first place, the first event:
 // UP to the Garage, UP again to Buy a car; DOWN twice to the Car row.
 // Run 1: UP twice and A (the car lot), A (the Kestrel), B; UP and A (the
-// Garage); UP to the Paint shop row and RIGHT (the brush), the camera
+// Garage); UP twice (past Takeover) to the Paint shop row and RIGHT (the
+// brush), the camera
 // settling on the still car; A held while the pointer sweeps across the
 // flank; LEFT (the tools away), B.
 constexpr long kGarage1 = 3950, kFrames1 = 4200;
@@ -76,7 +77,7 @@ constexpr const char* kPark = " pointer=0.9,-0.9";
 std::string FirstScript()
 {
     std::string script = ToTheCareerScreen() + Presses(3120, {"UP", "UP", "A"}) + Presses(3250, {"A"}) +
-                         Presses(3370, {"B"}) + Presses(3500, {"UP", "A"}) + Presses(3650, {"UP", "RIGHT"}, 10) +
+                         Presses(3370, {"B"}) + Presses(3500, {"UP", "A"}) + Presses(3650, {"UP", "UP", "RIGHT"}, 10) +
                          "3700 remote0" + kPark + "\n";
     for (int i = 0; i <= 15; ++i)
         script += std::to_string(3910 + 2 * i) + " remote0 buttons=A pointer=" + std::to_string(-0.3 + 0.04 * i) + ",0.05\n";
