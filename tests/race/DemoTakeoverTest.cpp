@@ -5,7 +5,10 @@
 // wiped over with the leader's own takeover texture and stays painted; and a
 // frame that sees a painted wall shows the decal over it, where the plain
 // wall (drawn without its takeover) shows its own face. Every wall is
-// painted as the leader first goes by it.
+// painted as the leader first goes by it. The start straight's posters stand
+// blank on their hoardings until the leader reaches them; then his own logo
+// pops onto each every-lap poster, while the last-lap one waits for the last
+// lap, and a frame that sees a poster shows the logo's colour on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +127,65 @@ ShownPicture ShownFrame()
     return Shown();
 }
 
+constexpr int kPosters = 3;
+// A revealed poster is looked at from no farther than this (m): near enough
+// to fill the pixels about its middle.
+constexpr float kPosterWithin = 45.0f;
+
+// The race leader, or null before there is one.
+GRacerInfo* Leader() { return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRaceLeader() : nullptr; }
+
+// The leader has driven this far into the first lap (as a fraction of it):
+// past every poster of the start straight.
+constexpr float kPastThePosters = 0.32f;
+bool LeaderPastThePosters()
+{
+    const GRacerInfo* leader = Leader();
+    return leader != nullptr && leader->mRaceDistanceCompleted > kPastThePosters * GRaceStatus::fObj->fSubsequentLapLength;
+}
+
+bool Revealed(const CustomWorldContext& c) { return c.racerId >= 0 && c.progStart == PosterPos[4]; }
+
+// Where the player's view shows a revealed poster's middle.
+struct PosterOnScreen {
+    SceneryCustom* poster = nullptr;
+    int x = 0, y = 0;
+};
+PosterOnScreen RevealedPosterInView()
+{
+    const View* view = View::Get(View::PLAYER1);
+    if (view == nullptr || view->pCamera == nullptr) return {};
+    const bVector3& eye = view->pCamera->CurrentKey.Position;
+    for (SceneryCustom* poster : CustomWorld::Instance()->mPosterSceneryCustoms) {
+        if (!Revealed(poster->Context)) continue;
+        const float* p = poster->Instance->Position;
+        // Its face runs from 1 m to 6 m up.
+        const bVector3 at(p[0], p[1], p[2] + 3.5f);
+        const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+        if (dx * dx + dy * dy + dz * dz > kPosterWithin * kPosterWithin) continue;
+        if (view->GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
+        bVector3 screen;
+        view->GetScreenPosition(&screen, &at, nullptr);
+        if (screen.x < kInside || screen.y < kInside || screen.x >= 640 - kInside || screen.y >= 480 - kInside) continue;
+        return {poster, int(screen.x), int(screen.y)};
+    }
+    return {};
+}
+
+bool LookingAtARevealedPoster() { return RevealedPosterInView().poster != nullptr; }
+
+// The texture's colour at its middle texel (RGBA8 tiles of 4 x 4: alpha and
+// red, then green and blue, 32 bytes apart); false when it is of another form.
+bool MiddleTexel(const TextureInfo& t, int rgb[3])
+{
+    if (t.ImageData == nullptr || t.ImageCompressionType != TEXCOMP_32BIT) return false;
+    const int x = t.Width / 2, y = t.Height / 2, tilesAcross = (t.Width + 3) / 4;
+    const u8* tile = static_cast<const u8*>(t.ImageData) + size_t((y / 4) * tilesAcross + x / 4) * 64;
+    const int at = ((y % 4) * 4 + x % 4) * 2;
+    rgb[0] = tile[at + 1], rgb[1] = tile[32 + at], rgb[2] = tile[32 + at + 1];
+    return true;
+}
+
 class DemoTakeover : public HeadlessDemoRaceTest {
 protected:
     DemoTakeover() : HeadlessDemoRaceTest("demo_takeover", true) {}
@@ -147,7 +209,6 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kRaceFramesAtMost, &stats)) << stats.frames << " frames";
     CustomWorld& world = *CustomWorld::Instance();
     ASSERT_EQ(int(world.mSceneryCustoms.size()), kWalls) << "the walls' takeover records and instances";
-    EXPECT_TRUE(world.mPosterSceneryCustoms.empty());
     const unsigned int neutral = bStringHash("PATTERN00");
     for (const SceneryCustom* wall : world.mSceneryCustoms) {
         EXPECT_EQ(wall->Context.racerId, -1) << "no wall is painted at GO";
@@ -205,6 +266,65 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
                 EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
             }
 
+}
+
+TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
+{
+    HostRunStats stats;
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kRaceFramesAtMost, &stats)) << stats.frames << " frames";
+    CustomWorld& world = *CustomWorld::Instance();
+    ASSERT_EQ(int(world.mPosterSceneryCustoms.size()), kPosters) << "the posters' takeover records and instances";
+    int lastLapPosters = 0;
+    for (const SceneryCustom* poster : world.mPosterSceneryCustoms) {
+        EXPECT_EQ(poster->Context.racerId, -1) << "no poster shows a logo at GO";
+        EXPECT_EQ(poster->Context.progStart, 0.0f);
+        lastLapPosters += poster->Context.ctkData->animEffect != 1 ? 1 : 0;
+    }
+    ASSERT_EQ(lastLapPosters, 1);
+
+    // Past them on the first lap (of two), the leader has revealed every
+    // every-lap poster with his own logo; the last-lap one is still blank.
+    ASSERT_TRUE(HostRunFrames(MainRunFrame, LeaderPastThePosters, kRaceFramesAtMost, &stats));
+    for (const SceneryCustom* poster : world.mPosterSceneryCustoms) {
+        const CustomWorldContext& c = poster->Context;
+        if (c.ctkData->animEffect != 1) {
+            EXPECT_EQ(c.racerId, -1) << "the last-lap poster shows a logo on the first lap";
+            continue;
+        }
+        ASSERT_TRUE(Revealed(c)) << "the poster at " << c.ctkData->trackPercentStart << " of the lap is not revealed";
+        ASSERT_NE(c.currDecal, nullptr);
+        EXPECT_EQ(c.currDecal, world.mOwnItWallLogoTex[c.racerId]) << "not the revealing racer's own logo";
+    }
+
+    HostRunFrames(MainRunFrame, LookingAtARevealedPoster, kRaceFramesAtMost, &stats);
+    const PosterOnScreen seen = RevealedPosterInView();
+    ASSERT_NE(seen.poster, nullptr) << "no revealed poster came into view in " << stats.frames << " frames";
+    const TextureInfo& logo = *seen.poster->Context.currDecal;
+    int texel[3];
+    ASSERT_TRUE(MiddleTexel(logo, texel)) << "the logo is not a full-colour texture";
+    ASSERT_GT(Chroma(texel), kColourful) << "the leader's logo is grey: " << texel[0] << " " << texel[1] << " " << texel[2];
+
+    // A frame with the poster and one with its face drawn plain (as its
+    // hoarding): the poster takes the logo's colour, channel for channel in
+    // the same order, where the plain face is the hoarding's pale grey.
+    GXHostSetHeadless(false);
+    DrawFEng = false;
+    SceneryInstance& instance = *seen.poster->Instance;
+    const ShownPicture with = ShownFrame();
+    instance.Custom = nullptr;
+    const ShownPicture plain = ShownFrame();
+    instance.Custom = seen.poster;
+    ASSERT_GT(with.width, 0u);
+    int shown[3], bare[3];
+    MeanAround(with, seen.x, seen.y, shown);
+    MeanAround(plain, seen.x, seen.y, bare);
+    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
+    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (texel[a] > texel[b] + kColourful / 2) {
+                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
+            }
 }
 
 }  // namespace
