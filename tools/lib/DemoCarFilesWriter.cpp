@@ -547,14 +547,17 @@ bool Build(const std::string& srcDir, const std::string& discDir)
     }
 
     // The textures every car shares.
-    // The composite skins are blank until a car is painted on them: packed,
-    // they cost the disc and the load next to nothing.
+    // The composite skins are blank until a car is painted on them, as are
+    // the logos' and the logo canvas: packed, they cost the disc and the load
+    // next to nothing.
     std::vector<TextureSource> globals = FlatTextures(files.at("globalTextures"), shared);
     const json painted = files.value("paintedComposites", json::array());
     std::vector<std::string> blank;
     for (TextureSource& t : globals)
         if (std::find(painted.begin(), painted.end(), t.Name) != painted.end()) {
             t = PaintedComposite(t.Name);
+            blank.push_back(t.Name);
+        } else if (t.Image.size() > 4096) {
             blank.push_back(t.Name);
         }
     if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", globals, blank))) return false;

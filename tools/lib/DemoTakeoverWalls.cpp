@@ -71,6 +71,11 @@ bool Read(const std::string& path, const std::string& blockJson, DemoTakeover& t
     // Textures and solids are named from it; the longest name has 13 more characters.
     if (!ReadName(j, "prefix", takeover.prefix) || takeover.prefix.size() > 16)
         return Complain(path, "the prefix has 1 to 16 characters");
+    if (j.contains("quarterTurns")) {
+        if (!j["quarterTurns"].is_number_integer() || j["quarterTurns"].get<int>() < 0 || j["quarterTurns"].get<int>() > 3)
+            return Complain(path, "\"quarterTurns\" is 0 to 3");
+        takeover.quarterTurns = j["quarterTurns"].get<int>();
+    }
     if (!ReadColour(j, "colour", takeover.colour) || !ReadColour(j, "boardColour", takeover.boardColour))
         return Complain(path, "a colour is four whole numbers from 0 to 255");
     takeover.height = j.value("height", takeover.height);
@@ -173,6 +178,18 @@ SolidSource Quad(const std::string& name, const std::string& texture, const bVec
     return s;
 }
 
+// A point of the surfaces' own frame (simulation x and z) on the ground,
+// turned with them about the origin, in render axes.
+bVector3 Place(const DemoTakeover& takeover, float x, float z)
+{
+    for (int k = 0; k < (takeover.quarterTurns & 3); ++k) {
+        const float turned = -z;
+        z = x;
+        x = turned;
+    }
+    return CoordSys::SimPointToRender(x, 0.0f, z);
+}
+
 std::string Numbered(const DemoTakeover& takeover, const char* what, int n)
 {
     char name[48];
@@ -187,7 +204,7 @@ SolidSource Solid(const DemoTakeover& takeover, int index, bVector3* centre, flo
     const DemoTakeoverWall& wall = takeover.walls[size_t(index)];
     const float x0 = takeover.straightStart + wall.along[0], x1 = takeover.straightStart + wall.along[1];
     return Quad(Numbered(takeover, "WALL", index), takeover.WallTexture(),
-                CoordSys::SimPointToRender(x0, 0.0f, wall.across), CoordSys::SimPointToRender(x1, 0.0f, wall.across),
+                Place(takeover, x0, wall.across), Place(takeover, x1, wall.across),
                 0.0f, takeover.height, centre, radius);
 }
 
@@ -214,7 +231,7 @@ std::vector<DemoTakeoverPiece> Pieces(const DemoTakeover& takeover)
         fx /= len, fz /= len;
         const float rx = fz, rz = -fx;
         auto at = [&](float run, float back) {
-            return CoordSys::SimPointToRender(x + rx * run - fx * back, 0.0f, p.across + rz * run - fz * back);
+            return Place(takeover, x + rx * run - fx * back, p.across + rz * run - fz * back);
         };
         DemoTakeoverPiece face, board;
         face.solid = Quad(Numbered(takeover, "POSTER", i), takeover.BoardTexture(), at(-halfWidth, 0.0f),

@@ -35,6 +35,7 @@ struct DemoTakeover {
     GXColor colour = {150, 146, 136, 255};  // the wall's own face, banded darker
     float height = 4.0f;
     float straightStart = 0.0f;  // simulation x where "along" begins: the loop's corner radius
+    int quarterTurns = 0;        // the surfaces turned about the origin, a quarter turn (x to z) at a time
     std::vector<DemoTakeoverWall> walls;
     float posterSize[2] = {8.0f, 4.0f};  // width and height, metres
     float posterRaise = 1.0f;            // from the ground to the poster's foot
