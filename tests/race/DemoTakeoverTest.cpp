@@ -127,6 +127,31 @@ ShownPicture ShownFrame()
     return Shown();
 }
 
+// Two frames shown, one with the customised instance's takeover and one with
+// the instance drawn plain: about (x, y) the first takes `colour`, channel
+// for channel in the same order, where the plain one is grey.
+void ExpectShownInColourOverGrey(SceneryCustom* custom, int x, int y, const int colour[3])
+{
+    GXHostSetHeadless(false);
+    DrawFEng = false;
+    SceneryInstance& instance = *custom->Instance;
+    const ShownPicture with = ShownFrame();
+    instance.Custom = nullptr;
+    const ShownPicture plain = ShownFrame();
+    instance.Custom = custom;
+    ASSERT_GT(with.width, 0u);
+    int shown[3], bare[3];
+    MeanAround(with, x, y, shown);
+    MeanAround(plain, x, y, bare);
+    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
+    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (colour[a] > colour[b] + kColourful / 2) {
+                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
+            }
+}
+
 constexpr int kPosters = 3;
 // A revealed poster is looked at from no farther than this (m): near enough
 // to fill the pixels about its middle.
@@ -245,27 +270,9 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
     ASSERT_GT(Chroma(decal), kColourful) << "the leader's takeover texture is grey";
 
     // A frame with the takeover and one of the plain wall (its instance
-    // drawn without it), both shown: the painted wall takes the decal's
-    // colour, channel for channel in the same order, where the plain wall is grey.
-    GXHostSetHeadless(false);
-    DrawFEng = false;
-    SceneryInstance& instance = *seen.wall->Instance;
-    const ShownPicture with = ShownFrame();
-    instance.Custom = nullptr;
-    const ShownPicture plain = ShownFrame();
-    instance.Custom = seen.wall;
-    ASSERT_GT(with.width, 0u);
-    int shown[3], bare[3];
-    MeanAround(with, seen.x, seen.y, shown);
-    MeanAround(plain, seen.x, seen.y, bare);
-    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
-    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b)
-            if (decal[a] > decal[b] + kColourful / 2) {
-                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
-            }
-
+    // drawn without it): the painted wall takes the decal's colour where the
+    // plain wall is grey.
+    ExpectShownInColourOverGrey(seen.wall, seen.x, seen.y, decal);
 }
 
 TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
@@ -305,26 +312,9 @@ TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
     ASSERT_GT(Chroma(texel), kColourful) << "the leader's logo is grey: " << texel[0] << " " << texel[1] << " " << texel[2];
 
     // A frame with the poster and one with its face drawn plain (as its
-    // hoarding): the poster takes the logo's colour, channel for channel in
-    // the same order, where the plain face is the hoarding's pale grey.
-    GXHostSetHeadless(false);
-    DrawFEng = false;
-    SceneryInstance& instance = *seen.poster->Instance;
-    const ShownPicture with = ShownFrame();
-    instance.Custom = nullptr;
-    const ShownPicture plain = ShownFrame();
-    instance.Custom = seen.poster;
-    ASSERT_GT(with.width, 0u);
-    int shown[3], bare[3];
-    MeanAround(with, seen.x, seen.y, shown);
-    MeanAround(plain, seen.x, seen.y, bare);
-    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
-    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b)
-            if (texel[a] > texel[b] + kColourful / 2) {
-                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
-            }
+    // hoarding): the poster takes the logo's colour where the plain face is
+    // the hoarding's pale grey.
+    ExpectShownInColourOverGrey(seen.poster, seen.x, seen.y, texel);
 }
 
 }  // namespace
