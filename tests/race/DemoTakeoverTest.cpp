@@ -60,33 +60,39 @@ int FinishedWalls()
     return n;
 }
 
-// Where the player's view shows a finished wall's middle, half way up.
-struct WallOnScreen {
-    SceneryCustom* wall = nullptr;
+// Where the player's view shows a customised instance of `list` that
+// `shown` picks, `up` metres above its foot, seen from no farther than
+// `within` metres and inside the picture's edges.
+struct CustomOnScreen {
+    SceneryCustom* custom = nullptr;
     int x = 0, y = 0;
 };
-WallOnScreen PaintedWallInView()
+CustomOnScreen InView(const CustomWorld::CustomList& list, bool (*shown)(const CustomWorldContext&), float up,
+                      float within)
 {
     const View* view = View::Get(View::PLAYER1);
     if (view == nullptr || view->pCamera == nullptr) return {};
     const bVector3& eye = view->pCamera->CurrentKey.Position;
-    for (SceneryCustom* wall : CustomWorld::Instance()->mSceneryCustoms) {
-        const CustomWorldContext& c = wall->Context;
-        if (c.racerId < 0 || c.progStart < 1.0f) continue;
-        const float* p = wall->Instance->Position;
-        const bVector3 at(p[0], p[1], p[2] + 2.0f);
+    for (SceneryCustom* custom : list) {
+        if (!shown(custom->Context)) continue;
+        const float* p = custom->Instance->Position;
+        const bVector3 at(p[0], p[1], p[2] + up);
         const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
-        if (dx * dx + dy * dy + dz * dz > kLookWithin * kLookWithin) continue;
+        if (dx * dx + dy * dy + dz * dz > within * within) continue;
         if (view->GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
         bVector3 screen;
         view->GetScreenPosition(&screen, &at, nullptr);
         if (screen.x < kInside || screen.y < kInside || screen.x >= 640 - kInside || screen.y >= 480 - kInside) continue;
-        return {wall, int(screen.x), int(screen.y)};
+        return {custom, int(screen.x), int(screen.y)};
     }
     return {};
 }
 
-bool LookingAtAPaintedWall() { return PaintedWallInView().wall != nullptr; }
+bool Painted(const CustomWorldContext& c) { return c.racerId >= 0 && c.progStart >= 1.0f; }
+// A finished wall, half way up.
+CustomOnScreen PaintedWallInView() { return InView(CustomWorld::Instance()->mSceneryCustoms, Painted, 2.0f, kLookWithin); }
+
+bool LookingAtAPaintedWall() { return PaintedWallInView().custom != nullptr; }
 
 // The race's leader is on the back straight (which runs along -x), this far
 // past its last wall.
@@ -171,33 +177,13 @@ bool LeaderPastThePosters()
 
 bool Revealed(const CustomWorldContext& c) { return c.racerId >= 0 && c.progStart == PosterPos[4]; }
 
-// Where the player's view shows a revealed poster's middle.
-struct PosterOnScreen {
-    SceneryCustom* poster = nullptr;
-    int x = 0, y = 0;
-};
-PosterOnScreen RevealedPosterInView()
+// A revealed poster, its face's middle (it runs from 1 m to 6 m up).
+CustomOnScreen RevealedPosterInView()
 {
-    const View* view = View::Get(View::PLAYER1);
-    if (view == nullptr || view->pCamera == nullptr) return {};
-    const bVector3& eye = view->pCamera->CurrentKey.Position;
-    for (SceneryCustom* poster : CustomWorld::Instance()->mPosterSceneryCustoms) {
-        if (!Revealed(poster->Context)) continue;
-        const float* p = poster->Instance->Position;
-        // Its face runs from 1 m to 6 m up.
-        const bVector3 at(p[0], p[1], p[2] + 3.5f);
-        const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
-        if (dx * dx + dy * dy + dz * dz > kPosterWithin * kPosterWithin) continue;
-        if (view->GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
-        bVector3 screen;
-        view->GetScreenPosition(&screen, &at, nullptr);
-        if (screen.x < kInside || screen.y < kInside || screen.x >= 640 - kInside || screen.y >= 480 - kInside) continue;
-        return {poster, int(screen.x), int(screen.y)};
-    }
-    return {};
+    return InView(CustomWorld::Instance()->mPosterSceneryCustoms, Revealed, 3.5f, kPosterWithin);
 }
 
-bool LookingAtARevealedPoster() { return RevealedPosterInView().poster != nullptr; }
+bool LookingAtARevealedPoster() { return RevealedPosterInView().custom != nullptr; }
 
 // The texture's colour at its middle texel (RGBA8 tiles of 4 x 4: alpha and
 // red, then green and blue, 32 bytes apart); false when it is of another form.
@@ -251,11 +237,11 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
             << "the wall from " << wall->Context.ctkData->trackPercentStart << " of the lap is not painted";
 
     HostRunFrames(MainRunFrame, LookingAtAPaintedWall, kRaceFramesAtMost, &stats);
-    const WallOnScreen seen = PaintedWallInView();
-    ASSERT_NE(seen.wall, nullptr) << "no painted wall came into view in " << stats.frames << " frames; "
+    const CustomOnScreen seen = PaintedWallInView();
+    ASSERT_NE(seen.custom, nullptr) << "no painted wall came into view in " << stats.frames << " frames; "
                                   << FinishedWalls() << " walls finished";
     // Painted whole with the leader's own texture, over the neutral one.
-    const CustomWorldContext& painted = seen.wall->Context;
+    const CustomWorldContext& painted = seen.custom->Context;
     EXPECT_EQ(painted.progEnd, 1.0f);
     ASSERT_NE(painted.currDecal, nullptr);
     EXPECT_NE(painted.currDecal->NameHash, neutral);
@@ -272,7 +258,7 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
     // A frame with the takeover and one of the plain wall (its instance
     // drawn without it): the painted wall takes the decal's colour where the
     // plain wall is grey.
-    ExpectShownInColourOverGrey(seen.wall, seen.x, seen.y, decal);
+    ExpectShownInColourOverGrey(seen.custom, seen.x, seen.y, decal);
 }
 
 TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
@@ -304,9 +290,9 @@ TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
     }
 
     HostRunFrames(MainRunFrame, LookingAtARevealedPoster, kRaceFramesAtMost, &stats);
-    const PosterOnScreen seen = RevealedPosterInView();
-    ASSERT_NE(seen.poster, nullptr) << "no revealed poster came into view in " << stats.frames << " frames";
-    const TextureInfo& logo = *seen.poster->Context.currDecal;
+    const CustomOnScreen seen = RevealedPosterInView();
+    ASSERT_NE(seen.custom, nullptr) << "no revealed poster came into view in " << stats.frames << " frames";
+    const TextureInfo& logo = *seen.custom->Context.currDecal;
     int texel[3];
     ASSERT_TRUE(MiddleTexel(logo, texel)) << "the logo is not a full-colour texture";
     ASSERT_GT(Chroma(texel), kColourful) << "the leader's logo is grey: " << texel[0] << " " << texel[1] << " " << texel[2];
@@ -314,7 +300,7 @@ TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
     // A frame with the poster and one with its face drawn plain (as its
     // hoarding): the poster takes the logo's colour where the plain face is
     // the hoarding's pale grey.
-    ExpectShownInColourOverGrey(seen.poster, seen.x, seen.y, texel);
+    ExpectShownInColourOverGrey(seen.custom, seen.x, seen.y, texel);
 }
 
 }  // namespace
