@@ -206,29 +206,36 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
 
     // The garage's composite and the race's eight each hold the whole body
     // paint as the car stable keeps it (512 x 512 texels of DXT1 blocks), so
-    // a car painted in the garage races in that paint.
+    // a car painted in the garage races in that paint; the racers' logo
+    // canvas holds a painted logo whole (256 x 256 intensity-alpha), so a
+    // player's own logo reaches the logo his posters show.
+    auto paintArrivesWhole = [&](const char* name, auto& record, int size, int width, unsigned char compression) {
+        SCOPED_TRACE(name);
+        unsigned int hash = bStringHash(name);
+        bool loaded = false;
+        eLoadStreamingTexture(&hash, 1, [](void* flag) { *static_cast<bool*>(flag) = true; }, &loaded,
+                              static_cast<eMemCategoryIndex>(14), 0);
+        Pump([&] { return loaded; });
+        TextureInfo* target = GetTextureInfo(hash, 0, 0);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->Width, width);
+        EXPECT_EQ(target->Height, width);
+        EXPECT_EQ(target->ImageCompressionType, compression);
+        record.ValidateBuffers();
+        for (int i = 0; i < size; i += 8) record.ImageData[i] = static_cast<unsigned char>(i / 8);
+        record.LoadPaint(target);
+        ASSERT_NE(target->ImageData, nullptr);
+        EXPECT_EQ(std::memcmp(target->ImageData, record.ImageData, size_t(size)), 0)
+            << "the paint did not reach the texture whole";
+        eUnloadStreamingTexture(&hash, 1);
+    };
     for (const char* name : {"DUMMY_SKIN_FE", "DUMMY_SKIN1", "DUMMY_SKIN2", "DUMMY_SKIN3", "DUMMY_SKIN4", "DUMMY_SKIN5",
                              "DUMMY_SKIN6", "DUMMY_SKIN7", "DUMMY_SKIN8"}) {
-        SCOPED_TRACE(name);
-        unsigned int skinHash = bStringHash(name);
-        bool skinLoaded = false;
-        eLoadStreamingTexture(&skinHash, 1, [](void* flag) { *static_cast<bool*>(flag) = true; }, &skinLoaded,
-                              static_cast<eMemCategoryIndex>(14), 0);
-        Pump([&] { return skinLoaded; });
-        TextureInfo* composite = GetTextureInfo(skinHash, 0, 0);
-        ASSERT_NE(composite, nullptr);
-        EXPECT_EQ(composite->Width, 512);
-        EXPECT_EQ(composite->Height, 512);
-        EXPECT_EQ(composite->ImageCompressionType, TEXCOMP_DXTC1);
         FECarPaintRecord paint;
-        paint.ValidateBuffers();
-        for (int i = 0; i < CAR_PAINT_IMAGE_DATA_SIZE; i += 8) paint.ImageData[i] = static_cast<unsigned char>(i / 8);
-        paint.LoadPaint(composite);
-        ASSERT_NE(composite->ImageData, nullptr);
-        EXPECT_EQ(std::memcmp(composite->ImageData, paint.ImageData, CAR_PAINT_IMAGE_DATA_SIZE), 0)
-            << "the body paint did not reach the composite whole";
-        eUnloadStreamingTexture(&skinHash, 1);
+        paintArrivesWhole(name, paint, CAR_PAINT_IMAGE_DATA_SIZE, 512, TEXCOMP_DXTC1);
     }
+    FELogoPaintRecord logo;
+    paintArrivesWhole("DUMMY_LOGO_CANVAS", logo, LOGO_PAINT_IMAGE_DATA_SIZE, 256, TEXCOMP_IA8);
 
     // Every precomposited vinyl the garage offers has its skin on the disc,
     // held with the shared textures or streamed with the precomposites.

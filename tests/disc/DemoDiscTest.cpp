@@ -304,14 +304,20 @@ TEST_F(DemoDiscTest, TheFrontEndTrackStandsTheGarageCarInItsShowroom)
 
     const ScenerySectionHeader* room = GetScenerySectionHeader(101);
     ASSERT_NE(room, nullptr);
-    int floors = 0, walls = 0;
+    int floors = 0, walls = 0, takeovers = 0, customisable = 0;
     for (int i = 0; i < room->NumSceneryInstances; ++i) {
         const SceneryInstance& instance = room->pSceneryInstance[i];
         ASSERT_NE(DrawnSolid(*room, i), nullptr) << i;
         const eSolid& solid = *DrawnSolid(*room, i);
         const TextureInfo* texture = solid.pTextureTable[0].pTextureInfo;
         const float low = instance.Position[2] + solid.AABBMin[2], high = instance.Position[2] + solid.AABBMax[2];
-        if ((solid.PlatInfo->StripEntryTable[0].Flags & 0x8) != 0) {
+        if (std::string(solid.Name).rfind("SHOWROOM_CTK_", 0) == 0) {
+            // The garage's takeover preview: a wall, a poster and its
+            // hoarding, inside the room.
+            ++takeovers;
+            customisable += instance.CustomFlags & 1;
+            EXPECT_LT(std::max(std::abs(instance.Position[0]), std::abs(instance.Position[1])), 12.8f) << solid.Name;
+        } else if ((solid.PlatInfo->StripEntryTable[0].Flags & 0x8) != 0) {
             // The floor: level at the marker's height, reaching past the
             // camera on every side, blended by its texture's alpha.
             ++floors;
@@ -331,6 +337,8 @@ TEST_F(DemoDiscTest, TheFrontEndTrackStandsTheGarageCarInItsShowroom)
     }
     EXPECT_EQ(floors, 1);
     EXPECT_EQ(walls, 4);
+    EXPECT_EQ(takeovers, 3);
+    EXPECT_EQ(customisable, 2) << "the wall and the poster, not the hoarding";
 
     TheTrackStreamer.CloseRegion();
     UnloadResourceFile(region);

@@ -59,9 +59,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 319, "1b3d06a30ce80ebe8d60132fb71f3293"},
-    {"start", 381, "6b8702632e2470ae9f4890c562c126c6"},
-    {"last", 441, "d0cf05e3e5aa3a08c27c791537c50654"},
+    {"countdown", 319, "e73f4868b35648cbe2a7e2d7b89810bd"},
+    {"start", 381, "cdba758c9a394180b8fd0b41bc2c03d4"},
+    {"last", 441, "00efa5fe0444e2dad7ae640e303710a6"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -426,12 +426,13 @@ TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThe
     ASSERT_FALSE(l.roadPiecesInView.empty());
     ASSERT_GT(l.groundTilesInView, 0);
     for (const std::string& name : l.roadSolids) EXPECT_EQ(name.rfind("DEMO_ROAD_", 0), 0u) << name;
-    // The ground, and the kerb, jump and wall beside the far straight.
+    // The ground, the kerb, jump and wall beside the far straight, and the
+    // posters' hoardings beside the start straight.
     int ground = 0;
     for (const std::string& name : l.worldSolids) {
         ground += name == "DEMO_GROUND_TILE";
         EXPECT_TRUE(name == "DEMO_GROUND_TILE" || name.rfind("DEMO_KERB_", 0) == 0 || name.rfind("DEMO_JUMP_", 0) == 0 ||
-                    name.rfind("DEMO_BARRIER_", 0) == 0)
+                    name.rfind("DEMO_BARRIER_", 0) == 0 || name.rfind("DEMO_BOARD_", 0) == 0)
             << name;
     }
     const std::set<std::string> drawnRoads(l.roadSolids.begin(), l.roadSolids.end());

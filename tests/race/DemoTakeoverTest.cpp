@@ -5,7 +5,10 @@
 // wiped over with the leader's own takeover texture and stays painted; and a
 // frame that sees a painted wall shows the decal over it, where the plain
 // wall (drawn without its takeover) shows its own face. Every wall is
-// painted as the leader first goes by it.
+// painted as the leader first goes by it. The start straight's posters stand
+// blank on their hoardings until the leader reaches them; then his own logo
+// pops onto each every-lap poster, while the last-lap one waits for the last
+// lap, and a frame that sees a poster shows the logo's colour on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,33 +60,39 @@ int FinishedWalls()
     return n;
 }
 
-// Where the player's view shows a finished wall's middle, half way up.
-struct WallOnScreen {
-    SceneryCustom* wall = nullptr;
+// Where the player's view shows a customised instance of `list` that
+// `shown` picks, `up` metres above its foot, seen from no farther than
+// `within` metres and inside the picture's edges.
+struct CustomOnScreen {
+    SceneryCustom* custom = nullptr;
     int x = 0, y = 0;
 };
-WallOnScreen PaintedWallInView()
+CustomOnScreen InView(const CustomWorld::CustomList& list, bool (*shown)(const CustomWorldContext&), float up,
+                      float within)
 {
     const View* view = View::Get(View::PLAYER1);
     if (view == nullptr || view->pCamera == nullptr) return {};
     const bVector3& eye = view->pCamera->CurrentKey.Position;
-    for (SceneryCustom* wall : CustomWorld::Instance()->mSceneryCustoms) {
-        const CustomWorldContext& c = wall->Context;
-        if (c.racerId < 0 || c.progStart < 1.0f) continue;
-        const float* p = wall->Instance->Position;
-        const bVector3 at(p[0], p[1], p[2] + 2.0f);
+    for (SceneryCustom* custom : list) {
+        if (!shown(custom->Context)) continue;
+        const float* p = custom->Instance->Position;
+        const bVector3 at(p[0], p[1], p[2] + up);
         const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
-        if (dx * dx + dy * dy + dz * dz > kLookWithin * kLookWithin) continue;
+        if (dx * dx + dy * dy + dz * dz > within * within) continue;
         if (view->GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
         bVector3 screen;
         view->GetScreenPosition(&screen, &at, nullptr);
         if (screen.x < kInside || screen.y < kInside || screen.x >= 640 - kInside || screen.y >= 480 - kInside) continue;
-        return {wall, int(screen.x), int(screen.y)};
+        return {custom, int(screen.x), int(screen.y)};
     }
     return {};
 }
 
-bool LookingAtAPaintedWall() { return PaintedWallInView().wall != nullptr; }
+bool Painted(const CustomWorldContext& c) { return c.racerId >= 0 && c.progStart >= 1.0f; }
+// A finished wall, half way up.
+CustomOnScreen PaintedWallInView() { return InView(CustomWorld::Instance()->mSceneryCustoms, Painted, 2.0f, kLookWithin); }
+
+bool LookingAtAPaintedWall() { return PaintedWallInView().custom != nullptr; }
 
 // The race's leader is on the back straight (which runs along -x), this far
 // past its last wall.
@@ -124,6 +133,70 @@ ShownPicture ShownFrame()
     return Shown();
 }
 
+// Two frames shown, one with the customised instance's takeover and one with
+// the instance drawn plain: about (x, y) the first takes `colour`, channel
+// for channel in the same order, where the plain one is grey.
+void ExpectShownInColourOverGrey(SceneryCustom* custom, int x, int y, const int colour[3])
+{
+    GXHostSetHeadless(false);
+    DrawFEng = false;
+    SceneryInstance& instance = *custom->Instance;
+    const ShownPicture with = ShownFrame();
+    instance.Custom = nullptr;
+    const ShownPicture plain = ShownFrame();
+    instance.Custom = custom;
+    ASSERT_GT(with.width, 0u);
+    int shown[3], bare[3];
+    MeanAround(with, x, y, shown);
+    MeanAround(plain, x, y, bare);
+    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
+    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (colour[a] > colour[b] + kColourful / 2) {
+                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
+            }
+}
+
+constexpr int kPosters = 3;
+// A revealed poster is looked at from no farther than this (m): near enough
+// to fill the pixels about its middle.
+constexpr float kPosterWithin = 45.0f;
+
+// The race leader, or null before there is one.
+GRacerInfo* Leader() { return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRaceLeader() : nullptr; }
+
+// The leader has driven this far into the first lap (as a fraction of it):
+// past every poster of the start straight.
+constexpr float kPastThePosters = 0.32f;
+bool LeaderPastThePosters()
+{
+    const GRacerInfo* leader = Leader();
+    return leader != nullptr && leader->mRaceDistanceCompleted > kPastThePosters * GRaceStatus::fObj->fSubsequentLapLength;
+}
+
+bool Revealed(const CustomWorldContext& c) { return c.racerId >= 0 && c.progStart == PosterPos[4]; }
+
+// A revealed poster, its face's middle (it runs from 1 m to 6 m up).
+CustomOnScreen RevealedPosterInView()
+{
+    return InView(CustomWorld::Instance()->mPosterSceneryCustoms, Revealed, 3.5f, kPosterWithin);
+}
+
+bool LookingAtARevealedPoster() { return RevealedPosterInView().custom != nullptr; }
+
+// The texture's colour at its middle texel (RGBA8 tiles of 4 x 4: alpha and
+// red, then green and blue, 32 bytes apart); false when it is of another form.
+bool MiddleTexel(const TextureInfo& t, int rgb[3])
+{
+    if (t.ImageData == nullptr || t.ImageCompressionType != TEXCOMP_32BIT) return false;
+    const int x = t.Width / 2, y = t.Height / 2, tilesAcross = (t.Width + 3) / 4;
+    const u8* tile = static_cast<const u8*>(t.ImageData) + size_t((y / 4) * tilesAcross + x / 4) * 64;
+    const int at = ((y % 4) * 4 + x % 4) * 2;
+    rgb[0] = tile[at + 1], rgb[1] = tile[32 + at], rgb[2] = tile[32 + at + 1];
+    return true;
+}
+
 class DemoTakeover : public HeadlessDemoRaceTest {
 protected:
     DemoTakeover() : HeadlessDemoRaceTest("demo_takeover", true) {}
@@ -147,7 +220,6 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
     ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kRaceFramesAtMost, &stats)) << stats.frames << " frames";
     CustomWorld& world = *CustomWorld::Instance();
     ASSERT_EQ(int(world.mSceneryCustoms.size()), kWalls) << "the walls' takeover records and instances";
-    EXPECT_TRUE(world.mPosterSceneryCustoms.empty());
     const unsigned int neutral = bStringHash("PATTERN00");
     for (const SceneryCustom* wall : world.mSceneryCustoms) {
         EXPECT_EQ(wall->Context.racerId, -1) << "no wall is painted at GO";
@@ -165,11 +237,11 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
             << "the wall from " << wall->Context.ctkData->trackPercentStart << " of the lap is not painted";
 
     HostRunFrames(MainRunFrame, LookingAtAPaintedWall, kRaceFramesAtMost, &stats);
-    const WallOnScreen seen = PaintedWallInView();
-    ASSERT_NE(seen.wall, nullptr) << "no painted wall came into view in " << stats.frames << " frames; "
+    const CustomOnScreen seen = PaintedWallInView();
+    ASSERT_NE(seen.custom, nullptr) << "no painted wall came into view in " << stats.frames << " frames; "
                                   << FinishedWalls() << " walls finished";
     // Painted whole with the leader's own texture, over the neutral one.
-    const CustomWorldContext& painted = seen.wall->Context;
+    const CustomWorldContext& painted = seen.custom->Context;
     EXPECT_EQ(painted.progEnd, 1.0f);
     ASSERT_NE(painted.currDecal, nullptr);
     EXPECT_NE(painted.currDecal->NameHash, neutral);
@@ -184,27 +256,51 @@ TEST_F(DemoTakeover, TheLeaderPaintsTheWallsHePassesAndAFrameShowsTheDecalOverAW
     ASSERT_GT(Chroma(decal), kColourful) << "the leader's takeover texture is grey";
 
     // A frame with the takeover and one of the plain wall (its instance
-    // drawn without it), both shown: the painted wall takes the decal's
-    // colour, channel for channel in the same order, where the plain wall is grey.
-    GXHostSetHeadless(false);
-    DrawFEng = false;
-    SceneryInstance& instance = *seen.wall->Instance;
-    const ShownPicture with = ShownFrame();
-    instance.Custom = nullptr;
-    const ShownPicture plain = ShownFrame();
-    instance.Custom = seen.wall;
-    ASSERT_GT(with.width, 0u);
-    int shown[3], bare[3];
-    MeanAround(with, seen.x, seen.y, shown);
-    MeanAround(plain, seen.x, seen.y, bare);
-    EXPECT_GT(Chroma(shown), kColourful) << shown[0] << " " << shown[1] << " " << shown[2];
-    EXPECT_LT(Chroma(bare), kGrey) << bare[0] << " " << bare[1] << " " << bare[2];
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b)
-            if (decal[a] > decal[b] + kColourful / 2) {
-                EXPECT_GT(shown[a], shown[b]) << "channels " << a << " and " << b;
-            }
+    // drawn without it): the painted wall takes the decal's colour where the
+    // plain wall is grey.
+    ExpectShownInColourOverGrey(seen.custom, seen.x, seen.y, decal);
+}
 
+TEST_F(DemoTakeover, TheLeadersLogoPopsOntoThePostersHeReachesAndAFrameShowsIt)
+{
+    HostRunStats stats;
+    ASSERT_TRUE(StartDemoRaceUntil(MainRunFrame, Racing, kRaceFramesAtMost, &stats)) << stats.frames << " frames";
+    CustomWorld& world = *CustomWorld::Instance();
+    ASSERT_EQ(int(world.mPosterSceneryCustoms.size()), kPosters) << "the posters' takeover records and instances";
+    int lastLapPosters = 0;
+    for (const SceneryCustom* poster : world.mPosterSceneryCustoms) {
+        EXPECT_EQ(poster->Context.racerId, -1) << "no poster shows a logo at GO";
+        EXPECT_EQ(poster->Context.progStart, 0.0f);
+        lastLapPosters += poster->Context.ctkData->animEffect != 1 ? 1 : 0;
+    }
+    ASSERT_EQ(lastLapPosters, 1);
+
+    // Past them on the first lap (of two), the leader has revealed every
+    // every-lap poster with his own logo; the last-lap one is still blank.
+    ASSERT_TRUE(HostRunFrames(MainRunFrame, LeaderPastThePosters, kRaceFramesAtMost, &stats));
+    for (const SceneryCustom* poster : world.mPosterSceneryCustoms) {
+        const CustomWorldContext& c = poster->Context;
+        if (c.ctkData->animEffect != 1) {
+            EXPECT_EQ(c.racerId, -1) << "the last-lap poster shows a logo on the first lap";
+            continue;
+        }
+        ASSERT_TRUE(Revealed(c)) << "the poster at " << c.ctkData->trackPercentStart << " of the lap is not revealed";
+        ASSERT_NE(c.currDecal, nullptr);
+        EXPECT_EQ(c.currDecal, world.mOwnItWallLogoTex[c.racerId]) << "not the revealing racer's own logo";
+    }
+
+    HostRunFrames(MainRunFrame, LookingAtARevealedPoster, kRaceFramesAtMost, &stats);
+    const CustomOnScreen seen = RevealedPosterInView();
+    ASSERT_NE(seen.custom, nullptr) << "no revealed poster came into view in " << stats.frames << " frames";
+    const TextureInfo& logo = *seen.custom->Context.currDecal;
+    int texel[3];
+    ASSERT_TRUE(MiddleTexel(logo, texel)) << "the logo is not a full-colour texture";
+    ASSERT_GT(Chroma(texel), kColourful) << "the leader's logo is grey: " << texel[0] << " " << texel[1] << " " << texel[2];
+
+    // A frame with the poster and one with its face drawn plain (as its
+    // hoarding): the poster takes the logo's colour where the plain face is
+    // the hoarding's pale grey.
+    ExpectShownInColourOverGrey(seen.custom, seen.x, seen.y, texel);
 }
 
 }  // namespace

@@ -198,6 +198,8 @@ GXColor NamedColour(const std::string& name, const json& rgb)
 // paint as 512 x 512 texels of DXT1 blocks, and the composite is of that
 // size and form, so the paint is copied in whole.
 constexpr int kCompositeSkinSize = 512;
+constexpr int kLogoCanvasSize = 256;  // the garage's logo canvas, as the car stable keeps it (131072 bytes)
+constexpr int kLogoTargetSize = 64;   // a racer's composited logo
 
 TextureSource PaintedComposite(const std::string& name)
 {
@@ -209,19 +211,42 @@ TextureSource PaintedComposite(const std::string& name)
     return t;
 }
 
+// A world-takeover logo's emblem in the canvas's form: a disc in the
+// intensity that picks the racer's first takeover colour from his gradient,
+// a white ring inside it and a rim in the intensity of his second colour,
+// clear (white) round it, so a poster shows it in his colours.
+std::vector<GXColor> LogoEmblem()
+{
+    constexpr int size = kLogoCanvasSize;
+    std::vector<GXColor> rgba(size_t(size) * size, GXColor{0xFF, 0xFF, 0xFF, 0});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (float(x) + 0.5f) / (size / 2) - 1.0f, v = (float(y) + 0.5f) / (size / 2) - 1.0f;
+            const float d = std::sqrt(u * u + v * v);
+            if (d >= 0.86f) continue;
+            const u8 i = d < 0.30f ? 0xAA : d < 0.42f ? 0xFF : d < 0.64f ? 0xAA : 0x55;
+            rgba[size_t(y * size + x)] = {i, i, i, 0xFF};
+        }
+    return rgba;
+}
+
 // A flat 8 x 8 texture named by `name`, of the colour `rgb` gives it, else
 // of one made from its name.
 TextureSource FlatTexture(const std::string& name, const json& rgb)
 {
     TextureSource t;
     t.Name = name;
-    // A world-takeover logo is copied over the garage's logo canvas, so it
-    // has the canvas's form: 256 x 256 intensity-alpha, white.
+    // A world-takeover logo is copied over the garage's logo canvas, and the
+    // player's painted logo loaded onto the racers' canvas, so both have the
+    // canvas's form: 256 x 256 intensity-alpha, the canvas white. The logos
+    // composited from them for the posters are large enough to show them.
     const bool logo = name.compare(0, 5, "LOGO_") == 0;
-    t.Width = t.Height = logo ? 256 : 8;
-    t.Format = logo ? GX_TF_IA8 : GX_TF_RGBA8;
+    const bool canvas = logo || name == "DUMMY_LOGO_CANVAS";
+    const bool logoTarget = !canvas && name.compare(0, 10, "DUMMY_LOGO") == 0;
+    t.Width = t.Height = canvas ? kLogoCanvasSize : logoTarget ? kLogoTargetSize : 8;
+    t.Format = canvas ? GX_TF_IA8 : GX_TF_RGBA8;
     GXColor colour = NamedColour(name, rgb);
-    if (logo) colour = {0xFF, 0xFF, 0xFF, 0xFF};
+    if (canvas) colour = {0xFF, 0xFF, 0xFF, 0xFF};
     // The takeover's source ("CTK_" names) is a mid grey, so the middle of
     // the racer's palette gradient colours the walls he paints.
     if (name.compare(0, 4, "CTK_") == 0) colour = {0x80, 0x80, 0x80, 0xFF};
@@ -230,6 +255,7 @@ TextureSource FlatTexture(const std::string& name, const json& rgb)
     const bool gloss = name.size() > 6 && name.compare(name.size() - 6, 6, "_AMASK") == 0;
     if (gloss) colour = {kGloss, kGloss, kGloss, 0xFF};
     std::vector<GXColor> rgba(size_t(t.Width) * t.Height, colour);
+    if (logo) rgba = LogoEmblem();
     if (IsShadow(name)) {
         t.Width = t.Height = kShadowSize;
         rgba = ShadowBlob();
@@ -522,14 +548,17 @@ bool Build(const std::string& srcDir, const std::string& discDir)
     }
 
     // The textures every car shares.
-    // The composite skins are blank until a car is painted on them: packed,
-    // they cost the disc and the load next to nothing.
+    // The composite skins are blank until a car is painted on them, as are
+    // the logos' and the logo canvas: packed, they cost the disc and the load
+    // next to nothing.
     std::vector<TextureSource> globals = FlatTextures(files.at("globalTextures"), shared);
     const json painted = files.value("paintedComposites", json::array());
     std::vector<std::string> blank;
     for (TextureSource& t : globals)
         if (std::find(painted.begin(), painted.end(), t.Name) != painted.end()) {
             t = PaintedComposite(t.Name);
+            blank.push_back(t.Name);
+        } else if (t.Image.size() > 4096) {
             blank.push_back(t.Name);
         }
     if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", globals, blank))) return false;

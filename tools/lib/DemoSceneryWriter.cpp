@@ -235,12 +235,7 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     float along = 0.0f;
     const std::vector<WRoadSegment> segments = roads.BuildSegments();
     for (size_t i = 0; i < segments.size(); ++i) pieces.push_back(RoadPiece(s, roads, segments[i], int(i), &along));
-    for (int i = 0; i < int(s.takeover.walls.size()); ++i) {
-        Piece wall;
-        wall.solid = DemoTakeoverWalls::Solid(s.takeover, i, &wall.centre, &wall.radius);
-        wall.guid = DemoTakeoverWalls::Guid(i);
-        pieces.push_back(wall);
-    }
+    AddTakeover(pieces, s.takeover);
     for (DemoRoadsideWriter::Drawn& d : DemoRoadsideWriter::Solids(roadside))
         pieces.push_back({std::move(d.solid), d.centre, d.radius});
     const SolidSource ground = GroundSolid(s);
@@ -316,6 +311,16 @@ void DemoSceneryWriter::WritePlaced(ChunkWriter& out, int section, const std::ve
     }
     scenery.tree = BuildTree(scenery.instances);
     SceneryWriter::WriteSection(out, scenery);
+}
+
+void DemoSceneryWriter::AddTakeover(std::vector<DemoPlacedSolid>& pieces, const DemoTakeover& takeover)
+{
+    for (DemoTakeoverPiece& t : DemoTakeoverWalls::Pieces(takeover)) {
+        DemoPlacedSolid piece{std::move(t.solid), t.centre, t.radius};
+        piece.guid = t.guid;
+        piece.height = t.top;
+        pieces.push_back(std::move(piece));
+    }
 }
 
 void DemoSceneryWriter::AddSky(ChunkWriter& out, const DemoScenery& s, const std::string& regionBundleName)

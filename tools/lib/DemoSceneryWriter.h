@@ -68,6 +68,9 @@ TextureSource UniformLightMap(const std::string& name, const unsigned char light
 // of its own, every instance lit by the light map `lightMap`, under a
 // culling tree over their boxes.
 void WritePlaced(ChunkWriter& out, int section, const std::vector<DemoPlacedSolid>& pieces, const std::string& lightMap);
+// Each takeover surface of `takeover` (walls, posters and their hoardings)
+// as a placed solid, the customisable ones with their keys.
+void AddTakeover(std::vector<DemoPlacedSolid>& pieces, const DemoTakeover& takeover);
 // The region bundle's sky: the "SKYDOME" texture pack and solid list.
 void AddSky(ChunkWriter& out, const DemoScenery& scenery, const std::string& regionBundleName);
 }  // namespace DemoSceneryWriter

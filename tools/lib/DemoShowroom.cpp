@@ -151,6 +151,12 @@ bool DemoShowroomWriter::Read(const std::string& path, const std::string& blockJ
     if (!ReadRoomCount(walls, "panels", r.panels, 1, kMostRepeats) ||
         !ReadRoomCount(ceiling, "lampsAcross", r.lampsAcross, 1, kMostRepeats))
         return ComplainRoom(path, "walls have 1 to 15 panels and the ceiling 1 to 15 lamps across");
+    // The room's own names keep clear of the takeover's.
+    r.takeover.prefix = "SHOWROOM_CTK";
+    if (j.contains("takeover") && !DemoTakeoverWalls::Read(path, j["takeover"].dump(), r.takeover)) return false;
+    for (const std::string& name : {r.takeover.WallTexture(), r.takeover.BoardTexture()})
+        if (name == r.floorTexture || name == r.wallTexture || name == r.ceilingTexture || name == r.lightMap)
+            return ComplainRoom(path, "the takeover's textures are named apart from the room's");
     return true;
 }
 
@@ -161,6 +167,8 @@ void DemoShowroomWriter::AddSection(ChunkWriter& out, const DemoShowroom& r, int
     pack.Add(WallTexture(r));
     pack.Add(CeilingTexture(r));
     pack.Add(DemoSceneryWriter::UniformLightMap(r.lightMap, r.light));
+    if (!r.takeover.walls.empty())
+        for (TextureSource& t : DemoTakeoverWalls::Textures(r.takeover)) pack.Add(t);
     pack.Write(out, TextureDataPlace::Inside);
 
     const float h = r.half, reach = std::sqrt(2.0f) * h;
@@ -184,6 +192,7 @@ void DemoShowroomWriter::AddSection(ChunkWriter& out, const DemoShowroom& r, int
         wall.height = z;
         pieces.push_back(wall);
     }
+    DemoSceneryWriter::AddTakeover(pieces, r.takeover);
 
     SolidListWriter solids;
     solids.Filename = "SHOWROOM.BIN";

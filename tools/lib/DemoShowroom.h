@@ -2,13 +2,15 @@
 // round the car's marker, drawn and never collided with. Its tiled floor is
 // lit under the car and darkens towards the walls, and lets the car's mirror
 // image below it show through; walls with a band of lamps along their top,
-// and a ceiling of lamp panels. Colours and sizes come from the track
+// and a ceiling of lamp panels; before the walls, the takeover's wall and
+// poster that the garage previews its choices on. Colours and sizes come from the track
 // source's "room" block; the images are made here.
 #pragma once
 
 #include <string>
 
 #include "host/gx/GXEnum.h"
+#include "lib/DemoTakeoverWalls.h"
 
 class ChunkWriter;
 
@@ -33,6 +35,10 @@ struct DemoShowroom {
     int lampsAcross = 4;  // ceiling lamp panels from wall to wall
     std::string lightMap = "SHOWROOM_LIGHTMAP";
     unsigned char light[3] = {128, 128, 128};  // as DemoScenery's: 128 leaves a texel as it is
+    // Where the garage previews the world takeover: a wall the chosen
+    // texture wipes over and a poster the logo pops onto ("along" runs over
+    // the room's x, "across" is its z; the floor is the ground).
+    DemoTakeover takeover;
 };
 
 namespace DemoShowroomWriter {
@@ -41,6 +47,6 @@ namespace DemoShowroomWriter {
 bool Read(const std::string& path, const std::string& blockJson, DemoShowroom& room);
 // The streamed section's chunks: texture pack, solid list and scenery
 // section `section`, the room centred on the render origin with its floor
-// at height 0.
+// at height 0, with its takeover surfaces (whose records the region holds).
 void AddSection(ChunkWriter& out, const DemoShowroom& room, int section);
 }  // namespace DemoShowroomWriter

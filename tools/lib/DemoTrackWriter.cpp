@@ -217,6 +217,8 @@ bool BuildRoomRegion(const DemoTrackWriter::Track& t, std::vector<unsigned char>
         .WriteContainer(bundle);
     streaming.WriteTables(bundle);
     TrackDataWriter::WriteMarkers(bundle, t.markers);
+    // The takeover records, loaded with the region before the room's surfaces look them up.
+    if (!t.room.takeover.walls.empty()) DemoTakeoverWalls::Records(t.room.takeover).WriteChunk(bundle);
     regionBundle = bundle.GetBundle(false);
     return true;
 }
@@ -501,7 +503,7 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     std::vector<TrackDataWriter::Marker> markers = {start};
     markers.insert(markers.end(), t.markers.begin(), t.markers.end());
     TrackDataWriter::WriteMarkers(bundle, markers);
-    // The takeover walls' records, loaded with the region before its sections' walls look them up.
+    // The takeover records, loaded with the region before its sections' walls and posters look them up.
     if (t.scenery.present && !t.scenery.takeover.walls.empty()) DemoTakeoverWalls::Records(t.scenery.takeover).WriteChunk(bundle);
     if (t.scenery.present) DemoSceneryWriter::AddSky(bundle, t.scenery, "TRACKS\\" + t.region + ".BUN");
     regionBundle = bundle.GetBundle(false);
