@@ -21,9 +21,48 @@
 
 eStreamingPackLoadTable QueuedLoadingTables[NUM_STREAMING_LOAD_TABLES];
 
+namespace {
+// A request that asked for an entry another request was already reading: it
+// ends when that read does, not before the entry's data is there.
+struct SharedRead {
+    eStreamingEntry* Entry;
+    eStreamingPackLoadTable* Table;
+};
+std::vector<SharedRead>& SharedReads()
+{
+    static std::vector<SharedRead> reads;
+    return reads;
+}
+
+// A request has at most 255 reads pending.
+void AddRead(eStreamingPackLoadTable* table)
+{
+    bAssert(table->NumLoadsPending < 255);
+    ++table->NumLoadsPending;
+}
+
+void WaitForRead(eStreamingPackLoadTable* table, eStreamingEntry* entry)
+{
+    AddRead(table);
+    SharedReads().push_back({entry, table});
+}
+
+// One read of the request is over; its callback runs once the last one is.
+void EndRead(eStreamingPackLoadTable* table)
+{
+    bAssert(table->NumLoadsPending > 0);
+    if (--table->NumLoadsPending != 0) return;
+    void (*callback)(void*) = table->Callback;
+    void* param = table->Param;
+    *table = {};
+    if (callback != nullptr) callback(param);
+}
+}  // namespace
+
 void eClearStreamingLoadTables()
 {
     for (eStreamingPackLoadTable& table : QueuedLoadingTables) table = {};
+    SharedReads().clear();
 }
 
 namespace {
@@ -381,14 +420,16 @@ void eStreamPackLoader::InternalLoadStreamingEntry(eStreamingPackLoadTable* tabl
     if (entry->RefCount != 0 && !failed) {
         bAssert(entry->ChunkData != nullptr);
         ++entry->RefCount;
+        if ((entry->Flags & ESTREAMENTRY_LOADING) != 0) WaitForRead(table, entry);
         return;
     }
     if (entry->RefCount == 0 && (entry->Flags & ESTREAMENTRY_LOADING) != 0) {
+        // Released while its read is under way, and still counted in the pack
+        // until that read completes: taken back as it stands.
         bAssert(entry->ChunkData != nullptr);
         entry->Flags &= ~ESTREAMENTRY_QUEUED_UNLOAD;
         ++entry->RefCount;
-        ++pack->NumLoadedStreamingEntries;
-        pack->NumLoadedBytes += entry->ChunkByteSize;
+        WaitForRead(table, entry);
         return;
     }
     if (failed) {
@@ -408,8 +449,7 @@ void eStreamPackLoader::InternalLoadStreamingEntry(eStreamingPackLoadTable* tabl
     }
     ++entry->RefCount;
     ++pack->NumLoadsPending;
-    bAssert(table->NumLoadsPending < 255);
-    ++table->NumLoadsPending;
+    AddRead(table);
     entry->Flags |= ESTREAMENTRY_LOADING;
     gStreamPackFiles.Read(GetAlignedChunkDataPtr(static_cast<unsigned char*>(entry->ChunkData)), pack->Filename,
                           static_cast<int>(entry->ChunkByteOffset), entry->ChunkByteSize, EntryLoaded, entry, table);
@@ -487,13 +527,20 @@ void eStreamPackLoader::LoadedStreamingEntry(eStreamingEntry* entry, int error_s
     }
     bAssert(pack->NumLoadsPending > 0);
     --pack->NumLoadsPending;
-    bAssert(table->NumLoadsPending > 0);
-    if (--table->NumLoadsPending == 0) {
-        void (*callback)(void*) = table->Callback;
-        void* param = table->Param;
-        *table = {};
-        if (callback != nullptr) callback(param);
+    // The requests that shared this read are taken out before any callback
+    // runs, as a callback may ask for the entry again.
+    std::vector<eStreamingPackLoadTable*> sharing;
+    std::vector<SharedRead>& shared = SharedReads();
+    for (auto it = shared.begin(); it != shared.end();) {
+        if (it->Entry != entry) {
+            ++it;
+            continue;
+        }
+        sharing.push_back(it->Table);
+        it = shared.erase(it);
     }
+    EndRead(table);
+    for (eStreamingPackLoadTable* other : sharing) EndRead(other);
 }
 
 void eStreamPackLoader::UnloadStreamingEntry(unsigned int name_hash, eStreamingPack* streaming_pack)

@@ -197,6 +197,52 @@ TEST_F(StreamPacks, ReleaseDuringTheReadFreesItWhenTheReadCompletes)
     EXPECT_EQ(gLoader.GetLoadedStreamingPack("A.BIN")->NumLoadedStreamingEntries, 0);
 }
 
+// A request of an entry another request is still reading, or has let go of
+// while its read is under way, ends with that read: its callback finds the
+// data there, and the entry is counted in its pack once.
+int gCallbacksWithData = 0;
+int gCallbacksWithoutData = 0;
+void CountSignCallback(void*)
+{
+    ++(GetTextureInfo(kSign, 0, 0) != nullptr ? gCallbacksWithData : gCallbacksWithoutData);
+}
+
+TEST_F(StreamPacks, ARequestSharingAReadCallsBackWhenTheDataIsIn)
+{
+    struct Case {
+        const char* what;
+        bool releasedFirst;
+        int status;
+    };
+    const Case cases[] = {{"still read for another", false, 0},
+                          {"released during its read", true, 0},
+                          {"a read that fails", false, 1}};
+    eStreamingPack* pack = Open("A.BIN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCallbacksWithData = gCallbacksWithoutData = 0;
+        Request(kSign, CountSignCallback);
+        if (c.releasedFirst) gLoader.UnloadStreamingEntry(kSign, nullptr);
+        Request(kSign, CountSignCallback);
+        Request(kSign, CountSignCallback);
+        EXPECT_TRUE(gDelayed.empty());
+        EXPECT_EQ(gCallbacksWithData + gCallbacksWithoutData, 0);
+        ASSERT_EQ(gReads.size(), 1u);
+        CompleteRead(c.status);
+        const int requests = c.releasedFirst ? 2 : 3;
+        EXPECT_EQ(gCallbacksWithData, c.status == 0 ? 3 : 0);
+        EXPECT_EQ(gCallbacksWithoutData, c.status == 0 ? 0 : 3);
+        EXPECT_EQ(gLoader.GetStreamingEntry(kSign)->RefCount, requests);
+        for (int i = 0; i < requests; ++i) gLoader.UnloadStreamingEntry(kSign, nullptr);
+        EXPECT_EQ(gLoader.GetStreamingEntry(kSign)->ChunkData, nullptr);
+        EXPECT_EQ(pack->NumLoadedStreamingEntries, 0);
+        EXPECT_EQ(pack->NumLoadedBytes, 0);
+        EXPECT_EQ(gLoader.NumLoadedStreamingEntries, 0);
+    }
+    // Every load table is free again.
+    for (const eStreamingPackLoadTable& table : QueuedLoadingTables) EXPECT_EQ(table.Locked, 0);
+}
+
 TEST_F(StreamPacks, ARequestOfLoadedEntriesCallsBackOnALaterPass)
 {
     Open("A.BIN");
